@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Every message box and question of the program goes through one service, so that tests can
+// install a double that records what was shown and answers questions from a script.
+class MessageService {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    virtual ~MessageService() = default;
+    // An OK box with a caption, an icon and a text.
+    virtual void showBox(const QString& text, const QString& caption, Icon icon) = 0;
+    // A Yes/No question; true on Yes.
+    virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    // The error dialog with a summary and the details.
+    virtual void showMessageDialog(const QString& caption, const QString& summary, const QString& details) = 0;
+};
+
+// The service in force; the Qt one unless a test installed another.
+MessageService& Messages();
+// Installs a service (not owned); nullptr returns to the Qt one.
+void SetMessageService(MessageService* service);
+
+// The application title, caption of the notices.
+QString AppTitle();
+
+bool AskYesNo(const QString& text, const QString& caption);
+void ShowWarning(const QString& text);
+void ShowError(const QString& text);
+void ShowInfo(const QString& text);
+// A plain box under the application title, without an icon.
+void ShowPlainMessage(const QString& text);
+void ShowMessageDialog(const QString& caption, const QString& summary, const QString& details = {});

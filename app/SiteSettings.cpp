@@ -1,0 +1,66 @@
+#include "app/SiteSettings.h"
+
+#include "app/Globals.h"
+#include "platform/ini/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <optional>
+
+#ifndef XK_DEFAULT_SERVERNAME
+#define XK_DEFAULT_SERVERNAME "his_demo.db"
+#endif
+#ifndef XK_DEFAULT_USERNAME
+#define XK_DEFAULT_USERNAME "HIS"
+#endif
+#ifndef XK_DEFAULT_BOOTSTRAP_USER
+#define XK_DEFAULT_BOOTSTRAP_USER "LOGIN"
+#endif
+#ifndef XK_DEFAULT_BOOTSTRAP_PASSWORD
+#define XK_DEFAULT_BOOTSTRAP_PASSWORD "LOGIN"
+#endif
+#ifndef XK_DEFAULT_CIPHER_KEY
+#define XK_DEFAULT_CIPHER_KEY "HIS-XK-2009"
+#endif
+
+namespace {
+std::optional<SiteSettings> g_settings;
+
+SiteSettings load() {
+    QString path = qEnvironmentVariable("XK_SITE_INI");
+    if (path.isEmpty()) {
+        const QString folder = ExePath.isEmpty() ? QCoreApplication::applicationDirPath() : ExePath;
+        path = ini::findFileIgnoringCase(folder, QStringLiteral("site.ini"));
+    }
+    const ini::IniFile file(path);
+    const QString s = QStringLiteral("Site");
+    SiteSettings out;
+    out.defaultServerName = file.readString(s, QStringLiteral("ServerName"), QStringLiteral(XK_DEFAULT_SERVERNAME));
+    out.defaultUserName = file.readString(s, QStringLiteral("UserName"), QStringLiteral(XK_DEFAULT_USERNAME));
+    out.defaultDriver = file.readString(s, QStringLiteral("Driver"), QStringLiteral("QSQLITE"));
+    out.bootstrapUser = file.readString(s, QStringLiteral("BootstrapUser"), QStringLiteral(XK_DEFAULT_BOOTSTRAP_USER));
+    out.bootstrapPassword =
+        file.readString(s, QStringLiteral("BootstrapPassword"), QStringLiteral(XK_DEFAULT_BOOTSTRAP_PASSWORD));
+    out.cipherKey = file.readString(s, QStringLiteral("CipherKey"), QStringLiteral(XK_DEFAULT_CIPHER_KEY));
+    return out;
+}
+} // namespace
+
+const SiteSettings& SiteSettings::get() {
+    if (!g_settings)
+        g_settings = load();
+    return *g_settings;
+}
+
+void SiteSettings::reload() { g_settings = load(); }
+
+QString EmbeddedDatabasePath(const QString& serverName) {
+    if (QDir::isAbsolutePath(serverName))
+        return serverName;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.local/share/xkworkstation");
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(serverName);
+}

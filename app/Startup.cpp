@@ -1,0 +1,121 @@
+#include "app/Startup.h"
+
+#include "app/DataModule.h"
+#include "app/Globals.h"
+#include "app/LoginIni.h"
+#include "app/MessageService.h"
+#include "app/UnitSplash.h"
+#include "platform/instance/SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcStartup, "xk.startup")
+
+QString ShortDateFormat;
+QString LongDateFormat;
+QChar DateSeparator;
+QChar TimeSeparator;
+QString ShortTimeFormat;
+QString SingleInstanceKey;
+
+StartupSteps& Startup() {
+    static StartupSteps steps;
+    return steps;
+}
+
+namespace {
+void setFormats() {
+    ShortDateFormat = QStringLiteral("yyyy.MM.dd");
+    LongDateFormat = QStringLiteral("yyyy.MM.dd");
+    DateSeparator = QLatin1Char('.');
+    TimeSeparator = QLatin1Char(':');
+    ShortTimeFormat = QStringLiteral("HH:mm:ss");
+}
+} // namespace
+
+void InitApplication() {
+    QApplication::setApplicationDisplayName(AppTitle());
+    setFormats();
+    SystemCode = QStringLiteral("O");
+    ExePath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    if (!ExePath.endsWith(QDir::separator()))
+        ExePath += QDir::separator();
+    if (SingleInstanceKey.isEmpty())
+        SingleInstanceKey = AppTitle();
+}
+
+int RunApplication() {
+    StartupSteps& steps = Startup();
+    if (steps.checkForUpdate && steps.checkForUpdate(SystemCode, true))
+        return 0;
+
+    std::unique_ptr<TfrmSplash> splash;
+    std::unique_ptr<instance::SingleInstance> single;
+    QPointer<QMainWindow> mainWindow;
+    int code = 0;
+    try {
+        setFormats();
+        splash = std::make_unique<TfrmSplash>();
+        ReadLoginIni();
+        if (!frmDB)
+            new TfrmDB(qApp);
+        splash->SetTitles(AppTitle());
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+
+        single = std::make_unique<instance::SingleInstance>(SingleInstanceKey);
+        if (!single->tryAcquire() && IniOTHER_SFDXTYX != QLatin1String("Y")) {
+            Messages().showBox(QStringLiteral("应用程序正在运行!"), QStringLiteral("注意"),
+                               MessageService::Icon::Information);
+            single->raiseRunningCopy();
+            single.reset();
+            return 0;
+        }
+
+        LoggedIn = false;
+        if (steps.runLogin)
+            steps.runLogin();
+
+        if (LoggedIn) {
+            if (steps.checkPasswordExpiry)
+                steps.checkPasswordExpiry();
+            if (steps.showSystemMessages)
+                steps.showSystemMessages(SystemCode);
+            if (steps.fillPublicModuleVars)
+                steps.fillPublicModuleVars();
+            splash->hide();
+            if (steps.createMainWindow)
+                mainWindow = steps.createMainWindow();
+            if (mainWindow && steps.createWindowTabBar)
+                steps.createWindowTabBar(mainWindow);
+        }
+        splash->hide();
+        splash.reset();
+
+        if (mainWindow) {
+            QObject::connect(single.get(), &instance::SingleInstance::raiseRequested, mainWindow, [mainWindow] {
+                if (mainWindow->isMinimized())
+                    mainWindow->showNormal();
+                mainWindow->raise();
+                mainWindow->activateWindow();
+            });
+            mainWindow->show();
+            code = QApplication::exec();
+        }
+    } catch (const std::exception& e) {
+        splash.reset();
+        qCCritical(lcStartup).noquote() << "start-up failed:" << e.what();
+        ShowMessageDialog(QStringLiteral("错误"), QStringLiteral("初始化失败！") + QString::fromUtf8(e.what()));
+        code = 1;
+    }
+    if (single)
+        single->release();
+    delete mainWindow.data();
+    return code;
+}

@@ -1,0 +1,238 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/SqlText.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcDb, "xk.db")
+
+namespace db {
+
+namespace {
+
+QHash<QString, Connection*>& openConnections() {
+    static QHash<QString, Connection*> map;
+    return map;
+}
+
+QString errorText(const QSqlError& e) {
+    QString text = e.databaseText().trimmed();
+    const QString driver = e.driverText().trimmed();
+    if (text.isEmpty())
+        text = driver;
+    else if (!driver.isEmpty() && !text.contains(driver))
+        text = driver + QStringLiteral(": ") + text;
+    return text.isEmpty() ? QStringLiteral("数据库错误") : text;
+}
+
+} // namespace
+
+Connection::Connection(const QString& name) : m_name(name) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const ConnectionSettings& settings) {
+    close();
+    m_settings = settings;
+    m_dialect = Dialect::forDriver(settings.driver);
+    m_translated.clear();
+    QSqlDatabase database = QSqlDatabase::addDatabase(settings.driver, m_name);
+    database.setDatabaseName(settings.database);
+    if (!settings.host.isEmpty())
+        database.setHostName(settings.host);
+    if (settings.port > 0)
+        database.setPort(settings.port);
+    database.setUserName(settings.user);
+    database.setPassword(settings.password);
+    QString options = settings.options;
+    if (m_dialect->isEmbedded() && !options.contains(QLatin1String("BUSY_TIMEOUT")))
+        options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000") + (options.isEmpty() ? QString() : ";" + options);
+    database.setConnectOptions(options);
+    if (!database.open()) {
+        const QString message = errorText(database.lastError());
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        // The message names the connection and the database, never the password.
+        qCWarning(lcDb) << "cannot open" << m_name << settings.database << message;
+        throw DbError(QStringLiteral("无法连接数据库 %1: %2").arg(settings.database, message));
+    }
+    openConnections().insert(m_name.toUpper(), this);
+    try {
+        m_dialect->install(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close() {
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    openConnections().remove(m_name.toUpper());
+    {
+        QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        if (database.isOpen()) {
+            if (inTransaction())
+                database.rollback();
+            database.close();
+        }
+    }
+    m_serverTransaction = false;
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Connection::isOpen() const {
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+
+Connection* Connection::find(const QString& name) { return openConnections().value(name.toUpper(), nullptr); }
+
+void* Connection::sqliteHandle() const {
+    if (!isEmbedded() || !isOpen())
+        return nullptr;
+    const QVariant v = database().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+QString Connection::prepareText(const QString& sql) {
+    auto it = m_translated.constFind(sql);
+    if (it != m_translated.constEnd())
+        return *it;
+    const QString text = m_dialect->translate(sql);
+    if (m_translated.size() > 4096)
+        m_translated.clear();
+    m_translated.insert(sql, text);
+    return text;
+}
+
+QSqlQuery Connection::exec(const QString& sql, const Params& params) {
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
+    const QString text = prepareText(sql);
+    if (isChangeStatement(text))
+        begin();
+    QSqlQuery query(database());
+    if (!query.prepare(text)) {
+        const QString message = errorText(query.lastError());
+        qCWarning(lcDb).noquote() << m_name << "prepare failed:" << message << "in" << sql;
+        throw DbError(message);
+    }
+    if (!params.isEmpty() || text.contains(QLatin1Char(':'))) {
+        const QStringList names = placeholderNames(text);
+        for (const QString& placeholder : names) {
+            const QString key = placeholder.mid(1);
+            auto found = params.constFind(key);
+            if (found == params.constEnd()) {
+                for (auto p = params.constBegin(); p != params.constEnd(); ++p) {
+                    if (p.key().compare(key, Qt::CaseInsensitive) == 0) {
+                        found = p;
+                        break;
+                    }
+                }
+            }
+            if (found == params.constEnd()) {
+                qCWarning(lcDb).noquote() << m_name << "no value bound to" << placeholder << "in" << sql;
+                throw DbError(QStringLiteral("没有为参数 %1 提供值").arg(placeholder));
+            }
+            query.bindValue(placeholder, *found);
+        }
+    }
+    if (!query.exec()) {
+        const QString message = errorText(query.lastError());
+        qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
+        throw DbError(message);
+    }
+    return query;
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params) {
+    QSqlQuery query = exec(sql, params);
+    if (query.next())
+        return query.value(0);
+    return {};
+}
+
+QList<QVariantMap> Connection::rows(const QString& sql, const Params& params) {
+    QSqlQuery query = exec(sql, params);
+    QList<QVariantMap> out;
+    const QSqlRecord record = query.record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toUpper();
+    while (query.next()) {
+        QVariantMap row;
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names[i], query.value(i));
+        out << row;
+    }
+    return out;
+}
+
+bool Connection::inTransaction() const {
+    if (!isOpen())
+        return false;
+    if (auto* handle = static_cast<sqlite3*>(sqliteHandle()))
+        return sqlite3_get_autocommit(handle) == 0;
+    return m_serverTransaction;
+}
+
+void Connection::begin() {
+    if (inTransaction())
+        return;
+    if (sqliteHandle()) {
+        QSqlQuery query(database());
+        if (!query.exec(QStringLiteral("BEGIN")))
+            throw DbError(errorText(query.lastError()));
+        return;
+    }
+    if (!database().transaction())
+        throw DbError(errorText(database().lastError()));
+    m_serverTransaction = true;
+}
+
+void Connection::commit() {
+    if (!inTransaction())
+        return;
+    if (sqliteHandle()) {
+        QSqlQuery query(database());
+        if (!query.exec(QStringLiteral("COMMIT"))) {
+            const QString message = errorText(query.lastError());
+            qCWarning(lcDb) << m_name << "commit failed:" << message;
+            throw DbError(message);
+        }
+        return;
+    }
+    m_serverTransaction = false;
+    if (!database().commit())
+        throw DbError(errorText(database().lastError()));
+}
+
+void Connection::rollback() {
+    if (!inTransaction())
+        return;
+    if (sqliteHandle()) {
+        QSqlQuery query(database());
+        if (!query.exec(QStringLiteral("ROLLBACK"))) {
+            const QString message = errorText(query.lastError());
+            qCWarning(lcDb) << m_name << "rollback failed:" << message;
+            throw DbError(message);
+        }
+        return;
+    }
+    m_serverTransaction = false;
+    if (!database().rollback())
+        throw DbError(errorText(database().lastError()));
+}
+
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
+
+} // namespace db

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <memory>
+
+namespace db {
+
+// Values bound to the :NAME placeholders of a statement; keys are written without the colon.
+using Params = QVariantMap;
+
+struct ConnectionSettings {
+    QString driver = QStringLiteral("QSQLITE");
+    QString database; // the SQLite file, or the server's database name
+    QString host;
+    int port = -1;
+    QString user;
+    QString password;
+    QString options;
+};
+
+// One database connection under a name ("His_DB", "Login"). Every statement joins the open
+// transaction, which ends only with commit() or rollback(): the shared transaction of the
+// workstation, in which a window's statements succeed or fail together.
+class Connection {
+public:
+    explicit Connection(const QString& name);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& name() const { return m_name; }
+    void open(const ConnectionSettings& settings);
+    void close();
+    bool isOpen() const;
+    const ConnectionSettings& settings() const { return m_settings; }
+    QSqlDatabase database() const;
+    Dialect& dialect() const { return *m_dialect; }
+    bool isEmbedded() const { return m_dialect && m_dialect->isEmbedded(); }
+
+    // Runs a statement with its bound values. A select comes back positioned before its first
+    // row. Changes begin the shared transaction when none is open. Throws DbError.
+    QSqlQuery exec(const QString& sql, const Params& params = {});
+    // The first column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Every row of a select, each as a map of upper-case column name to value.
+    QList<QVariantMap> rows(const QString& sql, const Params& params = {});
+
+    QString limitRows(const QString& select, int rows) const { return m_dialect->limitRows(select, rows); }
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // The open connection of that name, compared without regard to case ("HIS_DB" finds
+    // "His_DB"); nullptr when there is none.
+    static Connection* find(const QString& name);
+
+    // The raw handle of the embedded database (sqlite3*), or nullptr.
+    void* sqliteHandle() const;
+
+private:
+    QString prepareText(const QString& sql);
+
+    QString m_name;
+    ConnectionSettings m_settings;
+    std::unique_ptr<Dialect> m_dialect;
+    QHash<QString, QString> m_translated;
+    bool m_serverTransaction = false;
+};
+
+// Binds an empty text as NULL, as Oracle stores it.
+QVariant textOrNull(const QString& text);
+
+// The ":NAME" placeholders of a statement as written, each once, with the colon.
+QStringList placeholderNames(const QString& sql);
+
+} // namespace db

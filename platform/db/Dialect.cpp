@@ -1,0 +1,60 @@
+#include "platform/db/Dialect.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+std::unique_ptr<Dialect> makeSqliteDialect();
+
+namespace {
+
+// A server database that speaks Oracle's SQL itself.
+class OracleDialect : public Dialect {
+public:
+    QString name() const override { return QStringLiteral("Oracle"); }
+    bool isEmbedded() const override { return false; }
+    QString translate(const QString& sql) const override { return sql; }
+    QString limitRows(const QString& select, int rows) const override {
+        return QStringLiteral("SELECT * FROM (%1) WHERE ROWNUM <= %2").arg(select).arg(rows);
+    }
+    void install(Connection&) override {}
+    void triggerStates(Connection& connection, const QString& likePattern, QStringList* enabled,
+                       QStringList* broken) override {
+        QSqlQuery q = connection.exec(
+            QStringLiteral("SELECT t.TRIGGER_NAME, t.STATUS, o.STATUS FROM USER_TRIGGERS t "
+                           "JOIN USER_OBJECTS o ON o.OBJECT_NAME = t.TRIGGER_NAME AND o.OBJECT_TYPE = 'TRIGGER' "
+                           "WHERE t.TRIGGER_NAME LIKE :PATTERN"),
+            {{QStringLiteral("PATTERN"), likePattern}});
+        while (q.next()) {
+            const bool ok = q.value(1).toString() == QLatin1String("ENABLED") &&
+                            q.value(2).toString() == QLatin1String("VALID");
+            (ok ? enabled : broken)->append(q.value(0).toString());
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Dialect> Dialect::forDriver(const QString& driver) {
+    if (driver.startsWith(QLatin1String("QSQLITE"), Qt::CaseInsensitive))
+        return makeSqliteDialect();
+    return std::make_unique<OracleDialect>();
+}
+
+namespace {
+QList<SqlFunctionRegistry::Entry>& registry() {
+    static QList<SqlFunctionRegistry::Entry> list;
+    return list;
+}
+} // namespace
+
+void SqlFunctionRegistry::add(const QString& name, int argCount, SqlFunction body) {
+    registry().append({name.toUpper(), argCount, std::move(body)});
+}
+
+const QList<SqlFunctionRegistry::Entry>& SqlFunctionRegistry::entries() { return registry(); }
+
+} // namespace db

@@ -1,0 +1,95 @@
+#include "platform/db/Procedures.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db {
+
+namespace {
+QHash<QString, ProcedureBody>& bodies() {
+    static QHash<QString, ProcedureBody> map;
+    return map;
+}
+} // namespace
+
+ProcCall::Param* ProcCall::find(const QString& param) {
+    for (auto& p : m_params)
+        if (p.name.compare(param, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+const ProcCall::Param* ProcCall::find(const QString& param) const {
+    for (const auto& p : m_params)
+        if (p.name.compare(param, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+ProcCall& ProcCall::in(const QString& param, const QVariant& value) {
+    if (Param* p = find(param))
+        p->value = value;
+    else
+        m_params.append({param, value, false});
+    return *this;
+}
+
+ProcCall& ProcCall::out(const QString& param, const QVariant& initial) {
+    if (Param* p = find(param)) {
+        p->value = initial;
+        p->output = true;
+    } else {
+        m_params.append({param, initial, true});
+    }
+    return *this;
+}
+
+QVariant ProcCall::value(const QString& param) const {
+    const Param* p = find(param);
+    return p ? p->value : QVariant();
+}
+
+bool ProcCall::has(const QString& param) const { return find(param) != nullptr; }
+
+void ProcCall::setValue(const QString& param, const QVariant& value) {
+    if (Param* p = find(param))
+        p->value = value;
+    else
+        m_params.append({param, value, true});
+}
+
+void ProcCall::execute(Connection& connection) {
+    if (connection.isEmbedded()) {
+        const ProcedureBody* body = ProcedureRegistry::find(m_name);
+        if (!body)
+            throw DbError(QStringLiteral("PLS-00201: 存储过程 %1 不存在").arg(m_name));
+        connection.begin();
+        (*body)(connection, *this);
+        return;
+    }
+    QStringList args;
+    for (const auto& p : m_params)
+        args << QStringLiteral("%1 => :%1").arg(p.name);
+    const QString text = QStringLiteral("BEGIN %1(%2); END;").arg(m_name, args.join(QStringLiteral(", ")));
+    connection.begin();
+    QSqlQuery query(connection.database());
+    if (!query.prepare(text))
+        throw DbError(query.lastError().text());
+    for (const auto& p : m_params)
+        query.bindValue(QLatin1Char(':') + p.name, p.value, p.output ? QSql::InOut : QSql::In);
+    if (!query.exec())
+        throw DbError(query.lastError().text());
+    for (auto& p : m_params)
+        if (p.output)
+            p.value = query.boundValue(QLatin1Char(':') + p.name);
+}
+
+void ProcedureRegistry::add(const QString& name, ProcedureBody body) { bodies().insert(name.toUpper(), std::move(body)); }
+
+const ProcedureBody* ProcedureRegistry::find(const QString& name) {
+    auto it = bodies().constFind(name.toUpper());
+    return it == bodies().constEnd() ? nullptr : &*it;
+}
+
+} // namespace db

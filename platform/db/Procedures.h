@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace db {
+
+// A call of a stored procedure by name with named parameters, as the hospital database offers
+// them. On a server the procedure runs there; on the embedded database a C++ body registered
+// under the name runs on the caller's connection, inside the caller's transaction.
+class ProcCall {
+public:
+    explicit ProcCall(const QString& name) : m_name(name) {}
+    ProcCall& in(const QString& param, const QVariant& value);
+    ProcCall& out(const QString& param, const QVariant& initial = {});
+    // Runs the procedure on the connection; errors propagate as DbError.
+    void execute(Connection& connection);
+
+    const QString& name() const { return m_name; }
+    // A parameter's value: the caller's input, or what the procedure gave back.
+    QVariant value(const QString& param) const;
+    bool has(const QString& param) const;
+    // Used by procedure bodies to give back an output value.
+    void setValue(const QString& param, const QVariant& value);
+
+    struct Param {
+        QString name;
+        QVariant value;
+        bool output;
+    };
+    const QList<Param>& params() const { return m_params; }
+
+private:
+    Param* find(const QString& param);
+    const Param* find(const QString& param) const;
+    QString m_name;
+    QList<Param> m_params;
+};
+
+using ProcedureBody = std::function<void(Connection& connection, ProcCall& call)>;
+
+class ProcedureRegistry {
+public:
+    static void add(const QString& name, ProcedureBody body);
+    static const ProcedureBody* find(const QString& name);
+};
+
+struct ProcedureRegistrar {
+    ProcedureRegistrar(const QString& name, ProcedureBody body) { ProcedureRegistry::add(name, std::move(body)); }
+};
+
+} // namespace db

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the workstation needs to build, run and test on Debian 12. Idempotent: when
+# every package is there it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config git
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+    libsqlite3-dev sqlite3
+    libxlsxwriter-dev libfreexl-dev libquazip1-qt6-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    fonts-wqy-zenhei
+)
+# To look at the program on a virtual display and at printed pages.
+if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
+    PACKAGES+=(xvfb xdotool imagemagick poppler-utils)
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+SUDO=
+if [ "$(id -u)" != 0 ]; then
+    SUDO=sudo
+fi
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

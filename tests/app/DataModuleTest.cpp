@@ -1,0 +1,53 @@
+#include "app/DataModule.h"
+#include "platform/db/ServerClock.h"
+#include "tests/support/DbFixture.h"
+
+class DataModuleTest : public DbTest {};
+
+TEST_F(DataModuleTest, QueryFirstValueAnswersZeroWithoutRowAndMinusOneOnError) {
+    EXPECT_EQ(QueryFirstValue(QStringLiteral("SELECT ZWXM00 FROM BM_YGBM00 WHERE YGBH00 = 1001")), QStringLiteral("王建华"));
+    EXPECT_EQ(QueryFirstValue(QStringLiteral("SELECT COUNT(*) FROM BM_YGBM00 WHERE YGBH00 = -5")), "0");
+    EXPECT_EQ(QueryFirstValue(QStringLiteral("SELECT ZWXM00 FROM BM_YGBM00 WHERE YGBH00 = -5")), "0");
+    EXPECT_EQ(QueryFirstValue(QStringLiteral("SELEC nonsense")), "-1");
+}
+
+TEST_F(DataModuleTest, ServerDateTexts) {
+    db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(14, 30, 5)));
+    EXPECT_EQ(GetServerDateText(QStringLiteral("   ")), "2026.12.17");
+    EXPECT_EQ(GetServerDateText(QStringLiteral("YYYYMMDD")), "20261217");
+    EXPECT_EQ(GetServerDateText(QStringLiteral("HH24:MI:SS")), "14:30:05");
+    EXPECT_EQ(GetServerDateTime(), QDateTime(QDate(2026, 12, 17), QTime(14, 30, 5)));
+    EXPECT_EQ(TextToDateByServer(QStringLiteral("20090305")), QDate(2009, 3, 5));
+    EXPECT_TRUE(TextToDateByServer(QString()).isNull());
+}
+
+TEST_F(DataModuleTest, SequencesAndLookups) {
+    const qint64 a = GetSequenceNextVal(QStringLiteral("  SQ_XT_ERROR0_E_ID00 "));
+    EXPECT_EQ(GetSequenceNextVal(QStringLiteral("SQ_XT_ERROR0_E_ID00")), a + 1);
+    EXPECT_THROW(GetSequenceNextVal(QStringLiteral("SQ_X from dual; drop table BM_YGBM00")), db::DbError);
+    EXPECT_EQ(GetEmployeeName(1002), QStringLiteral("李秀英"));
+    EXPECT_EQ(GetEmployeeName(424242), "");
+    EXPECT_EQ(GetPatientIdByRecordNo(QStringLiteral("BL0010003")), 10003);
+    EXPECT_EQ(GetPatientIdByRecordNo(QStringLiteral("NOPE")), 0);
+}
+
+TEST_F(DataModuleTest, CommitAndRollbackTextsEndTheSharedTransaction) {
+    ExecGeneralSQL(QStringLiteral("UPDATE BM_YGBM00 SET ZC0000 = 'A' WHERE YGBH00 = 1001"));
+    ExecGeneralSQL(QStringLiteral("RollBack"));
+    EXPECT_NE(QueryFirstValue(QStringLiteral("SELECT ZC0000 FROM BM_YGBM00 WHERE YGBH00 = 1001")), "A");
+    ExecGeneralSQL(QStringLiteral("UPDATE BM_YGBM00 SET ZC0000 = :ZC WHERE YGBH00 = 1001"), {{"ZC", "B"}});
+    ExecGeneralSQL(QStringLiteral("  Commit "));
+    ExecGeneralSQL(QStringLiteral("Rollback"));
+    EXPECT_EQ(QueryFirstValue(QStringLiteral("SELECT ZC0000 FROM BM_YGBM00 WHERE YGBH00 = 1001")), "B");
+    EXPECT_THROW(ExecGeneralSQL(QStringLiteral("UPDATE NO_TABLE SET A = 1")), db::DbError);
+}
+
+TEST_F(DataModuleTest, TheBootstrapConnectionSeesWhatTheMainOneCommitted) {
+    db::Connection* found = db::Connection::find(QStringLiteral("HIS_DB"));
+    ASSERT_EQ(found, &conn());
+    m_dm->OpenBootstrap();
+    ExecGeneralSQL(QStringLiteral("INSERT INTO XT_XTCS00 (NAME00, VALUE0) VALUES ('T1', 'V')"));
+    EXPECT_EQ(m_dm->Database1.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTCS00 WHERE NAME00 = 'T1'")).toInt(), 0);
+    ExecGeneralSQL(QStringLiteral("Commit"));
+    EXPECT_EQ(m_dm->Database1.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTCS00 WHERE NAME00 = 'T1'")).toInt(), 1);
+}

@@ -1,0 +1,19 @@
+// The main of every test executable: a QApplication (offscreen under ctest) and GoogleTest.
+#include "tests/support/RecordingMessageService.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("xkworkstation-tests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    // No test may block on a modal box: every test runs with the recording service, and an
+    // unanswered question fails the test.
+    RecordingMessageService::installGlobal();
+    return RUN_ALL_TESTS();
+}
