@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <utility>
 #include <QMessageAuthenticationCode>
 
 namespace cipher {
@@ -73,7 +74,9 @@ QString decipher(const QString& enciphered, const QString& key) {
     return QString::fromUtf8(plain);
 }
 
-void setKeySource(std::function<QString()> source) { keySource() = std::move(source); }
+std::function<QString()> setKeySource(std::function<QString()> source) {
+    return std::exchange(keySource(), std::move(source));
+}
 
 QString currentKey() {
     const auto& source = keySource();

@@ -27,7 +27,8 @@ QString encipher(const QString& plain, const QString& key);
 QString decipher(const QString& enciphered, const QString& key);
 
 // Where the key comes from: the site's settings install the source; tests may install their own.
-void setKeySource(std::function<QString()> source);
+// Returns the source it replaces.
+std::function<QString()> setKeySource(std::function<QString()> source);
 // The key in force; throws CipherError when no source is installed or it gives an empty key.
 QString currentKey();
 
