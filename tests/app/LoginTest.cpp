@@ -409,3 +409,41 @@ TEST_F(LoginTest, CardLogin) {
     EXPECT_FALSE(n.programEnded());
     cardreader::SetReader(nullptr);
 }
+
+TEST_F(LoginTest, ConnectionFailuresEndTheProgramWithTheirMessage) {
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;
+        QString messageStart;
+    };
+    const QList<Row> rows = {
+        {"no database", [] { DBServerName = QStringLiteral("/nonexistent-folder/his.db"); }, "第一次连接数据库失败！"},
+        {"no account table",
+         [this] {
+             conn().exec(QStringLiteral("drop table XT_DBMS00"));
+             conn().commit();
+         },
+         "    无法打开表XT_DBMS00!    "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        RecordingMessageService::global().clear();
+        r.prepare();
+        TfrmLogin& w = open();
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown()[0].startsWith(r.messageStart)) << shown()[0].toStdString();
+        EXPECT_TRUE(w.programEnded());
+        EXPECT_NO_THROW(w.rethrowFailure());
+    }
+}
+
+TEST_F(LoginTest, AnUnhandledFailureOfTheFirstShowingReachesTheStartUp) {
+    conn().exec(QStringLiteral("drop view V$INSTANCE"));
+    conn().commit();
+    TfrmLogin& w = open();
+    EXPECT_TRUE(w.programEnded());
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_THROW(w.rethrowFailure(), db::DbError);
+}
