@@ -2,18 +2,26 @@
 #include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
+#include "app/Session.h"
 #include "app/Startup.h"
+#include "app/UnitLogin.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
 
 namespace {
 
-// Until the login window stands, start-up opens the database (creating the demo database on
-// first start) and says so.
-void PlaceholderLogin() {
-    frmDB->OpenBootstrap();
-    ShowInfo(QStringLiteral("数据库已就绪：%1\n登录窗口尚未安装，程序将退出。")
-                 .arg(frmDB->Database1.settings().database));
+// Until the main window stands, a successful login reaches a plain window under the title.
+QMainWindow* PlaceholderMainWindow() {
+    auto* w = new QMainWindow;
+    w->setObjectName(QStringLiteral("frmMain"));
+    w->setWindowTitle(AppTitle());
+    auto* label = new QLabel(QStringLiteral("%1 — %2（%3）").arg(AppTitle(), LoginUserName, LoginDeptName), w);
+    label->setAlignment(Qt::AlignCenter);
+    w->setCentralWidget(label);
+    w->resize(800, 600);
+    return w;
 }
 
 } // namespace
@@ -22,6 +30,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     InitApplication();
-    Startup().runLogin = PlaceholderLogin;
+    Startup().runLogin = RunLoginWindow;
+    Startup().createMainWindow = PlaceholderMainWindow;
     return RunApplication();
 }
