@@ -8,18 +8,18 @@
 void ApplyEditLookupSettings(TLookupEdit& edit, const LookupPreferences& prefs)
 {
     const QString& column = prefs.LookupColumn;
-    if (column == QLatin1String("五笔码"))
+    if (column == QStringLiteral("五笔码"))
         edit.InputFieldIndex = svWBM;
-    else if (column == QLatin1String("编码"))
+    else if (column == QStringLiteral("编码"))
         edit.InputFieldIndex = svBM;
-    else if (column == QLatin1String("名称"))
+    else if (column == QStringLiteral("名称"))
         edit.InputFieldIndex = svMC;
-    else if (column == QLatin1String("拼音码"))
+    else if (column == QStringLiteral("拼音码"))
         edit.InputFieldIndex = svPYM;
 
-    if (prefs.MatchMode == QLatin1String("完全模糊匹配"))
+    if (prefs.MatchMode == QStringLiteral("完全模糊匹配"))
         edit.PPFX = pvWQPP;
-    else if (prefs.MatchMode == QLatin1String("向后模糊匹配"))
+    else if (prefs.MatchMode == QStringLiteral("向后模糊匹配"))
         edit.PPFX = pvXHPP;
     else
         edit.PPFX = pvQHPP;

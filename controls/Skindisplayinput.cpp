@@ -360,7 +360,7 @@ void TLookupPopup::BuildHintColumns()
         }
         titles << opt.FieldList.value(base + 1);
         m_widths << width;
-        shown << (opt.FieldList.value(base + 3) == QLatin1String("是"));
+        shown << (opt.FieldList.value(base + 3) == QStringLiteral("是"));
     }
     m_model->setTitles(titles);
     m_model->setBoldFirstColumn(m_edit->state().BoldFirstColumn);
