@@ -295,17 +295,17 @@ void InitSessionParameters() {
 
 LookupPreference LookupPreferenceOf(const TUser& user) {
     LookupPreference p;
-    if (user.LookupColumn == QLatin1String("五笔码"))
+    if (user.LookupColumn == QStringLiteral("五笔码"))
         p.inputField = QStringLiteral("svWBM");
-    else if (user.LookupColumn == QLatin1String("编码"))
+    else if (user.LookupColumn == QStringLiteral("编码"))
         p.inputField = QStringLiteral("svBM");
-    else if (user.LookupColumn == QLatin1String("名称"))
+    else if (user.LookupColumn == QStringLiteral("名称"))
         p.inputField = QStringLiteral("svMC");
-    else if (user.LookupColumn == QLatin1String("拼音码"))
+    else if (user.LookupColumn == QStringLiteral("拼音码"))
         p.inputField = QStringLiteral("svPYM");
-    if (user.MatchMode == QLatin1String("完全模糊匹配"))
+    if (user.MatchMode == QStringLiteral("完全模糊匹配"))
         p.matchMode = QStringLiteral("pvWQPP");
-    else if (user.MatchMode == QLatin1String("向后模糊匹配"))
+    else if (user.MatchMode == QStringLiteral("向后模糊匹配"))
         p.matchMode = QStringLiteral("pvXHPP");
     else
         p.matchMode = QStringLiteral("pvQHPP");

@@ -113,6 +113,7 @@ void addTemplateEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
         }
     } else {
         reportMenu = newTopMenuBeforeLastTwo(bar, QStringLiteral("报表(&R)"), QStringLiteral("N_BB"));
+        reportMenu->setProperty("xkTemplateSeparator", true);
     }
 
     QString previousType;
@@ -288,8 +289,10 @@ QStringList UserModuleNames(db::Connection& c, qint64 userId, const QString& sys
 
 void HideEmptyMenus(QMenuBar* bar, const QList<QAction*>& actions, QToolBar* toolBar) {
     auto isRightsAction = [&actions](QAction* a) { return actions.contains(a); };
-    // Items of our own start enabled: the hiding is worked out afresh for the current user.
+    // Items of our own start enabled: the hiding is worked out afresh for the current user. A
+    // hidden action reads as disabled, so every item is made visible first.
     std::function<void(QAction*, int)> reset = [&](QAction* a, int level) {
+        a->setVisible(true);
         if (!isRightsAction(a))
             a->setEnabled(true);
         if (level < 3 && a->menu())
@@ -336,6 +339,7 @@ void ApplyUserRightsAndMenus(TfrmMain* main) {
 
     const QStringList names = UserModuleNames(c, LoginUserId, SystemCode, filterOn);
     for (QAction* a : main->ActionListMenu()) {
+        a->setVisible(true); // a hidden action reads as disabled
         const QString name = RightsActionName(a->objectName());
         a->setEnabled(names.contains(name, Qt::CaseInsensitive));
     }

@@ -114,9 +114,8 @@ QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
     }
     form->setAttribute(Qt::WA_DeleteOnClose);
 
-    // A dialog, or a form that asked to be a window of its own, is not a child window.
-    const Qt::WindowType type = form->windowType();
-    const bool ownWindow = qobject_cast<QDialog*>(form) || type == Qt::Window || type == Qt::Dialog || !area;
+    // A dialog, or a form made a dialog window (the options window), is not a child window.
+    const bool ownWindow = qobject_cast<QDialog*>(form) || form->windowType() == Qt::Dialog || !area;
     if (ownWindow) {
         form->show();
         form->raise();

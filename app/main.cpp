@@ -2,7 +2,12 @@
 #include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
+#include "app/PublicVars.h"
 #include "app/Startup.h"
+#include "app/Tfrmhzyl_yhcswh.h"
+#include "app/UnitMain.h"
+#include "app/WindowRegistry.h"
+#include "app/WindowTabBar.h"
 
 #include <QApplication>
 
@@ -16,6 +21,11 @@ void PlaceholderLogin() {
                  .arg(frmDB->Database1.settings().database));
 }
 
+// The window classes that the main window opens by name.
+void RegisterModuleWindows() {
+    RegisterFormClass<Tfrmhzyl_yhcswh>(QStringLiteral("Tfrmhzyl_yhcswh"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -23,5 +33,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     InitApplication();
     Startup().runLogin = PlaceholderLogin;
+    Startup().fillPublicModuleVars = FillPublicModuleVars;
+    Startup().createMainWindow = [] { return static_cast<QMainWindow*>(new TfrmMain); };
+    Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
+    RegisterModuleWindows();
     return RunApplication();
 }
