@@ -92,11 +92,11 @@ void TfrmReportPreview::updatePageField()
 void TfrmReportPreview::applyZoomText(const QString& text)
 {
     using Z = rep::PreviewWidget::ZoomMode;
-    if (text == QLatin1String("整页"))
+    if (text == QStringLiteral("整页"))
         m_preview->setZoomMode(Z::WholePage);
-    else if (text == QLatin1String("适合宽度"))
+    else if (text == QStringLiteral("适合宽度"))
         m_preview->setZoomMode(Z::PageWidth);
-    else if (text == QLatin1String("适合高度"))
+    else if (text == QStringLiteral("适合高度"))
         m_preview->setZoomMode(Z::PageHeight);
     else {
         QString t = text;

@@ -1,5 +1,6 @@
 #include "platform/reportengine/Document.h"
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -22,8 +23,23 @@ const QImage& measureDevice()
 
 } // namespace
 
+void InstallFontSubstitutes()
+{
+    static const bool done = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const QString& name : {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("新宋体")})
+            if (!families.contains(name))
+                QFont::insertSubstitutions(name, {QStringLiteral("WenQuanYi Zen Hei Mono"),
+                                                  QStringLiteral("Noto Sans Mono CJK SC"),
+                                                  QStringLiteral("WenQuanYi Zen Hei")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 QFont FontSpec::toQFont(double unitsToDevice) const
 {
+    InstallFontSubstitutes();
     QFont f(family);
     f.setPixelSize(qMax(1, qRound(pointSize * kUnitsPerPoint * unitsToDevice)));
     f.setBold(bold);
@@ -35,6 +51,7 @@ QFont FontSpec::toQFont(double unitsToDevice) const
 
 QFontMetricsF FontSpec::metrics() const
 {
+    InstallFontSubstitutes();
     QFont f(family);
     f.setPointSizeF(pointSize);
     f.setBold(bold);

@@ -18,6 +18,10 @@ constexpr double kUnitsPerMm = 10.0;
 // One typographic point in page units.
 constexpr double kUnitsPerPoint = 254.0 / 72.0;
 
+// Where the machine lacks "宋体", texts in it take a font whose Latin letters are half as wide
+// as its Chinese ones, as the documents' padded columns expect.
+void InstallFontSubstitutes();
+
 struct FontSpec {
     QString family = QStringLiteral("宋体");
     double pointSize = 9;

@@ -389,39 +389,56 @@ private:
         return out;
     }
 
-    // The texts of a band for one row and the band's height with its stretched memos.
-    double measure(const Band& band, const QList<QString>& texts) const
+    // The boxes of a band's objects for one row (relative to the band) and the band's height:
+    // a stretching memo grows with its text, and the objects below it move down with it.
+    struct BandLayout {
+        QList<QRectF> boxes;
+        double height = 0;
+    };
+
+    BandLayout layout(const Band& band, const QList<QString>& texts) const
     {
-        double h = band.height;
-        if (!band.stretched)
-            return h;
+        BandLayout out;
+        out.height = band.height;
+        QList<double> growth(band.objects.size(), 0.0);
         for (int i = 0; i < band.objects.size(); ++i) {
             const ReportObject& o = band.objects[i];
-            if (o.kind != ReportObject::Kind::Memo || !o.stretch || !o.visible)
+            out.boxes << o.box;
+            if (!band.stretched || o.kind != ReportObject::Kind::Memo || !o.stretch || !o.visible)
                 continue;
             Canvas probe(m_scratch);
             probe.setFont(o.font);
             const double need = probe.wrappedHeight(texts[i], o.box.width() - 2 * kGapX) + 2 * kGapY;
-            h = qMax(h, o.box.top() + qMax(o.box.height(), need));
+            growth[i] = qMax(0.0, need - o.box.height());
         }
-        return h;
+        if (!band.stretched)
+            return out;
+        for (int i = 0; i < band.objects.size(); ++i) {
+            double shift = 0;
+            for (int j = 0; j < band.objects.size(); ++j)
+                if (j != i && growth[j] > 0 && band.objects[j].box.bottom() <= band.objects[i].box.top() + 0.01)
+                    shift = qMax(shift, growth[j]);
+            out.boxes[i].translate(0, shift);
+            out.boxes[i].setHeight(out.boxes[i].height() + growth[i]);
+            if (band.objects[i].visible)
+                out.height = qMax(out.height, out.boxes[i].bottom() + (band.height - qMax(band.height, band.objects[i].box.bottom())));
+        }
+        return out;
     }
 
-    void draw(const Band& band, const QList<QString>& texts, double top, double height)
+    void draw(const Band& band, const QList<QString>& texts, double top, const BandLayout& lay)
     {
         const double left = m_page->leftMargin * kUnitsPerMm;
         for (int i = 0; i < band.objects.size(); ++i) {
             const ReportObject& o = band.objects[i];
             if (!o.visible)
                 continue;
-            QRectF box = o.box.translated(left, top);
+            const QRectF box = lay.boxes[i].translated(left, top);
             if (o.kind == ReportObject::Kind::Line) {
                 m_canvas.setPen(o.frameColor, o.frameWidth);
                 m_canvas.drawLine(box.topLeft(), box.bottomRight());
                 continue;
             }
-            if (band.stretched && o.stretch)
-                box.setBottom(qMax(box.bottom(), top + height - (band.height - o.box.bottom())));
             if (o.fill.isValid()) {
                 m_canvas.setBrush(o.fill);
                 m_canvas.fillRect(box);
@@ -468,7 +485,8 @@ private:
         double y = m_bottom;
         for (const Band* b : bandsOf(*m_page, Band::Type::PageFooter)) {
             const QList<QString> texts = textsOf(*b, 0);
-            draw(*b, texts, y, b->height);
+            const BandLayout lay = layout(*b, texts);
+            draw(*b, texts, y, lay);
             y += b->height;
         }
     }
@@ -477,12 +495,13 @@ private:
     void place(const Band& band, int row, bool body)
     {
         const QList<QString> texts = textsOf(band, row);
-        const double h = measure(band, texts);
+        const BandLayout lay = layout(band, texts);
+        const double h = lay.height;
         if (body && m_pageHasBody && (band.startNewPage || m_y + h > m_bottom + 0.01)) {
             endPage();
             startPage();
         }
-        draw(band, texts, m_y, h);
+        draw(band, texts, m_y, lay);
         m_y += h;
         if (body)
             m_pageHasBody = true;

@@ -1,5 +1,7 @@
 #include "platform/sheet/SheetView.h"
 
+#include "platform/reportengine/Document.h"
+
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -125,6 +127,7 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
 
 SheetView::SheetView(QWidget* parent) : QTableView(parent)
 {
+    rep::InstallFontSubstitutes();
     setItemDelegate(new CellDelegate(this));
     setWordWrap(true);
     horizontalHeader()->setMinimumSectionSize(0);
