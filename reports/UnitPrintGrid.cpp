@@ -375,8 +375,8 @@ void TfrmPrintGrid::FillSheet()
     const Range table{H, 1, E - 2, lastCol};
     Book.setOutline(table, 1);
     Book.setInnerLines(table, 1);
-    if (!g.Title.isEmpty())
-        Book.formatRange({1, 1, 1, 1}, [](sheet::CellFormat& f) { f.left = 0; f.right = 0; f.top = 1; f.bottom = 0; });
+    if (!g.Title.isEmpty()) // the title's merged cell: a line along its top only
+        Book.formatRange({1, 1, 1, lastCol}, [](sheet::CellFormat& f) { f.left = 0; f.right = 0; f.top = 1; f.bottom = 0; });
     Book.printHeader.clear();
     Book.printFooter.clear();
     Book.showGridLines = false;

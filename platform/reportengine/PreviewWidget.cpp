@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTimer>
 
 namespace rep {
@@ -57,8 +56,7 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(this);
-    m_thumbs = new QListWidget(split);
+    m_thumbs = new QListWidget(this);
     m_thumbs->setObjectName(QStringLiteral("ThumbnailPreview1"));
     m_thumbs->setViewMode(QListView::IconMode);
     m_thumbs->setFlow(QListView::TopToBottom);
@@ -66,16 +64,14 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent)
     m_thumbs->setMovement(QListView::Static);
     m_thumbs->setIconSize(QSize(kThumbWidth, kThumbWidth * 3 / 2));
     m_thumbs->setFixedWidth(kThumbWidth + 40);
-    m_scroll = new QScrollArea(split);
+    m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("PrintPreview1"));
     m_scroll->setAlignment(Qt::AlignCenter);
     m_view = new PageView(m_scroll);
     m_scroll->setWidget(m_view);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    split->addWidget(m_thumbs);
-    split->addWidget(m_scroll);
-    split->setStretchFactor(1, 1);
-    layout->addWidget(split);
+    layout->addWidget(m_thumbs);
+    layout->addWidget(m_scroll, 1);
     m_thumbTimer = new QTimer(this);
     m_thumbTimer->setInterval(0);
     connect(m_thumbTimer, &QTimer::timeout, this, &PreviewWidget::renderSomeThumbnails);

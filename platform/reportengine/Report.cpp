@@ -258,6 +258,24 @@ void Report::loadFromData(const QByteArray& data, const QString& origin)
     m_warnings = warnings;
 }
 
+bool Report::loadShipped(const QString& fileName)
+{
+    const QString path = ReportDefinitionPath(fileName);
+    if (!QFileInfo::exists(path))
+        return false;
+    loadFromFile(path);
+    return true;
+}
+
+Report Report::withBuiltInLayout(const QString& reportName)
+{
+    Report r(reportName);
+    const QByteArray layout = BuiltInLayout(reportName);
+    if (!layout.isEmpty())
+        r.loadFromData(layout, reportName);
+    return r;
+}
+
 void Report::bindDataSet(const DataSet& dataSet)
 {
     m_dataSets.insert(dataSet.name().toUpper(), dataSet);

@@ -77,6 +77,12 @@ public:
     // Replaces the definition; throws ReportError when the text is not a report definition.
     void loadFromData(const QByteArray& data, const QString& origin = {});
     void loadFromFile(const QString& path);
+    // Loads a definition shipped with the program (ReportFolder()) when the file is there and
+    // returns true; otherwise keeps the definition it has (a built-in layout) and returns false.
+    // A file that is there but cannot be read throws ReportError.
+    bool loadShipped(const QString& fileName);
+    // A report object carrying its built-in layout ("frxReport1", "frxReport2").
+    static Report withBuiltInLayout(const QString& reportName);
     // Whether a definition has been loaded (a file or a built-in layout).
     bool isLoaded() const { return !m_pages.isEmpty(); }
     const QString& origin() const { return m_origin; }

@@ -172,6 +172,8 @@ TEST(ReportPreviewWindow, NavigatesZoomsAndExports)
     EXPECT_EQ(w.preview()->currentPage(), 3);
     w.preview()->setCurrentPage(99);
     EXPECT_EQ(w.preview()->currentPage(), 3);
+    if (const QString keep = qEnvironmentVariable("XK_REPORT_PDF_DIR"); !keep.isEmpty())
+        w.grab().save(keep + QStringLiteral("/preview.png"));
     w.applyZoomText(QStringLiteral("50%"));
     EXPECT_EQ(w.preview()->zoomPercent(), 50);
     w.applyZoomText(QStringLiteral("整页"));

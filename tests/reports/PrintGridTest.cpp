@@ -186,8 +186,16 @@ TEST(PrintGrid, SavingTwiceWritesTheSameRowsAndOpenReadsThemBack)
     EXPECT_TRUE(RecordingMessageService::global().last().contains(QStringLiteral("/nonexistent/x.xlsx")));
     EXPECT_FALSE(reader.OpenFile(dir.filePath(QStringLiteral("missing.xlsx"))));
     EXPECT_TRUE(RecordingMessageService::global().last().contains(QStringLiteral("missing.xlsx")));
-    ASSERT_TRUE(w.SaveToFile(dir.filePath(QStringLiteral("c.pdf"))));
-    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("c.pdf"))).size(), 1000);
+    const QString keep = qEnvironmentVariable("XK_REPORT_PDF_DIR");
+    ASSERT_TRUE(w.SaveToFile(keep.isEmpty() ? dir.filePath(QStringLiteral("c.pdf")) : keep + QStringLiteral("/grid.pdf")));
+    if (!keep.isEmpty()) {
+        ASSERT_TRUE(w.SaveToFile(keep + QStringLiteral("/grid.xlsx")));
+        w.resize(900, 400);
+        w.show();
+        w.grab().save(keep + QStringLiteral("/window.png"));
+    }
+    if (keep.isEmpty())
+        EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("c.pdf"))).size(), 1000);
 }
 
 TEST(PrintGrid, SavedSheetServesAsTemplate)

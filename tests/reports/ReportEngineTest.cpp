@@ -2,6 +2,7 @@
 #include "platform/reportengine/Report.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -226,4 +227,23 @@ TEST(ReportEngine, PrintWithoutDialogGoesToTheDefaultPrinter)
     EXPECT_TRUE(PrintToDefaultPrinter(doc));
     SetPrintHook(nullptr);
     EXPECT_EQ(printed, 1);
+}
+
+TEST(ReportEngine, ShippedDefinitionReplacesTheBuiltInLayoutOnlyWhenPresent)
+{
+    QTemporaryDir dir;
+    SetReportFolder(dir.path());
+    Report r = Report::withBuiltInLayout(QStringLiteral("frxReport1"));
+    ASSERT_TRUE(r.hasMemo(QStringLiteral("Memo37")));
+    EXPECT_FALSE(r.loadShipped(QStringLiteral("输血记录单.fr3")));
+    EXPECT_TRUE(r.hasMemo(QStringLiteral("Memo37")));
+    QFile f(dir.filePath(QStringLiteral("输血记录单.fr3")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(definition());
+    f.close();
+    EXPECT_TRUE(r.loadShipped(QStringLiteral("输血记录单.fr3")));
+    EXPECT_FALSE(r.hasMemo(QStringLiteral("Memo37")));
+    EXPECT_EQ(r.origin(), QStringLiteral("输血记录单.fr3"));
+    SetReportFolder(QString());
+    EXPECT_TRUE(QFileInfo::exists(ReportDefinitionPath(QStringLiteral("输血记录单.fr3"))));
 }
