@@ -280,9 +280,8 @@ void TfrmPrintGrid::FillSheet()
         });
         Book.setText(1, 1, g.Title);
     }
-    if (!g.SubTitle.isEmpty()) {
-        Book.setRowHeight(H, 500);
-        const int row = H - 1;
+    // A text over all columns, as high as its lines need.
+    auto textRow = [&](int row, const QString& text, int lineTwips) {
         Book.merge({row, 1, row, lastCol});
         Book.formatRange({row, 1, row, lastCol}, [](sheet::CellFormat& f) {
             f.hAlign = HAlign::Left;
@@ -290,8 +289,12 @@ void TfrmPrintGrid::FillSheet()
             f.fontSize = 11;
             f.wrap = true;
         });
-        Book.setText(row, 1, g.SubTitle);
-        Book.setRowHeight(row, TextRowHeight(text::gbkByteLength(g.SubTitle), W, 400));
+        Book.setText(row, 1, text);
+        Book.setRowHeight(row, TextRowHeight(text::gbkByteLength(text), W, lineTwips));
+    };
+    if (!g.SubTitle.isEmpty()) {
+        Book.setRowHeight(H, 500);
+        textRow(H - 1, g.SubTitle, 400);
     }
     Book.defaultFontName = QStringLiteral("宋体");
     Book.frozenRows = D - 1;
@@ -352,15 +355,7 @@ void TfrmPrintGrid::FillSheet()
 
     // Footer text.
     if (!g.Footer.isEmpty()) {
-        Book.merge({r, 1, r, lastCol});
-        Book.formatRange({r, 1, r, lastCol}, [](sheet::CellFormat& f) {
-            f.hAlign = HAlign::Left;
-            f.vAlign = VAlign::Center;
-            f.fontSize = 11;
-            f.wrap = true;
-        });
-        Book.setRowHeight(r, TextRowHeight(text::gbkByteLength(g.Footer), W, 300));
-        Book.setText(r, 1, g.Footer);
+        textRow(r, g.Footer, 300);
         ++r;
     }
 

@@ -87,13 +87,20 @@ std::optional<Band::Type> bandType(QStringView element)
     return *it;
 }
 
-ReportObject readMemo(const QXmlStreamAttributes& a)
+// What every object has: kind, name and box.
+ReportObject readObject(const QXmlStreamAttributes& a, ReportObject::Kind kind)
 {
     ReportObject o;
-    o.kind = ReportObject::Kind::Memo;
+    o.kind = kind;
     o.name = a.value(QLatin1String("Name")).toString();
     o.box = QRectF(num(a, "Left") * kUnitsPerPixel, num(a, "Top") * kUnitsPerPixel,
                    num(a, "Width") * kUnitsPerPixel, num(a, "Height") * kUnitsPerPixel);
+    return o;
+}
+
+ReportObject readMemo(const QXmlStreamAttributes& a)
+{
+    ReportObject o = readObject(a, ReportObject::Kind::Memo);
     o.text = memoText(a);
     if (a.hasAttribute(QLatin1String("Font.Name")))
         o.font.family = a.value(QLatin1String("Font.Name")).toString();
@@ -130,11 +137,7 @@ ReportObject readMemo(const QXmlStreamAttributes& a)
 
 ReportObject readLine(const QXmlStreamAttributes& a)
 {
-    ReportObject o;
-    o.kind = ReportObject::Kind::Line;
-    o.name = a.value(QLatin1String("Name")).toString();
-    o.box = QRectF(num(a, "Left") * kUnitsPerPixel, num(a, "Top") * kUnitsPerPixel,
-                   num(a, "Width") * kUnitsPerPixel, num(a, "Height") * kUnitsPerPixel);
+    ReportObject o = readObject(a, ReportObject::Kind::Line);
     o.frameWidth = num(a, "Frame.Width", 1) * kUnitsPerPixel;
     o.frameColor = windowsColor(a, "Frame.Color", Qt::black);
     o.visible = flag(a, "Visible", true);
