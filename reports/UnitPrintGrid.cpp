@@ -281,7 +281,7 @@ void TfrmPrintGrid::FillSheet()
         Book.setText(1, 1, g.Title);
     }
     // A text over all columns, as high as its lines need.
-    auto textRow = [&](int row, const QString& text, int lineTwips) {
+    auto textRow = [&](int row, const QString& content, int lineTwips) {
         Book.merge({row, 1, row, lastCol});
         Book.formatRange({row, 1, row, lastCol}, [](sheet::CellFormat& f) {
             f.hAlign = HAlign::Left;
@@ -289,8 +289,8 @@ void TfrmPrintGrid::FillSheet()
             f.fontSize = 11;
             f.wrap = true;
         });
-        Book.setText(row, 1, text);
-        Book.setRowHeight(row, TextRowHeight(text::gbkByteLength(text), W, lineTwips));
+        Book.setText(row, 1, content);
+        Book.setRowHeight(row, TextRowHeight(text::gbkByteLength(content), W, lineTwips));
     };
     if (!g.SubTitle.isEmpty()) {
         Book.setRowHeight(H, 500);

@@ -154,6 +154,8 @@ ReportObject readLine(const QXmlStreamAttributes& a)
 
 void Report::warn(const QString& text) const
 {
+    if (m_warnings.contains(text))
+        return; // once per report, not once per row
     qCWarning(lcReport).noquote() << (m_origin.isEmpty() ? m_name : m_origin) << ":" << text;
     m_warnings << text;
 }
