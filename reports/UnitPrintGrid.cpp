@@ -529,14 +529,17 @@ void TfrmPrintGrid::printSetup()
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPageSetupDialog dialog(m_printer.get(), this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        m_pageSetUp = true;
 }
 
 void TfrmPrintGrid::print()
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const rep::Document doc = sheet::RenderSheet(Book, GridData.Title);
+    // The paper chosen in the print setup, or A4 turned as the columns need.
+    const QSizeF paper = m_pageSetUp ? m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size() : QSizeF();
+    const rep::Document doc = sheet::RenderSheet(Book, GridData.Title, 0, paper);
     QPrintDialog dialog(m_printer.get(), this);
     dialog.setMinMax(1, doc.pageCount());
     if (dialog.exec() != QDialog::Accepted)

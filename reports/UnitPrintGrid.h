@@ -106,6 +106,7 @@ private:
     void refreshView();
 
     bool m_filled = false;
+    bool m_pageSetUp = false;
     std::unique_ptr<QPrinter> m_printer;
 };
 

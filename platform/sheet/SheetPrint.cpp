@@ -19,7 +19,7 @@ double RowHeightUnits(int twips)
     return twips * kUnitsPerTwip;
 }
 
-rep::Document RenderSheet(const Sheet& sheet, const QString& title, int maxPages)
+rep::Document RenderSheet(const Sheet& sheet, const QString& title, int maxPages, QSizeF paperMm)
 {
     rep::Document doc;
     doc.title = title;
@@ -29,9 +29,9 @@ rep::Document RenderSheet(const Sheet& sheet, const QString& title, int maxPages
     for (int c = 1; c <= cols; ++c)
         x << x.last() + ColumnWidthUnits(sheet.colWidth(c));
     const double total = x.last();
-    QSizeF paper = kA4;
+    QSizeF paper = paperMm.isValid() && !paperMm.isEmpty() ? paperMm : kA4;
     double printable = (paper.width() - 2 * kMarginMm) * rep::kUnitsPerMm;
-    if (total > printable) {
+    if (total > printable && !(paperMm.isValid() && !paperMm.isEmpty())) {
         paper.transpose();
         printable = (paper.width() - 2 * kMarginMm) * rep::kUnitsPerMm;
     }

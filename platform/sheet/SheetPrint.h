@@ -9,10 +9,11 @@ namespace sheet {
 double ColumnWidthUnits(int width);
 double RowHeightUnits(int twips);
 
-// Lays a sheet's rows 1 .. maxRow and columns 1 .. maxCol out on pages of A4 paper with
-// margins of 10 mm: landscape when the columns are wider than a portrait page, shrunk to the
-// page's width when they are wider still; a new page when the next row does not fit.
-// `maxPages` > 0 stops after that many pages (for a quick first look).
-rep::Document RenderSheet(const Sheet& sheet, const QString& title = {}, int maxPages = 0);
+// Lays a sheet's rows 1 .. maxRow and columns 1 .. maxCol out on pages with margins of 10 mm:
+// on the paper given (as laid out), or, without one, on A4 turned to landscape when the columns
+// are wider than a portrait page; shrunk to the page's width when they are wider still; a new
+// page when the next row does not fit. `maxPages` > 0 stops after that many pages.
+rep::Document RenderSheet(const Sheet& sheet, const QString& title = {}, int maxPages = 0,
+                          QSizeF paperMm = {});
 
 } // namespace sheet

@@ -114,6 +114,12 @@ TEST(Sheet, PagesFollowRowsAndColumns)
     s.setText(1, 2, QStringLiteral("宽"));
     EXPECT_TRUE(RenderSheet(s).pages[0].landscape());
     EXPECT_EQ(RenderSheet(s, {}, 1).pageCount(), 1);
+    // A paper chosen in the print setup stays as it is; the columns shrink to fit it.
+    const rep::Document chosen = RenderSheet(s, {}, 0, QSizeF(210, 297));
+    EXPECT_FALSE(chosen.pages[0].landscape());
+    ASSERT_FALSE(chosen.pages[0].items.isEmpty());
+    for (const rep::PageItem& item : chosen.pages[0].items)
+        EXPECT_LE(item.box.right(), 2000.5);
 }
 
 TEST(Sheet, NumberFormats)
