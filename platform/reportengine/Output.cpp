@@ -25,7 +25,8 @@ QPageLayout layoutFor(const Page& page)
 
 } // namespace
 
-bool PaintDocument(const Document& doc, QPagedPaintDevice& device, double dpi, int from, int to, QString* error)
+bool PaintDocument(const Document& doc, QPagedPaintDevice& device, double dpi, int from, int to, QString* error,
+                   const PageProgress& progress)
 {
     if (doc.isEmpty()) {
         if (error)
@@ -56,6 +57,8 @@ bool PaintDocument(const Document& doc, QPagedPaintDevice& device, double dpi, i
                 return false;
             }
         }
+        if (progress)
+            progress(i, to - from + 1, i - from + 1);
         PaintPage(painter, doc.pages[i - 1], scale);
     }
     return painter.end();
@@ -84,12 +87,13 @@ bool ExportPdf(const Document& doc, const QString& path, QString* error)
     return true;
 }
 
-bool PrintDocument(const Document& doc, QPrinter& printer, int from, int to, QString* error)
+bool PrintDocument(const Document& doc, QPrinter& printer, int from, int to, QString* error,
+                   const PageProgress& progress)
 {
     printer.setFullPage(true);
     if (printer.docName().isEmpty())
         printer.setDocName(doc.title);
-    return PaintDocument(doc, printer, printer.resolution(), from, to, error);
+    return PaintDocument(doc, printer, printer.resolution(), from, to, error, progress);
 }
 
 bool PrinterInstalled()

@@ -14,8 +14,13 @@ namespace rep {
 // when the file cannot be written.
 bool ExportPdf(const Document& doc, const QString& path, QString* error = nullptr);
 
+// Told before each page is output: the page, how many pages are output in all, and which of
+// them this is (1-based).
+using PageProgress = std::function<void(int page, int count, int index)>;
+
 // Prints pages `from` to `to` (1-based, clamped; 0 and 0 for all) on the printer as it is set up.
-bool PrintDocument(const Document& doc, QPrinter& printer, int from = 0, int to = 0, QString* error = nullptr);
+bool PrintDocument(const Document& doc, QPrinter& printer, int from = 0, int to = 0, QString* error = nullptr,
+                   const PageProgress& progress = {});
 
 // Whether the machine has a printer to print on.
 bool PrinterInstalled();
@@ -28,6 +33,6 @@ bool PrintToDefaultPrinter(const Document& doc, int from = 0, int to = 0, QStrin
 
 // Draws pages onto any paged device (a PDF writer or a printer).
 bool PaintDocument(const Document& doc, QPagedPaintDevice& device, double dotsPerInch,
-                   int from, int to, QString* error);
+                   int from, int to, QString* error, const PageProgress& progress = {});
 
 } // namespace rep

@@ -99,6 +99,8 @@ public:
     int lastContentRow() const;
 
     int frozenRows = 0;
+    // Rows after which a printed page ends (1-based, ascending).
+    QList<int> pageBreaks;
     bool showGridLines = true;
     QString defaultFontName = QStringLiteral("宋体");
     QString printHeader;

@@ -48,7 +48,8 @@ rep::Document RenderSheet(const Sheet& sheet, const QString& title, int maxPages
     double y = bottom + 1; // forces the first page
     for (int r = 1; r <= rows; ++r) {
         const double h = RowHeightUnits(sheet.rowHeight(r)) * scale;
-        if (y + h > bottom && (y > top || y > bottom)) {
+        const bool forced = sheet.pageBreaks.contains(r - 1) && y > top;
+        if (forced || (y + h > bottom && (y > top || y > bottom))) {
             if (maxPages > 0 && doc.pageCount() >= maxPages)
                 break;
             canvas.newPage(paper);

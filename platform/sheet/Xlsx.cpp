@@ -10,6 +10,8 @@
 #include <unzip.h>
 #include <xlsxwriter.h>
 
+#include <vector>
+
 namespace sheet {
 
 namespace {
@@ -156,6 +158,14 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
             for (int c = clipped.col1; c <= clipped.col2 && e == LXW_NO_ERROR; ++c)
                 if ((r != m.row1 || c != m.col1) && hasCell(r, c))
                     e = worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fmt(format(r, c)));
+    }
+    std::vector<lxw_row_t> breaks;
+    for (int row : pageBreaks)
+        if (row > 0 && row <= rows)
+            breaks.push_back(lxw_row_t(row)); // a break after row n sits before 0-based row n
+    if (!breaks.empty() && e == LXW_NO_ERROR) {
+        breaks.push_back(0);
+        e = worksheet_set_h_pagebreaks(ws, breaks.data());
     }
     if (frozenRows > 0)
         worksheet_freeze_panes(ws, lxw_row_t(frozenRows), 0);
@@ -421,6 +431,11 @@ bool Sheet::loadXlsx(const QString& path, QString* error)
             Range m;
             if (parts.size() == 2 && parseCellRef(parts[0], &m.row1, &m.col1) && parseCellRef(parts[1], &m.row2, &m.col2))
                 s.merge(m);
+        } else if (n == QLatin1String("brk") && a.value(QLatin1String("man")) == QLatin1String("1")) {
+            if (const int id = a.value(QLatin1String("id")).toInt(); id > 0 && !s.pageBreaks.contains(id))
+                s.pageBreaks << id;
+        } else if (n == QLatin1String("colBreaks")) {
+            x.skipCurrentElement();
         } else if (n == QLatin1String("pane")) {
             s.frozenRows = qRound(a.value(QLatin1String("ySplit")).toDouble());
         } else if (n == QLatin1String("sheetView")) {

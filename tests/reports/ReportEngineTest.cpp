@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -246,4 +247,25 @@ TEST(ReportEngine, ShippedDefinitionReplacesTheBuiltInLayoutOnlyWhenPresent)
     EXPECT_EQ(r.origin(), QStringLiteral("输血记录单.fr3"));
     SetReportFolder(QString());
     EXPECT_TRUE(QFileInfo::exists(ReportDefinitionPath(QStringLiteral("输血记录单.fr3"))));
+}
+
+TEST(ReportEngine, PrintingAPageRangeReportsEachPage)
+{
+    Report r;
+    r.loadFromData(definition());
+    r.bindDataSet(rows(40));
+    const Document doc = r.prepare();
+    ASSERT_GE(doc.pageCount(), 3);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("range.pdf")));
+    QList<int> pages;
+    QString error;
+    ASSERT_TRUE(PrintDocument(doc, printer, 2, 3, &error, [&](int page, int count, int index) {
+        pages << page;
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(index, pages.size());
+    })) << error.toStdString();
+    EXPECT_EQ(pages, (QList<int>{2, 3}));
 }

@@ -45,6 +45,7 @@ TEST(Sheet, SavesXlsxAndReadsItBack)
     s.setRowHeight(1, 600);
     s.frozenRows = 2;
     s.showGridLines = false;
+    s.pageBreaks = {2};
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("库存.xlsx"));
@@ -73,6 +74,8 @@ TEST(Sheet, SavesXlsxAndReadsItBack)
     EXPECT_EQ(back.rowHeight(1), 600);
     EXPECT_EQ(back.frozenRows, 2);
     EXPECT_FALSE(back.showGridLines);
+    EXPECT_EQ(back.pageBreaks, QList<int>{2});
+    EXPECT_EQ(RenderSheet(back).pageCount(), 2); // the break starts a new page
 }
 
 TEST(Sheet, FailedSaveAndOpenSaySo)
