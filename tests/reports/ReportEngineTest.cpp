@@ -48,6 +48,15 @@ DataSet rows(int n)
     return DataSet::fromRows(QStringLiteral("ds"), list);
 }
 
+// The small definition laid out over that many rows.
+Document prepared(int rowCount)
+{
+    Report r;
+    r.loadFromData(definition());
+    r.bindDataSet(rows(rowCount));
+    return r.prepare();
+}
+
 } // namespace
 
 TEST(ReportEngine, MemoSetByNameAndInsertsReadTheFirstRowInTitleBands)
@@ -73,10 +82,7 @@ TEST(ReportEngine, MemoSetByNameAndInsertsReadTheFirstRowInTitleBands)
 
 TEST(ReportEngine, MasterDataRepeatsOverRowsAndBreaksPages)
 {
-    Report r;
-    r.loadFromData(definition());
-    r.bindDataSet(rows(30));
-    const Document doc = r.prepare();
+    const Document doc = prepared(30);
     // 80 mm paper, 10 mm margins, 4 mm footer, 2.6 mm header, 10.6 mm title: rows of 5.3 mm.
     ASSERT_GT(doc.pageCount(), 1);
     QStringList all;
@@ -195,10 +201,7 @@ TEST(ReportEngine, BuiltInLayoutsHoldTheMemosTheRoutinesSet)
 
 TEST(ReportEngine, PdfExportWritesAFileAndSaysWhyWhenItCannot)
 {
-    Report r;
-    r.loadFromData(definition());
-    r.bindDataSet(rows(40));
-    const Document doc = r.prepare();
+    const Document doc = prepared(40);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
     QString error;
@@ -214,10 +217,7 @@ TEST(ReportEngine, PdfExportWritesAFileAndSaysWhyWhenItCannot)
 
 TEST(ReportEngine, PrintWithoutDialogGoesToTheDefaultPrinter)
 {
-    Report r;
-    r.loadFromData(definition());
-    r.bindDataSet(rows(2));
-    const Document doc = r.prepare();
+    const Document doc = prepared(2);
     int printed = 0;
     SetPrintHook([&](const Document& d, int from, int to, QString*) {
         printed += d.pageCount();
@@ -251,10 +251,7 @@ TEST(ReportEngine, ShippedDefinitionReplacesTheBuiltInLayoutOnlyWhenPresent)
 
 TEST(ReportEngine, PrintingAPageRangeReportsEachPage)
 {
-    Report r;
-    r.loadFromData(definition());
-    r.bindDataSet(rows(40));
-    const Document doc = r.prepare();
+    const Document doc = prepared(40);
     ASSERT_GE(doc.pageCount(), 3);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
