@@ -266,3 +266,36 @@ TEST(ReportEngine, PrintingAPageRangeReportsEachPage)
     })) << error.toStdString();
     EXPECT_EQ(pages, (QList<int>{2, 3}));
 }
+
+TEST(ReportEngine, MemoAttributesAsDefinitionsWriteThem)
+{
+    // An older definition keeps the text as UTF-8 bytes; the frame has left and bottom lines.
+    const QString utf8Bytes = QString::fromLatin1(QStringLiteral("血型").toUtf8());
+    Report r;
+    r.loadFromData(QStringLiteral(
+        "<TfrxReport><TfrxReportPage PaperWidth=\"210\" PaperHeight=\"297\" LeftMargin=\"0\" TopMargin=\"0\">"
+        "<TfrxReportTitle Name=\"T\" Height=\"40\">"
+        "<TfrxMemoView Name=\"A\" Left=\"96\" Top=\"0\" Width=\"96\" Height=\"20\" Memo.UTF8=\"%1\" HAlign=\"haRight\" VAlign=\"vaBottom\" "
+        "Frame.Typ=\"9\" Color=\"255\" Font.Height=\"-13\" Font.Style=\"2\" WordWrap=\"False\"/>"
+        "<TfrxMemoView Name=\"B\" Left=\"0\" Top=\"20\" Width=\"96\" Height=\"20\" AllowExpressions=\"False\" Text=\"[ds.&#34;X&#34;]\"/>"
+        "</TfrxReportTitle></TfrxReportPage></TfrxReport>").arg(utf8Bytes.toHtmlEscaped()).toUtf8());
+    const Page page = r.prepare().pages[0];
+    const PageItem* a = page.findByName(QStringLiteral("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text, QStringLiteral("血型"));
+    EXPECT_EQ(a->flags, int(Qt::AlignRight | Qt::AlignBottom));
+    EXPECT_DOUBLE_EQ(a->font.pointSize, 10);
+    EXPECT_TRUE(a->font.italic);
+    EXPECT_NEAR(a->box.left(), 254 + 2 * 254.0 / 96, 0.01); // 96 pixels are one inch
+    int lines = 0, fills = 0;
+    for (const PageItem& item : page.items) {
+        lines += item.kind == PageItem::Kind::Line;
+        if (item.kind == PageItem::Kind::Fill) {
+            ++fills;
+            EXPECT_EQ(item.color, QColor(255, 0, 0)); // colours are 0x00BBGGRR
+        }
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(page.findByName(QStringLiteral("B"))->text, QStringLiteral("[ds.\"X\"]"));
+}
