@@ -2,26 +2,23 @@
 #include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
+#include "app/PublicVars.h"
 #include "app/Session.h"
 #include "app/Startup.h"
+#include "app/Tfrmhzyl_yhcswh.h"
 #include "app/UnitLogin.h"
+#include "app/UnitMain.h"
+#include "app/WindowRegistry.h"
+#include "app/WindowTabBar.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
 
 namespace {
 
-// Until the main window stands, a successful login reaches a plain window under the title.
-QMainWindow* PlaceholderMainWindow() {
-    auto* w = new QMainWindow;
-    w->setObjectName(QStringLiteral("frmMain"));
-    w->setWindowTitle(AppTitle());
-    auto* label = new QLabel(QStringLiteral("%1 — %2（%3）").arg(AppTitle(), LoginUserName, LoginDeptName), w);
-    label->setAlignment(Qt::AlignCenter);
-    w->setCentralWidget(label);
-    w->resize(800, 600);
-    return w;
+// The window classes that the main window opens by name.
+void RegisterModuleWindows() {
+    RegisterFormClass<Tfrmhzyl_yhcswh>(QStringLiteral("Tfrmhzyl_yhcswh"));
 }
 
 } // namespace
@@ -31,6 +28,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     InitApplication();
     Startup().runLogin = RunLoginWindow;
-    Startup().createMainWindow = PlaceholderMainWindow;
+    Startup().fillPublicModuleVars = FillPublicModuleVars;
+    Startup().createMainWindow = [] { return static_cast<QMainWindow*>(new TfrmMain); };
+    Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
+    RegisterModuleWindows();
     return RunApplication();
 }
