@@ -438,3 +438,21 @@ TEST_F(LoginTest, AnUnhandledFailureOfTheFirstShowingReachesTheStartUp) {
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_THROW(w.rethrowFailure(), db::DbError);
 }
+
+TEST_F(LoginTest, RecordRoutinesRollBackWithoutAMessage) {
+    conn().exec(QStringLiteral("drop table XT_XTRZ00"));
+    conn().exec(QStringLiteral("drop table XT_XTLJ00"));
+    conn().commit();
+    LoginUserId = 1001;
+    WriteLoginRecord();
+    RegisterConnection();
+    WriteLogoutRecord();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(conn().inTransaction());
+    // The workstation is still freed although the login record could not be written.
+    conn().exec(QStringLiteral("update XT_SQIPDZ set ZT0000 = '1' where JQBH00 = '01'"));
+    conn().commit();
+    WorkstationNo = QStringLiteral("01");
+    WriteLogoutRecord();
+    EXPECT_EQ(conn().scalar(QStringLiteral("select ZT0000 from XT_SQIPDZ where JQBH00 = '01'")).toString(), "0");
+}
