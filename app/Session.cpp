@@ -11,11 +11,11 @@
 
 Q_LOGGING_CATEGORY(lcSession, "xk.session")
 
-int LoginUserId = 0;
+qint64 LoginUserId = 0;
 QString LoginUserName;
 QString LoginBadgeNo;
 QString LoginDeptName;
-int LoginDeptId = 0;
+qint64 LoginDeptId = 0;
 QString LoginCode;
 QString LoginPassword;
 QString LoginMode;

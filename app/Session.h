@@ -7,11 +7,11 @@
 // the login (and by a later switch of user), read everywhere. DBPassword and LoggedIn live in
 // app/Globals.h.
 
-extern int LoginUserId;           // BM_YGBM00.YGBH00
+extern qint64 LoginUserId;         // BM_YGBM00.YGBH00
 extern QString LoginUserName;     // ZWXM00
 extern QString LoginBadgeNo;      // XKH000
 extern QString LoginDeptName;     // the department chosen at login
-extern int LoginDeptId;           // its BMBH00
+extern qint64 LoginDeptId;         // its BMBH00
 extern QString LoginCode;         // the typed user, trimmed and upper-cased
 extern QString LoginPassword;     // the typed password while a login runs; cleared when it ends
 extern QString LoginMode;         // "IC" for card login, else XT_YYXT00.DLFS00 trimmed

@@ -365,7 +365,7 @@ void TfrmLogin::ReadLoginCard() {
     QString cardNo, accountNo, patientId;
     qint64 employeeId = LoginUserId;
     const bool read = ReadICCardInfo(QStringLiteral("0"), cardNo, employeeId, accountNo, patientId);
-    LoginUserId = int(employeeId);
+    LoginUserId = employeeId;
     LoginMode = QStringLiteral("IC");
     TimerCheckIC->start();
     if (!read)

@@ -44,6 +44,12 @@ protected:
             QFile::remove(databasePath() + QLatin1String(suffix));
     }
 
+    // Starts over on a fresh copy of the demo database with nothing shown.
+    void restart() {
+        TearDown();
+        SetUp();
+        RecordingMessageService::global().clear();
+    }
     // The login window on screen with its connection work done.
     TfrmLogin& open() {
         m_login = std::make_unique<TfrmLogin>();
@@ -169,9 +175,7 @@ TEST_F(LoginTest, RefusalsTable) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        TearDown();
-        SetUp();
-        RecordingMessageService::global().clear();
+        restart();
         if (r.prepare)
             r.prepare();
         TfrmLogin& w = open();
@@ -202,9 +206,7 @@ TEST_F(LoginTest, ThirdFailedAttemptEndsTheProgram) {
     EXPECT_FALSE(LoggedIn);
 
     // "super" has a staff row here; without one, the third unknown user ends it the same way.
-    RecordingMessageService::global().clear();
-    TearDown();
-    SetUp();
+    restart();
     conn().exec(QStringLiteral("delete from BM_YGBM00 where XKH000 = 'SUPER'"));
     conn().commit();
     TfrmLogin& w2 = open();
@@ -247,9 +249,7 @@ TEST_F(LoginTest, VersionCheck) {
     EXPECT_TRUE(text.contains("03.01.00127"));
 
     // "3.1版": an uncontrolled version that may go on.
-    RecordingMessageService::global().clear();
-    TearDown();
-    SetUp();
+    restart();
     setVersion(QStringLiteral("3.1版"));
     TfrmLogin& z = open();
     EXPECT_FALSE(z.programEnded());
@@ -257,22 +257,18 @@ TEST_F(LoginTest, VersionCheck) {
     EXPECT_TRUE(shown().isEmpty());
 
     // A test build ("Y") is not checked; an equal version turns it into "N".
-    TearDown();
-    SetUp();
+    restart();
     setVersion(QStringLiteral("9.9"));
     IniOTHER_CSBB = QStringLiteral("Y");
     EXPECT_FALSE(open().programEnded());
     EXPECT_EQ(IniOTHER_CSBB, QStringLiteral("Y"));
-    TearDown();
-    SetUp();
+    restart();
     IniOTHER_CSBB = QStringLiteral("Y");
     EXPECT_FALSE(open().programEnded());
     EXPECT_EQ(IniOTHER_CSBB, QStringLiteral("N"));
 
     // A version number above 100 is too old to run.
-    RecordingMessageService::global().clear();
-    TearDown();
-    SetUp();
+    restart();
     setVersion(QStringLiteral("03.01.00127"), 101);
     EXPECT_TRUE(open().programEnded());
     EXPECT_EQ(shown(), QStringList{"该软件版本太低，已不能使用。请更换新版本。"});
@@ -376,8 +372,7 @@ TEST_F(LoginTest, CardLogin) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from XT_XTRZ00")), 1);
 
     // A card with a password waits for it; the card's password is compared.
-    TearDown();
-    SetUp();
+    restart();
     conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
     conn().exec(QStringLiteral("insert into IC_YHXX00 (ICKH00, ICKNBH, YGBH00, ZT0000, ICKMM0) values "
                                "('C2001', 'C2001', 2001, '1', :PW)"),
@@ -398,9 +393,7 @@ TEST_F(LoginTest, CardLogin) {
     EXPECT_TRUE(LoggedIn);
 
     // A card whose employee has no active card row.
-    RecordingMessageService::global().clear();
-    TearDown();
-    SetUp();
+    restart();
     conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
     conn().commit();
     reader.employee = 1002;
@@ -427,9 +420,7 @@ TEST_F(LoginTest, ConnectionFailuresEndTheProgramWithTheirMessage) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        TearDown();
-        SetUp();
-        RecordingMessageService::global().clear();
+        restart();
         r.prepare();
         TfrmLogin& w = open();
         ASSERT_EQ(shown().size(), 1);
@@ -446,4 +437,22 @@ TEST_F(LoginTest, AnUnhandledFailureOfTheFirstShowingReachesTheStartUp) {
     EXPECT_TRUE(w.programEnded());
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_THROW(w.rethrowFailure(), db::DbError);
+}
+
+TEST_F(LoginTest, RecordRoutinesRollBackWithoutAMessage) {
+    conn().exec(QStringLiteral("drop table XT_XTRZ00"));
+    conn().exec(QStringLiteral("drop table XT_XTLJ00"));
+    conn().commit();
+    LoginUserId = 1001;
+    WriteLoginRecord();
+    RegisterConnection();
+    WriteLogoutRecord();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(conn().inTransaction());
+    // The workstation is still freed although the login record could not be written.
+    conn().exec(QStringLiteral("update XT_SQIPDZ set ZT0000 = '1' where JQBH00 = '01'"));
+    conn().commit();
+    WorkstationNo = QStringLiteral("01");
+    WriteLogoutRecord();
+    EXPECT_EQ(conn().scalar(QStringLiteral("select ZT0000 from XT_SQIPDZ where JQBH00 = '01'")).toString(), "0");
 }
