@@ -6,6 +6,7 @@
 #include "controls/SkinInputEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
+#include "tests/controls/StaffLookupForm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,21 +20,8 @@ constexpr int kStaff = 100000;
 
 void setUpStaffLookup(TLookupEdit& edit)
 {
-    TQueryOption& q = edit.QueryOption;
-    q.TableName = QStringLiteral("bm_ygbm00");
-    q.addField(QStringLiteral("ZWXM00"), QStringLiteral("姓名"), 80, true);
-    q.addField(QStringLiteral("YGBH00"), QStringLiteral("编号"), 100, false);
-    q.addField(QStringLiteral("XKH000"), QStringLiteral("胸卡号"), 60, true);
-    q.addField(QStringLiteral("WBSM00"), QStringLiteral("五笔码"), 80, true);
-    q.addField(QStringLiteral("PYSM00"), QStringLiteral("拼音码"), 80, true);
-    q.FilterStr = QStringLiteral("ygbh00<>0");
-    q.InputFieldBM = QStringLiteral("ygbh00");
-    q.InputFieldMC = QStringLiteral("zwxm00");
-    q.InputFieldPYM = QStringLiteral("pysm00");
-    q.InputFieldWBM = QStringLiteral("wbsm00");
+    SetUpStaffLookup(edit);
     edit.InputFieldIndex = svPYM;
-    edit.DataBaseName = QStringLiteral("His_DB");
-    edit.DispWinWidth = 460;
 }
 
 QString initials(QRandomGenerator& rng)

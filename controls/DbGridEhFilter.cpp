@@ -322,11 +322,16 @@ QString TDbGridEhFilter::GetFilterText() const
     return text;
 }
 
-void TDbGridEhFilter::ClearFilter()
+void ClearGridConditions(GridFilterList& list, QTableView* grid)
 {
-    auto* proxy = DbGridEh ? qobject_cast<GridFilterProxy*>(DbGridEh->model()) : nullptr;
+    auto* proxy = grid ? qobject_cast<GridFilterProxy*>(grid->model()) : nullptr;
     if (!proxy)
         return;
-    GridFilterList::eh().removeFor(DbGridEh->window(), proxy->sourceModel());
+    list.removeFor(grid->window(), proxy->sourceModel());
     proxy->clearFilter();
+}
+
+void TDbGridEhFilter::ClearFilter()
+{
+    ClearGridConditions(GridFilterList::eh(), DbGridEh);
 }

@@ -104,5 +104,7 @@ public:
 // Stores a confirmed request as a condition of the grid and applies the grid's conditions.
 // Returns false when there is nothing to store (cancelled or empty).
 bool AddGridCondition(GridFilterList& list, QTableView* grid, const FilterRequest& request);
+// Removes the grid's conditions of that list and shows all its rows again.
+void ClearGridConditions(GridFilterList& list, QTableView* grid);
 // The request for the grid's selected cell; kind None when the column cannot be filtered.
 FilterRequest FilterRequestForCurrentCell(QTableView* grid, bool timeIsDate, bool byteArrayIsInt);

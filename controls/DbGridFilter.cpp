@@ -22,9 +22,5 @@ void TDbGridFilter::Execute()
 
 void TDbGridFilter::ClearFilter()
 {
-    auto* proxy = Dbgrid ? qobject_cast<GridFilterProxy*>(Dbgrid->model()) : nullptr;
-    if (!proxy)
-        return;
-    GridFilterList::plain().removeFor(Dbgrid->window(), proxy->sourceModel());
-    proxy->clearFilter();
+    ClearGridConditions(GridFilterList::plain(), Dbgrid);
 }

@@ -37,22 +37,7 @@ QStringList texts(QListWidget* list)
     return out;
 }
 
-class ChooserScript {
-public:
-    explicit ChooserScript(std::function<void(TDBgridEhAgentDialog&)> answer)
-    {
-        m_previous = SetControlDialogRunner([answer, this](QDialog& d) {
-            ++shown;
-            answer(static_cast<TDBgridEhAgentDialog&>(d));
-            return d.result();
-        });
-    }
-    ~ChooserScript() { SetControlDialogRunner(m_previous); }
-    int shown = 0;
-
-private:
-    ControlDialogRunner m_previous;
-};
+using ChooserScript = DialogScript<TDBgridEhAgentDialog>;
 
 TEST(ColumnChooser, ListsHiddenLeftShownRightAndOkShowsTheRightList)
 {
@@ -112,11 +97,10 @@ TEST(ColumnChooser, ShowBeforeCreateOnlyTellsSo)
     Grid g({QStringLiteral("a")});
     TDBgridEhAgent agent;
     agent.Source = g.view;
-    QStringList messages;
-    const ControlMessageHook previous = SetControlMessageHook([&](const QString& t, const QString&) { messages << t; });
+    ControlMessageCapture capture;
+    const QStringList& messages = capture.messages;
     ChooserScript script([](TDBgridEhAgentDialog&) {});
     agent.AgentShow();
-    SetControlMessageHook(previous);
     EXPECT_EQ(messages, QStringList{QStringLiteral("请先运行此对象的AgentCreate过程!")});
     EXPECT_EQ(script.shown, 0);
 }

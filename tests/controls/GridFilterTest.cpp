@@ -56,26 +56,7 @@ struct GridWindow {
     }
 };
 
-// Answers every condition dialog with a function, then records what it saw.
-class DialogScript {
-public:
-    explicit DialogScript(std::function<void(FilterConditionDialog&)> answer)
-    {
-        m_previous = SetControlDialogRunner([answer, this](QDialog& d) {
-            ++shown;
-            auto* dialog = dynamic_cast<FilterConditionDialog*>(&d);
-            if (!dialog)
-                return int(QDialog::Rejected);
-            answer(*dialog);
-            return dialog->result();
-        });
-    }
-    ~DialogScript() { SetControlDialogRunner(m_previous); }
-    int shown = 0;
-
-private:
-    ControlDialogRunner m_previous;
-};
+using FilterScript = DialogScript<FilterConditionDialog>;
 
 class GridFilterTest : public ::testing::Test {
 protected:
@@ -88,7 +69,7 @@ TEST_F(GridFilterTest, TextConditionMatchesAnyCaseInside)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(3, 0);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         EXPECT_EQ(d.EdtString->text(), QStringLiteral("cd"));
         EXPECT_EQ(d.Lblstring->text(), QStringLiteral("输入在\"名称\"字段中查找的关键字符:"));
         d.EdtString->setText(QStringLiteral("ab"));
@@ -105,7 +86,7 @@ TEST_F(GridFilterTest, EnterInTheTextBoxConfirms)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 0);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         d.EdtString->setText(QStringLiteral("cd"));
         QTest::keyClick(d.EdtString, Qt::Key_Return);
     });
@@ -120,14 +101,14 @@ TEST_F(GridFilterTest, TwoConditionsBothApplyAndAReversedRangeIsSwapped)
     filter.DbGridEh = w.grid;
     w.select(0, 0);
     {
-        DialogScript script([](FilterConditionDialog& d) {
+        FilterScript script([](FilterConditionDialog& d) {
             d.EdtString->setText(QStringLiteral("AB"));
             d.BtnOK->click();
         });
         filter.Execute();
     }
     w.select(0, 1);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         EXPECT_EQ(d.LblNotString->text(), QStringLiteral("请输入您要查找的  数量  范围:"));
         EXPECT_EQ(d.EdtNotString1->text(), QStringLiteral("10"));
         d.EdtNotString1->setText(QStringLiteral("100"));
@@ -151,10 +132,9 @@ TEST_F(GridFilterTest, ABadNumberKeepsTheDialogOpenWithAMessage)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 2);
-    QStringList messages;
-    const ControlMessageHook previous =
-        SetControlMessageHook([&](const QString& text, const QString&) { messages << text; });
-    DialogScript script([](FilterConditionDialog& d) {
+    ControlMessageCapture capture;
+    const QStringList& messages = capture.messages;
+    FilterScript script([](FilterConditionDialog& d) {
         d.EdtNotString1->setText(QStringLiteral("1.5"));
         d.EdtNotString2->setText(QStringLiteral("x"));
         d.BtnOK->click();
@@ -164,7 +144,6 @@ TEST_F(GridFilterTest, ABadNumberKeepsTheDialogOpenWithAMessage)
         d.BtnOK->click();
     });
     filter.Execute();
-    SetControlMessageHook(previous);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("[1.5] 或 [x]不符合 PRICE 数据类型！"));
     EXPECT_EQ(w.names(), (QStringList{QStringLiteral("xAby"), QStringLiteral("AB"), QStringLiteral("cd")}));
@@ -176,17 +155,15 @@ TEST_F(GridFilterTest, AnIntegerRangeRefusesDecimals)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 1);
-    QStringList messages;
-    const ControlMessageHook previous =
-        SetControlMessageHook([&](const QString& text, const QString&) { messages << text; });
-    DialogScript script([](FilterConditionDialog& d) {
+    ControlMessageCapture capture;
+    const QStringList& messages = capture.messages;
+    FilterScript script([](FilterConditionDialog& d) {
         d.EdtNotString1->setText(QStringLiteral("1.5"));
         d.EdtNotString2->setText(QStringLiteral("9"));
         d.BtnOK->click();
         d.BtnCancel->click();
     });
     filter.Execute();
-    SetControlMessageHook(previous);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(GridFilterList::eh().entries.isEmpty());
     EXPECT_EQ(w.grid->model()->rowCount(), 4);
@@ -198,7 +175,7 @@ TEST_F(GridFilterTest, DateRangeCountsTheWholeLastDayForValuesWithATime)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(1, 4);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         EXPECT_EQ(d.DtPck1->date(), QDate(2026, 12, 11));
         EXPECT_FALSE(d.EdtNotString1->isVisibleTo(&d));
         d.DtPck1->setDate(QDate(2026, 12, 10));
@@ -212,7 +189,7 @@ TEST_F(GridFilterTest, DateRangeCountsTheWholeLastDayForValuesWithATime)
 
     filter.ClearFilter();
     w.select(0, 3);
-    DialogScript days([](FilterConditionDialog& d) {
+    FilterScript days([](FilterConditionDialog& d) {
         d.DtPck1->setDate(QDate(2026, 12, 1));
         d.DtPck2->setDate(QDate(2026, 12, 10));
         d.BtnOK->click();
@@ -227,7 +204,7 @@ TEST_F(GridFilterTest, ATimeOfDayAloneStartsThePickersAtTheLastThirtyDays)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 5);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         EXPECT_EQ(d.DtPck1->date(), QDate::currentDate().addDays(-30));
         EXPECT_EQ(d.DtPck2->date(), QDate::currentDate());
         d.BtnCancel->click();
@@ -249,7 +226,7 @@ TEST_F(GridFilterTest, BooleanColumnsAreNotFiltered)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 6);
-    DialogScript script([](FilterConditionDialog& d) { d.BtnOK->click(); });
+    FilterScript script([](FilterConditionDialog& d) { d.BtnOK->click(); });
     filter.Execute();
     EXPECT_EQ(script.shown, 0);
 }
@@ -260,7 +237,7 @@ TEST_F(GridFilterTest, ClosingTheDialogByItsCloseButtonCancels)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 1);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         d.show();
         d.close();
     });
@@ -276,7 +253,7 @@ TEST_F(GridFilterTest, EachWindowKeepsItsOwnConditions)
     TDbGridEhFilter f1, f2;
     f1.DbGridEh = first->grid;
     f2.DbGridEh = second.grid;
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         d.EdtString->setText(QStringLiteral("cd"));
         d.BtnOK->click();
     });
@@ -309,7 +286,7 @@ TEST_F(GridFilterTest, AGridWhoseRowsLiveElsewhereIsFilteredNotEmptied)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 0);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         d.EdtString->setText(QStringLiteral("c"));
         d.BtnOK->click();
     });
@@ -323,7 +300,7 @@ TEST_F(GridFilterTest, ARemovedColumnFailsEveryRow)
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 1);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         d.EdtNotString1->setText(QStringLiteral("0"));
         d.EdtNotString2->setText(QStringLiteral("1000"));
         d.BtnOK->click();
@@ -343,7 +320,7 @@ TEST_F(GridFilterTest, PlainFilterEnterMovesOnAndItsConditionsAreItsOwn)
     TDbGridFilter plain;
     plain.Dbgrid = w.grid;
     w.select(0, 0);
-    DialogScript script([](FilterConditionDialog& d) {
+    FilterScript script([](FilterConditionDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("FrmLookFor"));
         d.show();
         QApplication::setActiveWindow(&d);
@@ -368,11 +345,11 @@ TEST_F(GridFilterTest, CancelAndEmptyTextAddNothing)
     filter.DbGridEh = w.grid;
     w.select(0, 0);
     {
-        DialogScript script([](FilterConditionDialog& d) { d.BtnCancel->click(); });
+        FilterScript script([](FilterConditionDialog& d) { d.BtnCancel->click(); });
         filter.Execute();
     }
     {
-        DialogScript script([](FilterConditionDialog& d) {
+        FilterScript script([](FilterConditionDialog& d) {
             d.EdtString->clear();
             d.BtnOK->click();
         });
