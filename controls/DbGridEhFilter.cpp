@@ -10,7 +10,9 @@ namespace {
 
 const QString kGiveUp = QStringLiteral("giveupFlag");
 
-QDateTime readDateTime(const QString& text)
+} // namespace
+
+QDateTime ReadFilterDateTime(const QString& text)
 {
     for (const char* f : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm", "yyyy-MM-dd", "yyyy/MM/dd hh:mm:ss", "yyyy/MM/dd",
                           "yyyyMMdd"}) {
@@ -20,6 +22,8 @@ QDateTime readDateTime(const QString& text)
     }
     return {};
 }
+
+namespace {
 
 // A date bound back in the local form: the date alone, or with its time of day.
 QString dateTimeText(const QDateTime& dt)
@@ -149,9 +153,9 @@ bool GridFilterProxy::passes(const QAbstractItemModel* model, int row, const QLi
             else if (value.metaType().id() == QMetaType::QTime)
                 v = QDateTime(QDate(1899, 12, 30), value.toTime());
             else
-                v = readDateTime(value.toString());
-            const QDateTime low = readDateTime(e.low);
-            QDateTime high = readDateTime(e.high);
+                v = ReadFilterDateTime(value.toString());
+            const QDateTime low = ReadFilterDateTime(e.low);
+            QDateTime high = ReadFilterDateTime(e.high);
             if (!v.isValid() || !low.isValid() || !high.isValid())
                 return false;
             // A value with a time of day counts the whole last day.
@@ -276,8 +280,8 @@ bool AddGridCondition(GridFilterList& list, QTableView* grid, const FilterReques
     entry.low = request.low;
     entry.high = request.high;
     if (request.kind == FilterKind::Date) {
-        const QDateTime low = readDateTime(request.low);
-        const QDateTime high = readDateTime(request.high);
+        const QDateTime low = ReadFilterDateTime(request.low);
+        const QDateTime high = ReadFilterDateTime(request.high);
         if (!low.isValid() || !high.isValid())
             return false;
         entry.low = dateTimeText(low);

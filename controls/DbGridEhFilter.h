@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -83,6 +84,10 @@ struct FilterRequest {
     QString low;     // "giveupFlag": cancelled
     QString high;
 };
+
+// A date or date-time text as the grids hold them (2026-12-01, 2026-12-01 15:00:00, 20261201);
+// invalid when the text is no date.
+QDateTime ReadFilterDateTime(const QString& text);
 
 // The field name of a model column, and the kind of its values.
 QString FilterFieldName(const QAbstractItemModel* model, int column);

@@ -94,7 +94,7 @@ FilterConditionDialog::FilterConditionDialog(FilterRequest& request, bool enterI
         EdtNotString1->hide();
         EdtNotString2->hide();
         // A value that is no date (a time of day alone) starts the pickers at the last 30 days.
-        const QDate d = QDate::fromString(request.current.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate d = ReadFilterDateTime(request.current.left(10)).date();
         const QDate today = QDate::currentDate();
         DtPck1->setDate(d.isValid() ? d : today.addDays(-30));
         DtPck2->setDate(d.isValid() ? d : today);

@@ -220,6 +220,28 @@ TEST_F(GridFilterTest, ATimeOfDayAloneStartsThePickersAtTheLastThirtyDays)
     EXPECT_EQ(script.shown, 1);
 }
 
+TEST_F(GridFilterTest, DatesStoredAsTextFilterAsDatesWhenTheModelSaysSo)
+{
+    GridWindow w;
+    auto* rows = new QStandardItemModel(&w.window);
+    rows->setHorizontalHeaderLabels({QStringLiteral("入库日期")});
+    rows->setHeaderData(0, Qt::Horizontal, QStringLiteral("RKRQ00"), FieldNameRole);
+    rows->setHeaderData(0, Qt::Horizontal, int(QMetaType::QDate), FieldTypeRole);
+    for (const char* d : {"20261130", "20261201", "20261215"})
+        rows->appendRow(new QStandardItem(QString::fromLatin1(d)));
+    w.grid->setModel(rows);
+    TDbGridEhFilter filter;
+    filter.DbGridEh = w.grid;
+    w.select(1, 0);
+    FilterScript script([](FilterConditionDialog& d) {
+        EXPECT_EQ(d.DtPck1->date(), QDate(2026, 12, 1));
+        d.DtPck2->setDate(QDate(2026, 12, 31));
+        d.BtnOK->click();
+    });
+    filter.Execute();
+    EXPECT_EQ(w.names(), (QStringList{QStringLiteral("20261201"), QStringLiteral("20261215")}));
+}
+
 TEST_F(GridFilterTest, BooleanColumnsAreNotFiltered)
 {
     GridWindow w;
