@@ -80,7 +80,21 @@ void BM_StaffLookupStatement(benchmark::State& state)
         benchmark::DoNotOptimize(rows.rows.size());
     }
 }
-BENCHMARK(BM_StaffLookupStatement)->Arg(pvXHPP)->ArgName("ppfx")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaffLookupStatement)->Arg(pvXHPP)->Arg(pvQHPP)->Arg(pvWQPP)->ArgName("ppfx")->Unit(benchmark::kMillisecond);
+
+// The worst case of a match anywhere: nothing matches, every row is read.
+void BM_StaffLookupNoMatchAnywhere(benchmark::State& state)
+{
+    fixture();
+    TSkinInputEdit edit;
+    setUpStaffLookup(edit);
+    for (auto _ : state) {
+        const LookupStatement st = BuildLookupSQL(edit.QueryOption, svPYM, pvQHPP, edit.DataBaseType, edit.OrderField,
+                                                  QStringLiteral("qqqqq"), LookupOrdering::Skinned);
+        benchmark::DoNotOptimize(RunLookupStatement(edit.DataBaseName, st).rows.size());
+    }
+}
+BENCHMARK(BM_StaffLookupNoMatchAnywhere)->Unit(benchmark::kMillisecond);
 
 void settle()
 {
