@@ -26,3 +26,27 @@ void ShowControlMessage(const QString& text, const QString& caption)
     else
         qCWarning(lcControlMessages).noquote() << text;
 }
+
+#include <QDialog>
+
+namespace {
+ControlDialogRunner& runnerSlot()
+{
+    static ControlDialogRunner runner;
+    return runner;
+}
+} // namespace
+
+ControlDialogRunner SetControlDialogRunner(ControlDialogRunner runner)
+{
+    ControlDialogRunner previous = std::move(runnerSlot());
+    runnerSlot() = std::move(runner);
+    return previous;
+}
+
+int RunControlDialog(QDialog& dialog)
+{
+    if (runnerSlot())
+        return runnerSlot()(dialog);
+    return dialog.exec();
+}

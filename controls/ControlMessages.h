@@ -12,3 +12,10 @@ using ControlMessageHook = std::function<void(const QString& text, const QString
 ControlMessageHook SetControlMessageHook(ControlMessageHook hook);
 // Shows a message through the hook, or logs it when there is none.
 void ShowControlMessage(const QString& text, const QString& caption = QString());
+
+class QDialog;
+// Runs a modal dialog of the controls (the filter conditions, the column chooser): exec()
+// unless a runner is installed (tests drive the dialog with it). Returns the dialog's result.
+using ControlDialogRunner = std::function<int(QDialog& dialog)>;
+ControlDialogRunner SetControlDialogRunner(ControlDialogRunner runner);
+int RunControlDialog(QDialog& dialog);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "controls/ControlMessages.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <functional>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
@@ -68,3 +72,38 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+// Records the controls' messages while alive.
+class ControlMessageCapture {
+public:
+    ControlMessageCapture()
+    {
+        m_previous = SetControlMessageHook([this](const QString& text, const QString&) { messages << text; });
+    }
+    ~ControlMessageCapture() { SetControlMessageHook(m_previous); }
+    QStringList messages;
+
+private:
+    ControlMessageHook m_previous;
+};
+
+// Answers every modal dialog of the controls with a function while alive (the dialog is not
+// run); counts the dialogs shown.
+template <class Dialog>
+class DialogScript {
+public:
+    explicit DialogScript(std::function<void(Dialog&)> answer)
+    {
+        m_previous = SetControlDialogRunner([answer, this](QDialog& d) {
+            ++shown;
+            if (auto* dialog = dynamic_cast<Dialog*>(&d))
+                answer(*dialog);
+            return d.result();
+        });
+    }
+    ~DialogScript() { SetControlDialogRunner(m_previous); }
+    int shown = 0;
+
+private:
+    ControlDialogRunner m_previous;
+};

@@ -5,23 +5,6 @@
 
 namespace {
 
-TQueryOption staffOption()
-{
-    TQueryOption q;
-    q.TableName = QStringLiteral("bm_ygbm00");
-    q.addField(QStringLiteral("ZWXM00"), QStringLiteral("姓名"), 80, true);
-    q.addField(QStringLiteral("YGBH00"), QStringLiteral("编号"), 100, false);
-    q.addField(QStringLiteral("XKH000"), QStringLiteral("胸卡号"), 60, true);
-    q.addField(QStringLiteral("WBSM00"), QStringLiteral("五笔码"), 80, true);
-    q.addField(QStringLiteral("PYSM00"), QStringLiteral("拼音码"), 80, true);
-    q.FilterStr = QStringLiteral("ygbh00<>0");
-    q.InputFieldBM = QStringLiteral("ygbh00");
-    q.InputFieldMC = QStringLiteral("zwxm00");
-    q.InputFieldPYM = QStringLiteral("pysm00");
-    q.InputFieldWBM = QStringLiteral("wbsm00");
-    return q;
-}
-
 const QString kSelect = QStringLiteral("select ZWXM00,YGBH00,XKH000,WBSM00,PYSM00 from bm_ygbm00");
 
 struct Case {
@@ -42,7 +25,7 @@ class BuildLookupSQLTable : public ::testing::TestWithParam<Case> {};
 TEST_P(BuildLookupSQLTable, BuildsStatementAndPattern)
 {
     const Case& c = GetParam();
-    const LookupStatement st = BuildLookupSQL(staffOption(), c.field, c.ppfx, c.db, QString::fromUtf8(c.orderField),
+    const LookupStatement st = BuildLookupSQL(StaffQueryOption(), c.field, c.ppfx, c.db, QString::fromUtf8(c.orderField),
                                               QString::fromUtf8(c.typed), c.ordering);
     EXPECT_EQ(st.sql, c.sql) << c.name;
     EXPECT_EQ(st.pattern, QString::fromUtf8(c.pattern)) << c.name;
@@ -95,14 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BuildLookupSQL, TypedTextReachesOnlyThePattern)
 {
     const QString typed = QStringLiteral("x') or 1=1 --");
-    const LookupStatement st = BuildLookupSQL(staffOption(), svMC, pvQHPP, dvOracle, {}, typed, LookupOrdering::Skinned);
+    const LookupStatement st = BuildLookupSQL(StaffQueryOption(), svMC, pvQHPP, dvOracle, {}, typed, LookupOrdering::Skinned);
     EXPECT_FALSE(st.sql.contains(QStringLiteral("1=1")));
     EXPECT_EQ(st.pattern, QStringLiteral("%x') or 1=1 --%"));
 }
 
 TEST(BuildLookupSQL, MemoAndColourColumnsFollowTheFields)
 {
-    TQueryOption q = staffOption();
+    TQueryOption q = StaffQueryOption();
     q.MemoFieldName = QStringLiteral("ZC0000");
     q.ColorFieldName = QStringLiteral("CZBZ00");
     LookupStatement st = BuildLookupSQL(q, svPYM, pvXHPP, dvOther, {}, QStringLiteral("w"), LookupOrdering::Skinned);
@@ -116,10 +99,10 @@ TEST(BuildLookupSQL, MemoAndColourColumnsFollowTheFields)
 TEST(BuildLookupSQL, BodyCarriesNoRowLimit)
 {
     const LookupStatement st =
-        BuildLookupSQL(staffOption(), svPYM, pvXHPP, dvOracle, {}, QStringLiteral("w"), LookupOrdering::Skinned);
+        BuildLookupSQL(StaffQueryOption(), svPYM, pvXHPP, dvOracle, {}, QStringLiteral("w"), LookupOrdering::Skinned);
     EXPECT_EQ(st.body, kSelect + kWherePy + " Order By pysm00");
     const LookupStatement top =
-        BuildLookupSQL(staffOption(), svPYM, pvXHPP, dvSQL, {}, QStringLiteral("w"), LookupOrdering::Skinned);
+        BuildLookupSQL(StaffQueryOption(), svPYM, pvXHPP, dvSQL, {}, QStringLiteral("w"), LookupOrdering::Skinned);
     EXPECT_EQ(top.body, kSelect + kWherePy + " Order By pysm00");
 }
 

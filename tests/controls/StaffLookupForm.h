@@ -8,9 +8,9 @@
 
 // The staff lookup as windows put it on their forms: a lookup on bm_ygbm00 showing name, badge
 // number, wubi and pinyin codes, searching code, name, pinyin and wubi columns.
-inline void SetUpStaffLookup(TLookupEdit& edit)
+inline TQueryOption StaffQueryOption()
 {
-    TQueryOption& q = edit.QueryOption;
+    TQueryOption q;
     q.TableName = QStringLiteral("bm_ygbm00");
     q.addField(QStringLiteral("ZWXM00"), QStringLiteral("姓名"), 80, true);
     q.addField(QStringLiteral("YGBH00"), QStringLiteral("编号"), 100, false);
@@ -22,6 +22,12 @@ inline void SetUpStaffLookup(TLookupEdit& edit)
     q.InputFieldMC = QStringLiteral("zwxm00");
     q.InputFieldPYM = QStringLiteral("pysm00");
     q.InputFieldWBM = QStringLiteral("wbsm00");
+    return q;
+}
+
+inline void SetUpStaffLookup(TLookupEdit& edit)
+{
+    edit.QueryOption = StaffQueryOption();
     edit.DispWinWidth = 460;
     edit.DataBaseName = QStringLiteral("His_DB");
 }

@@ -1,0 +1,69 @@
+#include "controls/FormKey.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <stdexcept>
+
+QWidget* TFormKey::checkedForm(QWidget* form)
+{
+    if (form && form->findChild<TFormKey*>(QString(), Qt::FindDirectChildrenOnly))
+        throw std::logic_error("TFormKey can have only one instance per form");
+    return form;
+}
+
+TFormKey::TFormKey(QWidget* form) : QObject(checkedForm(form)), m_form(form)
+{
+    qApp->installEventFilter(this);
+}
+
+TFormKey::~TFormKey()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool TFormKey::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !Active || !m_form)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Once per key: when it reaches the focused control of this form.
+    if (!w || w != QApplication::focusWidget() || !(w == m_form || m_form->isAncestorOf(w)))
+        return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    m_activeWasEdit = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+    const int key = e->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    bool next = false, previous = false;
+    if (Options & moEnter && enter)
+        next = true;
+    if (Options & moUpDn && key == Qt::Key_Down)
+        next = true;
+    if (Options & moUpDn && key == Qt::Key_Up)
+        previous = true;
+    if (next || previous) {
+        // The focus moves after the control has seen the key, as a posted dialog move does.
+        QPointer<QWidget> form = m_form;
+        QMetaObject::invokeMethod(
+            this,
+            [form, next] {
+                if (form && QApplication::focusWidget()) {
+                    QWidget* f = QApplication::focusWidget();
+                    QWidget* target = next ? f->nextInFocusChain() : f->previousInFocusChain();
+                    while (target && target != f &&
+                           (!(target->focusPolicy() & Qt::TabFocus) || !target->isEnabled() || !target->isVisible() ||
+                            !form->isAncestorOf(target)))
+                        target = next ? target->nextInFocusChain() : target->previousInFocusChain();
+                    if (target && target != f)
+                        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    // An Enter typed in a single-line edit gives no character here (nor a beep): EditNoBeep
+    // holds by itself.
+    return false;
+}
