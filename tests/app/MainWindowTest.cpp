@@ -9,6 +9,7 @@
 #include "app/UserRights.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
+#include "platform/db/ServerClock.h"
 #include "platform/publicmodule/PublicModule.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -410,4 +411,83 @@ TEST_F(GridLayoutTest, OnlyNHidesAndColumnsBeyondTheGridAreSkipped) {
     grid->setColumnHidden(0, true);
     LoadGridColumnLayout(sys, &window);
     EXPECT_EQ(hidden(), QStringList({"Y", "Y", "N", "Y", "Y"}));
+}
+
+class FirstShowTest : public MainWindowTest {
+protected:
+    // The stock table of the blood bank, as far as the expiry warning reads it.
+    void stockBag(const QString& bagNo, int daysAhead) {
+        conn().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS XK_XYRK00 (XYBH00 TEXT, RKZT00 TEXT, CKZT00 TEXT, YXRQ00 TEXT)"));
+        conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (XYBH00, RKZT00, CKZT00, YXRQ00) VALUES (:B, '1', '0', :D)"),
+                    {{QStringLiteral("B"), bagNo},
+                     {QStringLiteral("D"), QDate(2026, 12, 17).addDays(daysAhead).toString(QStringLiteral("yyyyMMdd"))}});
+        conn().commit();
+    }
+};
+
+TEST_F(FirstShowTest, TheFirstShowingLoadsTheSessionAndWarnsOfExpiringBlood) {
+    db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    stockBag(QStringLiteral("B001"), 5); // within the demo's 7 days
+    RecordingMessageService::global().answer({true});
+    main->FormShowFirst();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统"));
+    EXPECT_EQ(main->SBarPanels[0]->text(), QStringLiteral("李秀英"));
+    EXPECT_EQ(main->SBarPanels[3]->text(), QStringLiteral("时间"));
+    EXPECT_EQ(ParamXK_XYYXQTSTS, 7);
+    EXPECT_TRUE(shown(QStringLiteral("XK_SXGL_JCPX")));
+    const QStringList texts = RecordingMessageService::global().texts();
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts[0], QStringLiteral("有些血液有效期将至!"));
+    EXPECT_EQ(texts[1], QStringLiteral("是否显示有效期将至血液?"));
+    // Yes opens the expiry window, not built here.
+    EXPECT_EQ(texts[2], QStringLiteral("frmXK_XYXQGL没有注册,请在TfrmMain.FormShow中注册! "));
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(FirstShowTest, ZeroDaysAheadCountsOnlyBagsThatExpireToday) {
+    db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    conn().exec(QStringLiteral("UPDATE XT_XTCS00 SET VALUE0 = '0' WHERE NAME00 = 'XK_XYYXQTSTS'"));
+    stockBag(QStringLiteral("B002"), 1);
+    stockBag(QStringLiteral("B003"), -1);
+    main->FormShowFirst();
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
+
+    stockBag(QStringLiteral("B004"), 0);
+    RecordingMessageService::global().answer({false});
+    main->WarnOfExpiringBlood();
+    EXPECT_EQ(RecordingMessageService::global().texts(),
+              QStringList({QStringLiteral("有些血液有效期将至!"), QStringLiteral("是否显示有效期将至血液?")}));
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(FirstShowTest, AFailingStepStopsTheRestButTheWindowsStayOpenable) {
+    conn().exec(QStringLiteral("DROP VIEW VW_XT_YHZB00"));
+    conn().commit();
+    main->FormShowFirst();
+    ASSERT_EQ(RecordingMessageService::global().shown.size(), 1); // the error, no expiry warning
+    RecordingMessageService::global().clear();
+    EXPECT_TRUE(main->ShowFormByName(QStringLiteral("frmTestA")));
+}
+
+// Shows the main window of a logged-in user with two windows open; XK_GRAB names a file that
+// receives a picture of it.
+TEST_F(FirstShowTest, TheMainWindowOfALoggedInUser) {
+    loginAs(1001, 101);
+    CreateWindowTabBar(main.get());
+    main->FormShowFirst();
+    RecordingMessageService::global().clear();
+    main->show();
+    main->ShowFormByName(QStringLiteral("frmTestA"));
+    main->ShowFormByName(QStringLiteral("frmTestB"));
+    main->WindowTabBar->WindowTabTimer();
+    EXPECT_EQ(main->WindowTabBar->Tabs->count(), 2);
+    const QString file = qEnvironmentVariable("XK_GRAB");
+    if (!file.isEmpty()) {
+        main->menuBar()->actions().at(1)->menu()->popup(main->mapToGlobal(QPoint(80, 25)));
+        QCoreApplication::processEvents();
+        main->grab().save(file);
+    }
+    RecordingMessageService::global().answer({true});
+    main->close();
+    RecordingMessageService::global().clear();
 }
