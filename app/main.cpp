@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "app/Tfrmhzyl_yhcswh.h"
+#include "app/UnitAbout.h"
 #include "app/UnitLogin.h"
 #include "app/UnitMain.h"
 #include "app/WindowRegistry.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
     Startup().fillPublicModuleVars = FillPublicModuleVars;
     Startup().createMainWindow = [] { return static_cast<QMainWindow*>(new TfrmMain); };
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
+    MainHooks().writeLogoutRecord = WriteLogoutRecord;
+    MainHooks().showAboutDialog = ShowAboutDialog;
     RegisterModuleWindows();
     return RunApplication();
 }

@@ -1,6 +1,7 @@
 #include "app/DataModule.h"
 #include "app/GridLayouts.h"
 #include "app/Globals.h"
+#include "app/Session.h"
 #include "app/PublicVars.h"
 #include "app/SessionParameters.h"
 #include "app/TFrmQueryModel.h"
