@@ -78,6 +78,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     buildActions();
     buildMenu();
     resize(1024, 720);
+    setWindowState(Qt::WindowMaximized);
 }
 
 TfrmMain::~TfrmMain() {

@@ -6,6 +6,7 @@
 #include "app/SessionParameters.h"
 #include "app/TFrmQueryModel.h"
 #include "app/TfrmOperateModel.h"
+#include "app/Tfrmhzyl_yhcswh.h"
 #include "app/UnitMain.h"
 #include "app/UserRights.h"
 #include "app/WindowRegistry.h"
@@ -30,6 +31,9 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -491,4 +495,48 @@ TEST_F(FirstShowTest, TheMainWindowOfALoggedInUser) {
     RecordingMessageService::global().answer({true});
     main->close();
     RecordingMessageService::global().clear();
+}
+
+TEST_F(MainWindowTest, TheOptionsWindowSavesTheUsersLookupPreferences) {
+    RegisterFormClass<Tfrmhzyl_yhcswh>(QStringLiteral("Tfrmhzyl_yhcswh"));
+    CurUser.LookupColumn = QStringLiteral("名称");
+    CurUser.MatchMode = QStringLiteral("Y"); // no entry is equal
+    CurUser.RowCount = QStringLiteral("40");
+    main->Action(QStringLiteral("XK_ZDWH_YHCS"))->setEnabled(true);
+    main->Action(QStringLiteral("XK_ZDWH_YHCS"))->trigger();
+    auto* w = qobject_cast<Tfrmhzyl_yhcswh*>(FindOpenForm(main->MdiArea, QStringLiteral("frmhzyl_yhcswh")));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty()); // a dialog of its own, not a child window
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("选项"));
+    EXPECT_EQ(w->CmbInputHint->currentText(), QStringLiteral("名称"));
+    EXPECT_EQ(w->CmbPPFX->currentIndex(), -1);
+    EXPECT_EQ(w->EditRecNum->value(), 40);
+    const QString file = qEnvironmentVariable("XK_GRAB_OPTIONS");
+    if (!file.isEmpty())
+        w->grab().save(file);
+
+    w->CmbInputHint->setCurrentIndex(3);
+    w->CmbPPFX->setCurrentIndex(2);
+    w->EditRecNum->setValue(60);
+    QPointer<QWidget> guard(w);
+    w->BtnOk->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(CurUser.LookupColumn, QStringLiteral("五笔码"));
+    EXPECT_EQ(CurUser.MatchMode, QStringLiteral("完全模糊匹配"));
+    EXPECT_EQ(CurUser.RowCount, QStringLiteral("60"));
+    EXPECT_FALSE(conn().inTransaction());
+    const QList<QVariantMap> rows =
+        conn().rows(QStringLiteral("SELECT NAME00, VALUE0, BZ0000 FROM XT_YHCS00 WHERE YGBH00 = 1002 ORDER BY NAME00"));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].value("NAME00").toString(), "FZSRF0");
+    EXPECT_EQ(rows[0].value("VALUE0").toString(), QStringLiteral("五笔码"));
+    EXPECT_EQ(rows[3].value("NAME00").toString(), "RTNRUM");
+    EXPECT_EQ(rows[3].value("VALUE0").toString(), "60");
+    EXPECT_EQ(rows[3].value("BZ0000").toString(), QStringLiteral("辅助输入法--返回记录数"));
+
+    // The saved preferences are read at the next start of a session.
+    ResetSessionParameters();
+    InitSessionParameters();
+    EXPECT_EQ(CurUser.MatchMode, QStringLiteral("完全模糊匹配"));
 }
