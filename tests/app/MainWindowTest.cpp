@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -539,4 +540,43 @@ TEST_F(MainWindowTest, TheOptionsWindowSavesTheUsersLookupPreferences) {
     ResetSessionParameters();
     InitSessionParameters();
     EXPECT_EQ(CurUser.MatchMode, QStringLiteral("完全模糊匹配"));
+}
+
+TEST_F(MainWindowTest, SwitchingUserClosesTheWindowsAndCloseAllClosesTheLastFirst) {
+    QStringList closed;
+    for (const char* n : {"frmTestA", "frmTestB"}) {
+        QWidget* w = main->ShowFormByName(QLatin1String(n));
+        QObject::connect(w, &QObject::destroyed, [&closed, n] { closed << QLatin1String(n); });
+    }
+    main->CloseAllChildren();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(closed, QStringList({"frmTestB", "frmTestA"}));
+
+    main->ShowFormByName(QStringLiteral("frmTestA"));
+    int switches = 0;
+    MainHooks().logoutOrLock = [&](int mode) {
+        EXPECT_EQ(mode, 1);
+        EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty()); // closed before the switch
+        ++switches;
+        loginAs(1001, 101);
+        return true;
+    };
+    main->SwitchUser();
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(main->SBarPanels[0]->text(), QStringLiteral("王建华"));
+    EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH_TYZD")));
+}
+
+TEST_F(MainWindowTest, TheStockInDialogRunsModallyAndIsFreed) {
+    QPointer<QDialog> made;
+    RegisterFormClass(QStringLiteral("TfrmXK_XYRK00"), [&made] {
+        auto* d = new QDialog;
+        made = d;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return static_cast<QWidget*>(d);
+    });
+    main->Action(QStringLiteral("XK_XYRK"))->setEnabled(true);
+    main->Action(QStringLiteral("XK_XYRK"))->trigger();
+    EXPECT_TRUE(made.isNull());
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
 }
