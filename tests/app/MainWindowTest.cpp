@@ -12,6 +12,7 @@
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
 #include "platform/db/ServerClock.h"
+#include "platform/labresult/LabResultLibrary.h"
 #include "platform/publicmodule/PublicModule.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -579,4 +580,31 @@ TEST_F(MainWindowTest, TheStockInDialogRunsModallyAndIsFreed) {
     main->Action(QStringLiteral("XK_XYRK"))->trigger();
     EXPECT_TRUE(made.isNull());
     EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheLabResultQueryGoesToTheLabResultLibrary) {
+    struct Recorder : labresult::LabResultLibrary {
+        QStringList conditions;
+        QString dept, mode;
+        bool answer = false;
+        bool QueryJgFromLis(WId, db::Connection* c, const QStringList& cond, const QString& d, const QString&,
+                            const QString& m, const QString&, int) override {
+            EXPECT_EQ(c, &HisDB());
+            conditions = cond;
+            dept = d;
+            mode = m;
+            return answer;
+        }
+    } recorder;
+    labresult::SetLibrary(&recorder);
+    main->QueryLabResults();
+    EXPECT_EQ(recorder.conditions, QStringList(10, QString()));
+    EXPECT_EQ(recorder.dept, "101");
+    EXPECT_EQ(recorder.mode, "1");
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("查找不到记录!"));
+    RecordingMessageService::global().clear();
+    recorder.answer = true;
+    main->QueryLabResults();
+    labresult::SetLibrary(nullptr);
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
 }
