@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/Session.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

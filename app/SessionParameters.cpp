@@ -2,11 +2,11 @@
 
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/Session.h"
 #include "app/MessageService.h"
 #include "platform/db/ServerClock.h"
 
 #include <QLoggingCategory>
-#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcParams, "xk.params")
 
@@ -293,47 +293,6 @@ void InitSessionParameters() {
     }
 }
 
-LookupPreference LookupPreferenceOf(const TUser& user) {
-    LookupPreference p;
-    if (user.LookupColumn == QStringLiteral("五笔码"))
-        p.inputField = QStringLiteral("svWBM");
-    else if (user.LookupColumn == QStringLiteral("编码"))
-        p.inputField = QStringLiteral("svBM");
-    else if (user.LookupColumn == QStringLiteral("名称"))
-        p.inputField = QStringLiteral("svMC");
-    else if (user.LookupColumn == QStringLiteral("拼音码"))
-        p.inputField = QStringLiteral("svPYM");
-    if (user.MatchMode == QStringLiteral("完全模糊匹配"))
-        p.matchMode = QStringLiteral("pvWQPP");
-    else if (user.MatchMode == QStringLiteral("向后模糊匹配"))
-        p.matchMode = QStringLiteral("pvXHPP");
-    else
-        p.matchMode = QStringLiteral("pvQHPP");
-    if (!user.RowCount.isEmpty()) {
-        p.hasRowCount = true;
-        p.rowCount = user.RowCount.trimmed().toInt(&p.rowCountValid);
-    }
-    return p;
-}
+void ApplyEditLookupSettings(TLookupEdit& edit) { ApplyEditLookupSettings(edit, CurUser); }
 
-// HOOK (lookup edit): until the code-lookup edit TSkinInputEdit is in controls/, a form has
-// no lookup edits and there is nothing to apply the preferences to.
-QList<QWidget*> LookupEditsOf(QWidget* form) {
-    Q_UNUSED(form);
-    return {};
-}
-
-void ApplyEditLookupSettings(QWidget* edit) {
-    if (!edit)
-        return;
-    const LookupPreference p = LookupPreferenceOf(CurUser);
-    // HOOK (lookup edit): set the edit's InputFieldIndex and PPFX here.
-    if (p.hasRowCount && !p.rowCountValid)
-        throw std::runtime_error("'" + CurUser.RowCount.toStdString() + "' is not a valid integer value");
-    // HOOK (lookup edit): set QueryOption.RecordNumber here.
-}
-
-void ApplyLookupSettings(QWidget* edit) {
-    ApplyEditLookupSettings(edit);
-    // HOOK (lookup edit): empty the text when its ResultList is empty.
-}
+void ApplyLookupSettings(TLookupEdit& edit) { ApplyLookupSettings(edit, CurUser); }

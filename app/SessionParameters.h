@@ -5,7 +5,9 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
+#include "controls/LookupSettings.h"
+
+class TLookupEdit;
 
 // The session's parameters: the server's date, the system's version, the user's lookup
 // preferences and one value per system parameter of XT_XTCS00, loaded once after login by
@@ -16,13 +18,9 @@ extern QDateTime ServerDate;
 // XTBB00 of the system's XT_YYXT00 row; initially "3.1".
 extern QString SystemVersion;
 
-// The user's lookup preferences (XT_YHCS00), all texts.
-struct TUser {
-    QString ImeName = QStringLiteral("王码五笔型"); // "HZSRF0"
-    QString LookupColumn = QStringLiteral("拼音码"); // "FZSRF0": "编码", "名称", "拼音码" or "五笔码"
-    QString MatchMode = QStringLiteral("Y");        // "IPTDRT": "向后模糊匹配", "前后模糊匹配", "完全模糊匹配"
-    QString RowCount = QStringLiteral("30");        // "RTNRUM"
-};
+// The user's lookup preferences (XT_YHCS00), all texts: "HZSRF0" ImeName, "FZSRF0"
+// LookupColumn, "IPTDRT" MatchMode, "RTNRUM" RowCount.
+using TUser = LookupPreferences;
 extern TUser CurUser;
 
 // System parameters, named "Param" + the key of XT_XTCS00.
@@ -112,24 +110,8 @@ void InitSessionParameters();
 bool TerminateRequested();
 void ClearTerminateRequest();
 
-// The lookup preferences of CurUser for one lookup edit.
-struct LookupPreference {
-    // "svWBM", "svBM", "svMC", "svPYM", or empty to leave the edit's column.
-    QString inputField;
-    // "pvWQPP", "pvXHPP" or "pvQHPP".
-    QString matchMode;
-    // The row limit when RowCount is not empty; rowCountValid is false when it is not a whole
-    // number (the edit then keeps its own limit).
-    bool hasRowCount = false;
-    bool rowCountValid = false;
-    int rowCount = 0;
-};
-LookupPreference LookupPreferenceOf(const TUser& user);
-
-// The lookup edits (TSkinInputEdit) of a form, in creation order.
-QList<QWidget*> LookupEditsOf(QWidget* form);
-// Puts CurUser's preferences into one lookup edit: the column and the match direction first,
-// then the row limit; a row count that is not a whole number throws after the first two.
-void ApplyEditLookupSettings(QWidget* edit);
-// The same, then empties the edit's text when it holds no chosen row.
-void ApplyLookupSettings(QWidget* edit);
+// Put CurUser's preferences into one lookup edit: the column and the match direction first,
+// then the row limit; a row count that is not a whole number throws std::invalid_argument
+// after the first two. ApplyLookupSettings then empties the edit's text when no row is chosen.
+void ApplyEditLookupSettings(TLookupEdit& edit);
+void ApplyLookupSettings(TLookupEdit& edit);

@@ -1,6 +1,7 @@
 #include "app/TfrmRootModel.h"
 
 #include "app/SessionParameters.h"
+#include "controls/LookupSettings.h"
 
 #include <QLoggingCategory>
 #include <QShowEvent>
@@ -21,14 +22,9 @@ void TfrmRootModel::showEvent(QShowEvent* event) {
 void TfrmRootModel::FormShow() { ApplyLookupSettingsToForm(this); }
 
 void TfrmRootModel::ApplyLookupSettingsToForm(QWidget* form) {
-    if (!form)
-        return;
-    const QList<QWidget*> edits = LookupEditsOf(form);
-    for (auto it = edits.crbegin(); it != edits.crend(); ++it) {
-        try {
-            ApplyEditLookupSettings(*it);
-        } catch (const std::exception& e) {
-            qCDebug(lcRootModel).noquote() << "lookup preferences not applied to" << (*it)->objectName() << e.what();
-        }
-    }
+    const int failed = ::ApplyLookupSettingsToForm(form, CurUser);
+    if (failed > 0)
+        qCDebug(lcRootModel).noquote() << failed << "lookup edits of" << form->objectName()
+                                       << "kept their row limit: the row count" << CurUser.RowCount
+                                       << "is not a whole number";
 }

@@ -5,7 +5,8 @@
 class QComboBox;
 class QPushButton;
 class QSpinBox;
-struct TUser;
+struct LookupPreferences;
+using TUser = LookupPreferences;
 
 // Saves a user's lookup preferences into XT_YHCS00 (one row per key) and commits; on an error
 // everything is rolled back and false is returned.

@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/Session.h"
 #include "app/MessageService.h"
 #include "app/SessionParameters.h"
 #include "app/UserRights.h"
@@ -77,6 +78,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     buildActions();
     buildMenu();
     resize(1024, 720);
+    setWindowState(Qt::WindowMaximized);
 }
 
 TfrmMain::~TfrmMain() {

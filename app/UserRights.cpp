@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/Session.h"
 #include "app/MessageService.h"
 #include "app/PublicVars.h"
 #include "app/UnitMain.h"

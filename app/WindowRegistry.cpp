@@ -8,6 +8,8 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 
 Q_LOGGING_CATEGORY(lcRegistry, "xk.windows")
@@ -122,7 +124,20 @@ QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
         form->activateWindow();
         return form;
     }
+    // A form keeps the size it was given; one without a size gets room for its contents.
+    const QSize size = form->testAttribute(Qt::WA_Resized) ? form->size()
+                                                           : form->sizeHint().expandedTo(QSize(640, 420));
     QMdiSubWindow* sub = area->addSubWindow(form);
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+    sub->resize(size.width() + 2 * frame, size.height() + title + frame);
+    // New windows cascade from the top left corner.
+    const int step = title > 0 ? title : 24;
+    const int n = int(area->subWindowList().size()) - 1;
+    const int room = qMax(1, qMin(area->viewport()->width() - sub->width(), area->viewport()->height() - sub->height()) / step);
+    sub->move(QPoint(step, step) * (n % qMax(1, room)));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(form->objectName());
     sub->setWindowIcon(form->windowIcon());

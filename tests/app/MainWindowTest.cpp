@@ -1,14 +1,18 @@
 #include "app/DataModule.h"
 #include "app/GridLayouts.h"
 #include "app/Globals.h"
+#include "app/Session.h"
 #include "app/PublicVars.h"
 #include "app/SessionParameters.h"
 #include "app/TFrmQueryModel.h"
 #include "app/TfrmOperateModel.h"
+#include "app/Tfrmhzyl_yhcswh.h"
 #include "app/UnitMain.h"
 #include "app/UserRights.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
+#include "platform/db/ServerClock.h"
+#include "platform/labresult/LabResultLibrary.h"
 #include "platform/publicmodule/PublicModule.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -28,6 +32,10 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -410,4 +418,193 @@ TEST_F(GridLayoutTest, OnlyNHidesAndColumnsBeyondTheGridAreSkipped) {
     grid->setColumnHidden(0, true);
     LoadGridColumnLayout(sys, &window);
     EXPECT_EQ(hidden(), QStringList({"Y", "Y", "N", "Y", "Y"}));
+}
+
+class FirstShowTest : public MainWindowTest {
+protected:
+    // The stock table of the blood bank, as far as the expiry warning reads it.
+    void stockBag(const QString& bagNo, int daysAhead) {
+        conn().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS XK_XYRK00 (XYBH00 TEXT, RKZT00 TEXT, CKZT00 TEXT, YXRQ00 TEXT)"));
+        conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (XYBH00, RKZT00, CKZT00, YXRQ00) VALUES (:B, '1', '0', :D)"),
+                    {{QStringLiteral("B"), bagNo},
+                     {QStringLiteral("D"), QDate(2026, 12, 17).addDays(daysAhead).toString(QStringLiteral("yyyyMMdd"))}});
+        conn().commit();
+    }
+};
+
+TEST_F(FirstShowTest, TheFirstShowingLoadsTheSessionAndWarnsOfExpiringBlood) {
+    db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    stockBag(QStringLiteral("B001"), 5); // within the demo's 7 days
+    RecordingMessageService::global().answer({true});
+    main->FormShowFirst();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统"));
+    EXPECT_EQ(main->SBarPanels[0]->text(), QStringLiteral("李秀英"));
+    EXPECT_EQ(main->SBarPanels[3]->text(), QStringLiteral("时间"));
+    EXPECT_EQ(ParamXK_XYYXQTSTS, 7);
+    EXPECT_TRUE(shown(QStringLiteral("XK_SXGL_JCPX")));
+    const QStringList texts = RecordingMessageService::global().texts();
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts[0], QStringLiteral("有些血液有效期将至!"));
+    EXPECT_EQ(texts[1], QStringLiteral("是否显示有效期将至血液?"));
+    // Yes opens the expiry window, not built here.
+    EXPECT_EQ(texts[2], QStringLiteral("frmXK_XYXQGL没有注册,请在TfrmMain.FormShow中注册! "));
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(FirstShowTest, ZeroDaysAheadCountsOnlyBagsThatExpireToday) {
+    db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    conn().exec(QStringLiteral("UPDATE XT_XTCS00 SET VALUE0 = '0' WHERE NAME00 = 'XK_XYYXQTSTS'"));
+    stockBag(QStringLiteral("B002"), 1);
+    stockBag(QStringLiteral("B003"), -1);
+    main->FormShowFirst();
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
+
+    stockBag(QStringLiteral("B004"), 0);
+    RecordingMessageService::global().answer({false});
+    main->WarnOfExpiringBlood();
+    EXPECT_EQ(RecordingMessageService::global().texts(),
+              QStringList({QStringLiteral("有些血液有效期将至!"), QStringLiteral("是否显示有效期将至血液?")}));
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(FirstShowTest, AFailingStepStopsTheRestButTheWindowsStayOpenable) {
+    conn().exec(QStringLiteral("DROP VIEW VW_XT_YHZB00"));
+    conn().commit();
+    main->FormShowFirst();
+    ASSERT_EQ(RecordingMessageService::global().shown.size(), 1); // the error, no expiry warning
+    RecordingMessageService::global().clear();
+    EXPECT_TRUE(main->ShowFormByName(QStringLiteral("frmTestA")));
+}
+
+// Shows the main window of a logged-in user with two windows open; XK_GRAB names a file that
+// receives a picture of it.
+TEST_F(FirstShowTest, TheMainWindowOfALoggedInUser) {
+    loginAs(1001, 101);
+    CreateWindowTabBar(main.get());
+    main->FormShowFirst();
+    RecordingMessageService::global().clear();
+    main->show();
+    main->ShowFormByName(QStringLiteral("frmTestA"));
+    main->ShowFormByName(QStringLiteral("frmTestB"));
+    main->WindowTabBar->WindowTabTimer();
+    EXPECT_EQ(main->WindowTabBar->Tabs->count(), 2);
+    const QString file = qEnvironmentVariable("XK_GRAB");
+    if (!file.isEmpty()) {
+        main->menuBar()->actions().at(1)->menu()->popup(main->mapToGlobal(QPoint(80, 25)));
+        QCoreApplication::processEvents();
+        main->grab().save(file);
+    }
+    RecordingMessageService::global().answer({true});
+    main->close();
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(MainWindowTest, TheOptionsWindowSavesTheUsersLookupPreferences) {
+    RegisterFormClass<Tfrmhzyl_yhcswh>(QStringLiteral("Tfrmhzyl_yhcswh"));
+    CurUser.LookupColumn = QStringLiteral("名称");
+    CurUser.MatchMode = QStringLiteral("Y"); // no entry is equal
+    CurUser.RowCount = QStringLiteral("40");
+    main->Action(QStringLiteral("XK_ZDWH_YHCS"))->setEnabled(true);
+    main->Action(QStringLiteral("XK_ZDWH_YHCS"))->trigger();
+    auto* w = qobject_cast<Tfrmhzyl_yhcswh*>(FindOpenForm(main->MdiArea, QStringLiteral("frmhzyl_yhcswh")));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty()); // a dialog of its own, not a child window
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("选项"));
+    EXPECT_EQ(w->CmbInputHint->currentText(), QStringLiteral("名称"));
+    EXPECT_EQ(w->CmbPPFX->currentIndex(), -1);
+    EXPECT_EQ(w->EditRecNum->value(), 40);
+    const QString file = qEnvironmentVariable("XK_GRAB_OPTIONS");
+    if (!file.isEmpty())
+        w->grab().save(file);
+
+    w->CmbInputHint->setCurrentIndex(3);
+    w->CmbPPFX->setCurrentIndex(2);
+    w->EditRecNum->setValue(60);
+    QPointer<QWidget> guard(w);
+    w->BtnOk->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(CurUser.LookupColumn, QStringLiteral("五笔码"));
+    EXPECT_EQ(CurUser.MatchMode, QStringLiteral("完全模糊匹配"));
+    EXPECT_EQ(CurUser.RowCount, QStringLiteral("60"));
+    EXPECT_FALSE(conn().inTransaction());
+    const QList<QVariantMap> rows =
+        conn().rows(QStringLiteral("SELECT NAME00, VALUE0, BZ0000 FROM XT_YHCS00 WHERE YGBH00 = 1002 ORDER BY NAME00"));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].value("NAME00").toString(), "FZSRF0");
+    EXPECT_EQ(rows[0].value("VALUE0").toString(), QStringLiteral("五笔码"));
+    EXPECT_EQ(rows[3].value("NAME00").toString(), "RTNRUM");
+    EXPECT_EQ(rows[3].value("VALUE0").toString(), "60");
+    EXPECT_EQ(rows[3].value("BZ0000").toString(), QStringLiteral("辅助输入法--返回记录数"));
+
+    // The saved preferences are read at the next start of a session.
+    ResetSessionParameters();
+    InitSessionParameters();
+    EXPECT_EQ(CurUser.MatchMode, QStringLiteral("完全模糊匹配"));
+}
+
+TEST_F(MainWindowTest, SwitchingUserClosesTheWindowsAndCloseAllClosesTheLastFirst) {
+    QStringList closed;
+    for (const char* n : {"frmTestA", "frmTestB"}) {
+        QWidget* w = main->ShowFormByName(QLatin1String(n));
+        QObject::connect(w, &QObject::destroyed, [&closed, n] { closed << QLatin1String(n); });
+    }
+    main->CloseAllChildren();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(closed, QStringList({"frmTestB", "frmTestA"}));
+
+    main->ShowFormByName(QStringLiteral("frmTestA"));
+    int switches = 0;
+    MainHooks().logoutOrLock = [&](int mode) {
+        EXPECT_EQ(mode, 1);
+        EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty()); // closed before the switch
+        ++switches;
+        loginAs(1001, 101);
+        return true;
+    };
+    main->SwitchUser();
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(main->SBarPanels[0]->text(), QStringLiteral("王建华"));
+    EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH_TYZD")));
+}
+
+TEST_F(MainWindowTest, TheStockInDialogRunsModallyAndIsFreed) {
+    QPointer<QDialog> made;
+    RegisterFormClass(QStringLiteral("TfrmXK_XYRK00"), [&made] {
+        auto* d = new QDialog;
+        made = d;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return static_cast<QWidget*>(d);
+    });
+    main->Action(QStringLiteral("XK_XYRK"))->setEnabled(true);
+    main->Action(QStringLiteral("XK_XYRK"))->trigger();
+    EXPECT_TRUE(made.isNull());
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheLabResultQueryGoesToTheLabResultLibrary) {
+    struct Recorder : labresult::LabResultLibrary {
+        QStringList conditions;
+        QString dept, mode;
+        bool answer = false;
+        bool QueryJgFromLis(WId, db::Connection* c, const QStringList& cond, const QString& d, const QString&,
+                            const QString& m, const QString&, int) override {
+            EXPECT_EQ(c, &HisDB());
+            conditions = cond;
+            dept = d;
+            mode = m;
+            return answer;
+        }
+    } recorder;
+    labresult::SetLibrary(&recorder);
+    main->QueryLabResults();
+    EXPECT_EQ(recorder.conditions, QStringList(10, QString()));
+    EXPECT_EQ(recorder.dept, "101");
+    EXPECT_EQ(recorder.mode, "1");
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("查找不到记录!"));
+    RecordingMessageService::global().clear();
+    recorder.answer = true;
+    main->QueryLabResults();
+    labresult::SetLibrary(nullptr);
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
 }

@@ -1,6 +1,9 @@
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/Session.h"
 #include "app/SessionParameters.h"
+#include "app/TFrmQueryModel2.h"
+#include "controls/SkinInputEdit.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
@@ -107,35 +110,35 @@ TEST_F(SessionParametersTest, TheBloodBankTriggersAreFoundAndEnabled) {
     EXPECT_FALSE(TerminateRequested());
 }
 
-TEST(LookupPreferenceTest, ColumnsMatchModesAndRowCounts) {
-    struct Case {
-        const char* column;
-        const char* match;
-        const char* rows;
-        const char* field;
-        const char* mode;
-        bool hasRows;
-        bool validRows;
-        int rowCount;
-    };
-    const Case cases[] = {
-        {"五笔码", "完全模糊匹配", "30", "svWBM", "pvWQPP", true, true, 30},
-        {"编码", "向后模糊匹配", " 12 ", "svBM", "pvXHPP", true, true, 12},
-        {"名称", "Y", "", "svMC", "pvQHPP", false, false, 0},
-        {"拼音码", "前后模糊匹配", "abc", "svPYM", "pvQHPP", true, false, 0},
-        {"别的", "别的", "7", "", "pvQHPP", true, true, 7},
-    };
-    for (const Case& c : cases) {
-        TUser u;
-        u.LookupColumn = QString::fromUtf8(c.column);
-        u.MatchMode = QString::fromUtf8(c.match);
-        u.RowCount = QString::fromUtf8(c.rows);
-        const LookupPreference p = LookupPreferenceOf(u);
-        EXPECT_EQ(p.inputField, QLatin1String(c.field)) << c.column;
-        EXPECT_EQ(p.matchMode, QLatin1String(c.mode)) << c.match;
-        EXPECT_EQ(p.hasRowCount, c.hasRows) << c.rows;
-        EXPECT_EQ(p.rowCountValid, c.validRows) << c.rows;
-        if (c.validRows)
-            EXPECT_EQ(p.rowCount, c.rowCount);
+// The base form gives every lookup edit of a window the user's preferences when it is shown; a
+// row count that is not a whole number leaves each edit its own row limit.
+TEST(RootModelLookupTest, EveryLookupEditGetsThePreferencesWhenTheWindowIsShown) {
+    const TUser saved = CurUser;
+    CurUser.LookupColumn = QStringLiteral("五笔码");
+    CurUser.MatchMode = QStringLiteral("向后模糊匹配");
+    CurUser.RowCount = QStringLiteral(" 12 ");
+    TFrmQueryModel2 form;
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* first = new TSkinInputEdit(form.pnl2);
+    auto* second = new TSkinInputEdit(form.pnl2);
+    second->QueryOption.RecordNumber = 50;
+    form.show();
+    for (TSkinInputEdit* e : {first, second}) {
+        EXPECT_EQ(e->InputFieldIndex, svWBM);
+        EXPECT_EQ(e->PPFX, pvXHPP);
+        EXPECT_EQ(e->QueryOption.RecordNumber, 12);
     }
+    form.hide();
+
+    CurUser.LookupColumn = QStringLiteral("名称");
+    CurUser.MatchMode = QStringLiteral("完全模糊匹配");
+    CurUser.RowCount = QStringLiteral("三十");
+    second->QueryOption.RecordNumber = 50;
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(first->InputFieldIndex, svMC);
+    EXPECT_EQ(second->PPFX, pvWQPP);
+    EXPECT_EQ(first->QueryOption.RecordNumber, 12);
+    EXPECT_EQ(second->QueryOption.RecordNumber, 50);
+    CurUser = saved;
 }
