@@ -1,6 +1,7 @@
 #include "app/GridDelegates.h"
 
 #include "app/Decimal.h"
+#include "app/HeldEditsModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,5 +171,20 @@ void GridFooter::paintEvent(QPaintEvent*) {
             continue;
         const QRect cell(offset + header->sectionViewportPosition(it.key()), 0, header->sectionSize(it.key()), height());
         p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignRight, footerText(it.key()));
+    }
+}
+
+void ShowGridColumns(QTableView* view, HeldEditsModel* model, const QList<QPair<QString, QString>>& columns) {
+    QHeaderView* header = view->horizontalHeader();
+    for (int c = 0; c < model->columnCount(); ++c)
+        view->setColumnHidden(c, true);
+    int visual = 0;
+    for (const auto& [name, title] : columns) {
+        const int logical = model->columnIndex(name);
+        if (logical < 0)
+            continue;
+        model->setColumnTitle(name, title);
+        view->setColumnHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
     }
 }

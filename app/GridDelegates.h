@@ -78,3 +78,9 @@ private:
     QTableView* m_view;
     QHash<int, Cell> m_cells;
 };
+
+class HeldEditsModel;
+
+// Shows exactly these columns of the model, in this order, with these titles; the model's
+// other columns are hidden.
+void ShowGridColumns(QTableView* view, HeldEditsModel* model, const QList<QPair<QString, QString>>& columns);

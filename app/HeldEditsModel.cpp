@@ -281,7 +281,10 @@ QVariant HeldEditsModel::data(const QModelIndex& index, int role) const {
 bool HeldEditsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    return setValue(index.row(), m_columns[index.column()], value);
+    QVariant v = value;
+    if (m_editHandler && !m_editHandler(*this, index.row(), m_columns[index.column()], v))
+        return false;
+    return setValue(index.row(), m_columns[index.column()], v);
 }
 
 Qt::ItemFlags HeldEditsModel::flags(const QModelIndex& index) const {

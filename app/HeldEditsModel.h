@@ -98,6 +98,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Called when the grid sets a cell, before the value is stored: it may change the value or
+    // other columns of the row (the initials of a typed name), or refuse the edit (false).
+    void setEditHandler(std::function<bool(HeldEditsModel& model, int row, const QString& column, QVariant& value)> handler) {
+        m_editHandler = std::move(handler);
+    }
+
     // Text colour of a row (the grid draws it); an invalid colour keeps the default.
     void setRowColor(std::function<QVariant(const HeldEditsModel& model, int row)> rule) { m_rowColor = std::move(rule); }
 
@@ -126,4 +132,5 @@ private:
     std::function<bool(int)> m_rowEditable;
     std::function<void(HeldEditsModel&, int)> m_newRow;
     std::function<QVariant(const HeldEditsModel&, int)> m_rowColor;
+    std::function<bool(HeldEditsModel&, int, const QString&, QVariant&)> m_editHandler;
 };

@@ -31,7 +31,7 @@ d AS (
 INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00,
                        XKBMBH, CXZXM0, DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKYGBH, RKRQ00, RKSJ00, RKZT00,
                        CKZT00, CKLXMC, CFWZ00, YXRQ00, BZ0000)
-SELECT strftime('%y%m%d', d.rk) || printf('%06d', d.i),
+SELECT SUBSTR(strftime('%Y%m%d', d.rk), 3) || printf('%06d', d.i),
        '血站送血', '滨江市中心血站', d.mc, d.xx, d.rh,
        CASE d.i % 10 WHEN 0 THEN '黄志强' WHEN 1 THEN '林晓燕' WHEN 2 THEN '郑国平' WHEN 3 THEN '何丽娟'
                      WHEN 4 THEN '罗文斌' WHEN 5 THEN '梁海燕' WHEN 6 THEN '宋建军' WHEN 7 THEN '谢美玲'

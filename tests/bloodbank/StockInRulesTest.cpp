@@ -210,3 +210,10 @@ TEST_F(StockInDbTest, ModuleRightIsFalseWithoutTheRightsTables) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(StockInDbTest, EveryDemoBagHasAStockInNumber) {
+    EXPECT_EQ(conn().scalar("select count(*) from XK_XYRK00 where RKDH00 is null or length(RKDH00) <> 12").toInt(), 0);
+    EXPECT_EQ(conn().scalar("select count(distinct RKDH00) from XK_XYRK00").toInt(), 480);
+}
+} // namespace
