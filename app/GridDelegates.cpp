@@ -188,3 +188,15 @@ void ShowGridColumns(QTableView* view, HeldEditsModel* model, const QList<QPair<
         header->moveSection(header->visualIndex(logical), visual++);
     }
 }
+
+void CommitGridEditor(QAbstractItemView* view) {
+    // Cell editors are children of the viewport.
+    const auto editors = view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : editors) {
+        if (!editor->isVisible())
+            continue;
+        QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}

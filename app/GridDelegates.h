@@ -84,3 +84,8 @@ class HeldEditsModel;
 // Shows exactly these columns of the model, in this order, with these titles; the model's
 // other columns are hidden.
 void ShowGridColumns(QTableView* view, HeldEditsModel* model, const QList<QPair<QString, QString>>& columns);
+
+class QAbstractItemView;
+// Writes the value of a cell editor still open in the view into its model and closes it, as
+// a grid posts the current row before its data are saved.
+void CommitGridEditor(QAbstractItemView* view);

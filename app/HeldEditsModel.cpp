@@ -238,6 +238,21 @@ void HeldEditsModel::apply(db::Connection& connection) const {
     }
 }
 
+bool HeldEditsModel::applyAndCommit(db::Connection& connection, QString* error) {
+    try {
+        connection.begin();
+        apply(connection);
+        connection.commit();
+    } catch (const db::DbError& e) {
+        connection.rollback();
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    acceptChanges();
+    return true;
+}
+
 void HeldEditsModel::acceptChanges() {
     for (Row& r : m_rows) {
         r.original = r.current;

@@ -86,6 +86,10 @@ public:
     void apply(db::Connection& connection) const;
     // After the caller committed: the current values become the original ones.
     void acceptChanges();
+    // The whole save in one transaction: apply, commit, acceptChanges. On a failure the
+    // transaction is rolled back before this returns false (with the database's text), and
+    // the held edits stay as they were.
+    bool applyAndCommit(db::Connection& connection, QString* error = nullptr);
     // Drops every held edit: changed rows return to their original values, new rows go,
     // deleted rows come back.
     void cancelChanges();

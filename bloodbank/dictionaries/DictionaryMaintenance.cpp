@@ -4,6 +4,7 @@
 #include "app/GridDelegates.h"
 #include "app/HeldEditsModel.h"
 #include "app/MessageService.h"
+#include "bloodbank/FormParts.h"
 #include "controls/ExpandComboBox.h"
 
 #include <QColor>
@@ -15,16 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
-
 DictionaryMaintenanceForm::DictionaryMaintenanceForm(QWidget* parent) : QWidget(parent), m_model(new HeldEditsModel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -35,20 +26,18 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     auto* bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(0, 0, 0, 0);
-    BtnAdd = makeButton(toolBar, "BtnAdd", QStringLiteral("增加(&A)"));
-    BtnDelete = makeButton(toolBar, "BtnDelete", QStringLiteral("删除(&D)"));
-    BtnEdit = makeButton(toolBar, "BtnEdit", QStringLiteral("修改(&E)"));
-    BtnSave = makeButton(toolBar, "BtnSave", QStringLiteral("保存(&S)"));
-    BtnCancel = makeButton(toolBar, "BtnCancel", QStringLiteral("取消(&C)"));
-    BtnSearch = makeButton(toolBar, "BtnSearch", QStringLiteral("过滤(&F)"));
-    BtnRefresh = makeButton(toolBar, "BtnRefresh", QStringLiteral("刷新(&R)"));
-    ToolButton1 = makeButton(toolBar, "ToolButton1", QStringLiteral("选项(&O)"));
-    BtnPrint = makeButton(toolBar, "BtnPrint", QStringLiteral("打印(&P)"));
-    BtnHelp = makeButton(toolBar, "BtnHelp", QStringLiteral("帮助(&H)"));
+    BtnAdd = NamedButton(toolBar, "BtnAdd", QStringLiteral("增加(&A)"), bar);
+    BtnDelete = NamedButton(toolBar, "BtnDelete", QStringLiteral("删除(&D)"), bar);
+    BtnEdit = NamedButton(toolBar, "BtnEdit", QStringLiteral("修改(&E)"), bar);
+    BtnSave = NamedButton(toolBar, "BtnSave", QStringLiteral("保存(&S)"), bar);
+    BtnCancel = NamedButton(toolBar, "BtnCancel", QStringLiteral("取消(&C)"), bar);
+    BtnSearch = NamedButton(toolBar, "BtnSearch", QStringLiteral("过滤(&F)"), bar);
+    BtnRefresh = NamedButton(toolBar, "BtnRefresh", QStringLiteral("刷新(&R)"), bar);
+    ToolButton1 = NamedButton(toolBar, "ToolButton1", QStringLiteral("选项(&O)"), bar);
+    BtnPrint = NamedButton(toolBar, "BtnPrint", QStringLiteral("打印(&P)"), bar);
+    BtnHelp = NamedButton(toolBar, "BtnHelp", QStringLiteral("帮助(&H)"), bar);
     BtnHelp->setVisible(false);
-    BtnExit = makeButton(toolBar, "BtnExit", QStringLiteral("退出(&X)"));
-    for (QPushButton* b : {BtnAdd, BtnDelete, BtnEdit, BtnSave, BtnCancel, BtnSearch, BtnRefresh, ToolButton1, BtnPrint, BtnHelp, BtnExit})
-        bar->addWidget(b);
+    BtnExit = NamedButton(toolBar, "BtnExit", QStringLiteral("退出(&X)"), bar);
     // The navigator moves the grid's current row.
     DBNavigator1 = new QWidget(toolBar);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -179,16 +168,10 @@ void DictionaryMaintenanceForm::BtnDeleteClick() {
     m_model->deleteRow(row);
     if (SavingPossible())
         return; // applied by the save
-    db::Connection& c = HisDB();
-    try {
-        c.begin();
-        m_model->apply(c);
-        c.commit();
-        m_model->acceptChanges();
-    } catch (const db::DbError& e) {
-        c.rollback();
+    QString error;
+    if (!m_model->applyAndCommit(HisDB(), &error)) {
         m_model->cancelChanges(); // the row was not deleted: show it again
-        ShowError(QStringLiteral("    保存失败！    ") + e.message());
+        ShowError(QStringLiteral("    保存失败！    ") + error);
     }
 }
 
@@ -224,7 +207,7 @@ bool DictionaryMaintenanceForm::CheckData() {
 
 bool DictionaryMaintenanceForm::BtnSaveClick() {
     m_grid->setFocus();
-    m_grid->setCurrentIndex(m_grid->currentIndex()); // closes an open editor
+    CommitGridEditor(m_grid);
     const QModelIndex remembered = m_grid->currentIndex();
     if (SavingPossible()) {
         // A blank row appended by Enter at the end is dropped.
@@ -235,15 +218,10 @@ bool DictionaryMaintenanceForm::BtnSaveClick() {
     }
     if (!CheckData())
         return false;
-    db::Connection& c = HisDB();
-    try {
-        c.begin();
-        m_model->apply(c);
-        c.commit();
-        m_model->acceptChanges();
-    } catch (const db::DbError& e) {
-        c.rollback(); // before the message: a second save applies the whole cache again
-        ShowMessageDialog(QStringLiteral("出错"), QStringLiteral("保存时失败！") + e.message());
+    QString error;
+    if (!m_model->applyAndCommit(HisDB(), &error)) {
+        // Rolled back before the message: a second save applies the whole cache again.
+        ShowMessageDialog(QStringLiteral("出错"), QStringLiteral("保存时失败！") + error);
         return false;
     }
     if (ReloadAfterSave())

@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/GridDelegates.h"
 #include "app/HeldEditsModel.h"
+#include "bloodbank/FormParts.h"
 #include "controls/ExpandComboBox.h"
 
 #include <QHBoxLayout>
@@ -19,18 +20,12 @@ TFrmXK_TYZDCX::TFrmXK_TYZDCX(QWidget* parent) : QWidget(parent), QueryTYZDCX(new
     setWindowState(Qt::WindowMaximized);
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto button = [this, bar](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        bar->addWidget(b);
-        return b;
-    };
-    BtnQuery = button("BtnQuery", QStringLiteral("查询(&Q)"));
-    BtnSearch = button("BtnSearch", QStringLiteral("过滤(&F)"));
-    ToolButton1 = button("ToolButton1", QStringLiteral("选项(&O)"));
-    BtnRefresh = button("BtnRefresh", QStringLiteral("刷新(&R)"));
-    BtnPrint = button("BtnPrint", QStringLiteral("打印(&P)"));
-    BtnExit = button("BtnExit", QStringLiteral("退出(&X)"));
+    BtnQuery = NamedButton(this, "BtnQuery", QStringLiteral("查询(&Q)"), bar);
+    BtnSearch = NamedButton(this, "BtnSearch", QStringLiteral("过滤(&F)"), bar);
+    ToolButton1 = NamedButton(this, "ToolButton1", QStringLiteral("选项(&O)"), bar);
+    BtnRefresh = NamedButton(this, "BtnRefresh", QStringLiteral("刷新(&R)"), bar);
+    BtnPrint = NamedButton(this, "BtnPrint", QStringLiteral("打印(&P)"), bar);
+    BtnExit = NamedButton(this, "BtnExit", QStringLiteral("退出(&X)"), bar);
     bar->addWidget(new QLabel(QStringLiteral("字典类型:"), this));
     SCmbBoxZDLX = new TSkinExpandComboBox(this);
     SCmbBoxZDLX->setObjectName(QStringLiteral("SCmbBoxZDLX"));
@@ -66,15 +61,7 @@ void TFrmXK_TYZDCX::showEvent(QShowEvent* event) {
 }
 
 void TFrmXK_TYZDCX::FormShow() {
-    SCmbBoxZDLX->blockSignals(true);
-    SCmbBoxZDLX->clear();
-    SCmbBoxZDLX->Values.clear();
-    for (const auto& r : HisDB().rows(QStringLiteral("select distinct ZDMC00 ZDMC00 from VW_XK_TYZDML ORDER BY ZDMC00"))) {
-        SCmbBoxZDLX->addItem(r.value(QStringLiteral("ZDMC00")).toString());
-        SCmbBoxZDLX->Values << r.value(QStringLiteral("ZDMC00")).toString();
-    }
-    SCmbBoxZDLX->setCurrentIndex(-1);
-    SCmbBoxZDLX->blockSignals(false);
+    FillComboWithTexts(SCmbBoxZDLX, QStringLiteral("select distinct ZDMC00 ZDMC00 from VW_XK_TYZDML ORDER BY ZDMC00"));
 }
 
 void TFrmXK_TYZDCX::BtnQueryClick() {

@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/GridDelegates.h"
 #include "app/HeldEditsModel.h"
+#include "bloodbank/FormParts.h"
 #include "controls/ExpandComboBox.h"
 
 #include <QTableView>
@@ -36,15 +37,7 @@ TFrmXK_TYZDWH::TFrmXK_TYZDWH(QWidget* parent) : DictionaryMaintenanceForm(parent
 }
 
 void TFrmXK_TYZDWH::FillCombo() {
-    SCmbBoxZDLX->blockSignals(true);
-    SCmbBoxZDLX->clear();
-    SCmbBoxZDLX->Values.clear();
-    for (const auto& r : HisDB().rows(QStringLiteral("select distinct ZDMC00 ZDMC00 from BM_TYZD00 ORDER BY ZDMC00"))) {
-        SCmbBoxZDLX->addItem(r.value(QStringLiteral("ZDMC00")).toString());
-        SCmbBoxZDLX->Values << r.value(QStringLiteral("ZDMC00")).toString();
-    }
-    SCmbBoxZDLX->setCurrentIndex(-1);
-    SCmbBoxZDLX->blockSignals(false);
+    FillComboWithTexts(SCmbBoxZDLX, QStringLiteral("select distinct ZDMC00 ZDMC00 from BM_TYZD00 ORDER BY ZDMC00"));
 }
 
 void TFrmXK_TYZDWH::QueryByType() {

@@ -4,6 +4,7 @@
 #include "app/GridDelegates.h"
 #include "app/HeldEditsModel.h"
 #include "app/MessageService.h"
+#include "bloodbank/FormParts.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -22,17 +23,11 @@ TfrmXK_JGWH00::TfrmXK_JGWH00(QWidget* parent) : QWidget(parent), Qry_xyjg(new He
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     auto* bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(0, 0, 0, 0);
-    auto button = [toolBar, bar](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, toolBar);
-        b->setObjectName(QString::fromLatin1(name));
-        bar->addWidget(b);
-        return b;
-    };
-    ToolButton1 = button("ToolButton1", QStringLiteral("修改(&A)"));
-    ToolButton2 = button("ToolButton2", QStringLiteral("保存(&S)"));
-    ToolButton3 = button("ToolButton3", QStringLiteral("取消(&C)"));
-    ToolButton4 = button("ToolButton4", QStringLiteral("刷新(&R)"));
-    ToolButton5 = button("ToolButton5", QStringLiteral("退出(&X)"));
+    ToolButton1 = NamedButton(toolBar, "ToolButton1", QStringLiteral("修改(&A)"), bar);
+    ToolButton2 = NamedButton(toolBar, "ToolButton2", QStringLiteral("保存(&S)"), bar);
+    ToolButton3 = NamedButton(toolBar, "ToolButton3", QStringLiteral("取消(&C)"), bar);
+    ToolButton4 = NamedButton(toolBar, "ToolButton4", QStringLiteral("刷新(&R)"), bar);
+    ToolButton5 = NamedButton(toolBar, "ToolButton5", QStringLiteral("退出(&X)"), bar);
     bar->addStretch();
     root->addWidget(toolBar);
     DBGridEh1 = new QTableView(this);
@@ -110,20 +105,13 @@ void TfrmXK_JGWH00::ToolButton1Click() {
 }
 
 bool TfrmXK_JGWH00::ToolButton2Click() {
-    DBGridEh1->setCurrentIndex(DBGridEh1->currentIndex()); // posts an open editor
+    CommitGridEditor(DBGridEh1);
     if (!Qry_xyjg->hasChanges()) {
         // Nothing to write: no success to report.
         LoadPriceList();
         return false;
     }
-    db::Connection& c = HisDB();
-    try {
-        c.begin();
-        Qry_xyjg->apply(c);
-        c.commit();
-        Qry_xyjg->acceptChanges();
-    } catch (const db::DbError&) {
-        c.rollback();
+    if (!Qry_xyjg->applyAndCommit(HisDB())) {
         ShowPlainMessage(QStringLiteral("保存失败！"));
         return false;
     }

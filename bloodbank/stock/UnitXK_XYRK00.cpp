@@ -4,6 +4,7 @@
 #include "app/Decimal.h"
 #include "app/Helpers.h"
 #include "app/MessageService.h"
+#include "bloodbank/FormParts.h"
 #include "controls/ExpandComboBox.h"
 #include "platform/db/ServerClock.h"
 
@@ -41,13 +42,6 @@ QDateEdit* makeDate(QWidget* parent, const char* name) {
     return d;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Selects the entry whose item text is the text; -1 when there is none.
 void selectItemText(QComboBox* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
 
@@ -59,15 +53,13 @@ TfrmXK_XYRK00::TfrmXK_XYRK00(QWidget* parent) : QDialog(parent) {
 
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    TBtnImport = makeButton(this, "TBtnImport", QStringLiteral("导入"));
-    TBtnAdd = makeButton(this, "TBtnAdd", QStringLiteral("增加"));
-    TBtnEdit = makeButton(this, "TBtnEdit", QStringLiteral("修改(&E)"));
-    TBtnDelete = makeButton(this, "TBtnDelete", QStringLiteral("删除(&D)"));
-    TBtnSave = makeButton(this, "TBtnSave", QStringLiteral("保存(&S)"));
-    TBtnCancel = makeButton(this, "TBtnCancel", QStringLiteral("取消(&C)"));
-    TBtnExit = makeButton(this, "TBtnExit", QStringLiteral("退出(&X)"));
-    for (QPushButton* b : {TBtnImport, TBtnAdd, TBtnEdit, TBtnDelete, TBtnSave, TBtnCancel, TBtnExit})
-        bar->addWidget(b);
+    TBtnImport = NamedButton(this, "TBtnImport", QStringLiteral("导入"), bar);
+    TBtnAdd = NamedButton(this, "TBtnAdd", QStringLiteral("增加"), bar);
+    TBtnEdit = NamedButton(this, "TBtnEdit", QStringLiteral("修改(&E)"), bar);
+    TBtnDelete = NamedButton(this, "TBtnDelete", QStringLiteral("删除(&D)"), bar);
+    TBtnSave = NamedButton(this, "TBtnSave", QStringLiteral("保存(&S)"), bar);
+    TBtnCancel = NamedButton(this, "TBtnCancel", QStringLiteral("取消(&C)"), bar);
+    TBtnExit = NamedButton(this, "TBtnExit", QStringLiteral("退出(&X)"), bar);
     bar->addStretch();
     root->addLayout(bar);
 

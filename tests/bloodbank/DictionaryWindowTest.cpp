@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -53,6 +54,20 @@ TEST_F(DictionaryWindowTest, AddsARowWithInitialsAndSavesIt) {
     EXPECT_GE(saved[0]["NBBH00"].toInt(), 1000);
     EXPECT_EQ(saved[0]["XTBZ00"].toString(), "0");
     EXPECT_EQ(m->rowCount(), 5);
+}
+
+TEST_F(DictionaryWindowTest, AnOpenCellEditorIsPostedBySave) {
+    auto w = openType("存放位置");
+    HeldEditsModel* m = w->Model();
+    w->BtnEditClick();
+    const QModelIndex cell = m->index(0, m->columnIndex("BZ0000"));
+    w->Grid()->setCurrentIndex(cell);
+    w->Grid()->edit(cell);
+    auto editors = w->Grid()->viewport()->findChildren<QLineEdit*>();
+    ASSERT_EQ(editors.size(), 1);
+    editors[0]->setText("靠门");
+    ASSERT_TRUE(w->BtnSaveClick());
+    EXPECT_EQ(conn().scalar("select BZ0000 from BM_TYZD00 where ZDMC00 = '存放位置' and BH0000 = '01'").toString(), "靠门");
 }
 
 TEST_F(DictionaryWindowTest, ChecksCodeThenNameInRowOrder) {

@@ -21,19 +21,13 @@ protected:
         reload();
     }
     void reload() { model.load(conn(), "select ID, NAME, NOTE from T_HELD order by ID"); }
-    // Applies in one transaction as a window does: rollback before anything else on failure.
+    // Applies in one transaction as a window does: rolled back on failure before it returns.
     bool save() {
-        try {
-            conn().begin();
-            model.apply(conn());
-            conn().commit();
-            model.acceptChanges();
-            return true;
-        } catch (const db::DbError&) {
-            conn().rollback();
-            return false;
-        }
+        const bool ok = model.applyAndCommit(conn(), &lastError);
+        EXPECT_FALSE(conn().inTransaction());
+        return ok;
     }
+    QString lastError;
     QStringList tableRows() {
         QStringList out;
         for (const auto& r : conn().rows("select ID, NAME, NOTE from T_HELD order by ID"))
@@ -70,6 +64,7 @@ TEST_F(HeldEditsModelTest, AFailedApplyRollsBackWholeAndKeepsTheHeldEdits) {
     row = model.appendRow();
     model.setValue(row, "ID", 6); // NAME missing: the insert fails after the others went through
     EXPECT_FALSE(save());
+    EXPECT_FALSE(lastError.isEmpty());
     EXPECT_EQ(tableRows(), QStringList({"1:a:x", "2:b:", "3:c:z"}));
     EXPECT_TRUE(model.hasChanges());
     // The user corrects the row and saves again: every edit is written once.
