@@ -165,7 +165,9 @@ void GridFooter::paintEvent(QPaintEvent*) {
     p.drawLine(rect().topLeft(), rect().topRight());
     p.setPen(palette().color(QPalette::WindowText));
     QHeaderView* header = m_view->horizontalHeader();
-    const int offset = m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+    // The footer stands beside the view, not inside it: both are placed by their window.
+    QWidget* top = window();
+    const int offset = m_view->viewport()->mapTo(top, QPoint(0, 0)).x() - mapTo(top, QPoint(0, 0)).x();
     for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
         if (header->isSectionHidden(it.key()))
             continue;

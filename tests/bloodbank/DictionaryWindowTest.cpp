@@ -39,6 +39,7 @@ TEST_F(DictionaryWindowTest, AddsARowWithInitialsAndSavesIt) {
     HeldEditsModel* m = w->Model();
     EXPECT_EQ(w->Mode(), "BROWSE");
     EXPECT_EQ(w->Footer()->footerText(m->columnIndex("BH0000")), "4");
+    EXPECT_FALSE(w->grab().isNull()); // the footer paints under the grid's columns
     w->BtnAddClick();
     const int row = m->rowCount() - 1;
     EXPECT_EQ(m->value(row, "ZDMC00").toString(), "血液库存单位");
