@@ -1,0 +1,127 @@
+// The blood stock of a large hospital: 200,000 bags in stock. The stock grid's first screen
+// (the bags in stock by expiry, with and without the product and group filters) must come
+// within 100 ms; a stock-in save (new number, insert, commit) within 50 ms.
+#include "bloodbank/stock/StockInRules.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Schema.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kBags = 200000;
+constexpr int kScreenRows = 40;
+
+struct Fixture {
+    QTemporaryDir dir;
+    db::Connection conn{QStringLiteral("bench_stock")};
+    Fixture() {
+        db::ConnectionSettings s;
+        s.database = dir.filePath(QStringLiteral("stock.db"));
+        conn.open(s);
+        db::Schema::ensure(conn, true);
+        conn.exec(QStringLiteral(
+            "INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, "
+            "XKBMBH, DJ0000, JE0000, LRYGBH, LRRQ00, RKRQ00, RKZT00, CKZT00, YXRQ00) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < BAGS) "
+            "SELECT 'B' || printf('%011d', i), '血站送血', '血站', "
+            "CASE i % 3 WHEN 0 THEN '悬浮红细胞' WHEN 1 THEN '新鲜冰冻血浆' ELSE '机采血小板' END, "
+            "CASE i % 4 WHEN 0 THEN 'A' WHEN 1 THEN 'B' WHEN 2 THEN 'O' ELSE 'AB' END, "
+            "CASE WHEN i % 50 = 0 THEN '阴性' ELSE '阳性' END, '献血者', 'X' || printf('%011d', i), "
+            "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), 2, 'U', 101, 220, 440, 1001, "
+            "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), "
+            "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), '1', "
+            "CASE WHEN i % 5 = 0 THEN '1' ELSE '0' END, "
+            "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300 + 35) || ' days')) FROM n")
+                      .replace(QStringLiteral("BAGS"), QString::number(kBags * 5 / 4))); // a fifth has left the stock
+        conn.commit();
+        conn.exec(QStringLiteral("ANALYZE"));
+        conn.commit();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+int firstScreen(db::Connection& c, const QString& sql, const db::Params& params) {
+    QSqlQuery q = c.exec(sql, params);
+    int n = 0;
+    while (n < kScreenRows && q.next()) {
+        benchmark::DoNotOptimize(q.value(0));
+        ++n;
+    }
+    return n;
+}
+
+void BM_StockViewFirstScreen(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(firstScreen(f.conn, QStringLiteral("select * from VW_XK_XYKC00 order by YXRQ00"), {}));
+}
+BENCHMARK(BM_StockViewFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_StockViewFilteredFirstScreen(benchmark::State& state) {
+    Fixture& f = fixture();
+    const db::Params p = {{QStringLiteral("XYPZMC"), QStringLiteral("机采血小板%")},
+                          {QStringLiteral("XX0000"), QStringLiteral("AB%")},
+                          {QStringLiteral("RHXX00"), QStringLiteral("阴性")}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(firstScreen(
+            f.conn,
+            QStringLiteral("select * from VW_XK_XYKC00 where XYPZMC like :XYPZMC and XX0000 like :XX0000 and RHXX00 like :RHXX00 "
+                           "order by YXRQ00"),
+            p));
+}
+BENCHMARK(BM_StockViewFilteredFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_StockViewByBagNumber(benchmark::State& state) {
+    Fixture& f = fixture();
+    int i = 1;
+    for (auto _ : state) {
+        const QString bag = QStringLiteral("X%1").arg(i, 11, 10, QLatin1Char('0'));
+        benchmark::DoNotOptimize(firstScreen(f.conn, QStringLiteral("select * from VW_XK_XYKC00 where XDBH00 like :XDBH00 order by YXRQ00"),
+                                             {{QStringLiteral("XDBH00"), bag}}));
+        i = i % kBags + 7;
+    }
+}
+BENCHMARK(BM_StockViewByBagNumber)->Unit(benchmark::kMillisecond);
+
+void BM_StockInSave(benchmark::State& state) {
+    Fixture& f = fixture();
+    stockin::Bag b;
+    b.source = QStringLiteral("血站送血");
+    b.sourceUnit = QStringLiteral("血站");
+    b.product = QStringLiteral("悬浮红细胞");
+    b.abo = QStringLiteral("O");
+    b.rh = QStringLiteral("阳性");
+    b.collected = QStringLiteral("20261217");
+    b.expiry = QStringLiteral("20270121");
+    b.quantity = QStringLiteral("2");
+    b.price = QStringLiteral("220");
+    b.amount = QStringLiteral("440");
+    int i = 0;
+    for (auto _ : state) {
+        b.bagNo = QStringLiteral("BENCH%1").arg(++i);
+        const QString number = stockin::NewStockInNumber(f.conn);
+        stockin::InsertBag(f.conn, number, b, 101, 1001);
+        f.conn.commit();
+    }
+}
+BENCHMARK(BM_StockInSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,180 @@
+#include "bloodbank/stock/StockInRules.h"
+
+#include "app/Decimal.h"
+
+namespace stockin {
+
+namespace {
+
+QString numberText(const QVariant& v) {
+    const auto d = Decimal::fromVariant(v);
+    return d ? d->toString() : QString();
+}
+
+QVariant numberOrNull(const QString& text) {
+    const auto d = Decimal::parse(text);
+    if (!d)
+        return QVariant(QMetaType(QMetaType::Double));
+    // An integral value binds as an integer, a fraction by its decimal text.
+    const QString t = d->toString();
+    if (!t.contains(QLatin1Char('.')))
+        return QVariant(t.toLongLong());
+    return QVariant(t.toDouble());
+}
+
+db::Params bagParams(const QString& number, const Bag& b) {
+    return {
+        {QStringLiteral("RKDH00"), number},
+        {QStringLiteral("XYLYMC"), db::textOrNull(b.source)},
+        {QStringLiteral("XYLYDW"), db::textOrNull(b.sourceUnit)},
+        {QStringLiteral("XYPZMC"), db::textOrNull(b.product)},
+        {QStringLiteral("XX0000"), db::textOrNull(b.abo)},
+        {QStringLiteral("RHXX00"), db::textOrNull(b.rh)},
+        {QStringLiteral("XXZXM0"), db::textOrNull(b.donor)},
+        {QStringLiteral("XDBH00"), db::textOrNull(b.bagNo)},
+        {QStringLiteral("CXRQ00"), db::textOrNull(b.collected)},
+        {QStringLiteral("RKSL00"), numberOrNull(b.quantity)},
+        {QStringLiteral("RKDW00"), db::textOrNull(b.unit)},
+        {QStringLiteral("CXZXM0"), db::textOrNull(b.collector)},
+        {QStringLiteral("DJ0000"), numberOrNull(b.price)},
+        {QStringLiteral("JE0000"), numberOrNull(b.amount)},
+        {QStringLiteral("CFWZ00"), db::textOrNull(b.storage)},
+        {QStringLiteral("YXRQ00"), db::textOrNull(b.expiry)},
+        {QStringLiteral("BZ0000"), db::textOrNull(b.remark)},
+    };
+}
+
+} // namespace
+
+ProductData LoadProductData(db::Connection& c, const QString& productId) {
+    ProductData p;
+    if (productId.trimmed().isEmpty())
+        return p;
+    const auto rows = c.rows(QStringLiteral("select DJ0000, YXQ000, XQDW00, JLDW00, YXDJ00 from BM_XYXX00 where NBBH00 = :NBBH00"),
+                             {{QStringLiteral("NBBH00"), productId.trimmed()}});
+    if (rows.isEmpty())
+        return p;
+    const QVariantMap& r = rows.first();
+    p.found = true;
+    p.price = numberText(r.value(QStringLiteral("DJ0000")));
+    p.negativePrice = numberText(r.value(QStringLiteral("YXDJ00")));
+    p.shelfLife = r.value(QStringLiteral("YXQ000")).toInt();
+    p.shelfUnit = r.value(QStringLiteral("XQDW00")).toString().trimmed();
+    p.unit = r.value(QStringLiteral("JLDW00")).toString().trimmed();
+    return p;
+}
+
+QDate ExpiryDate(const QDate& collected, int shelfLife, const QString& shelfUnit) {
+    if (!collected.isValid())
+        return {};
+    if (shelfUnit.trimmed() == QStringLiteral("天"))
+        return collected.addDays(shelfLife);
+    return collected.addYears(shelfLife);
+}
+
+QString PriceForRh(const ProductData& product, const QString& rhText) {
+    return rhText.trimmed() == QStringLiteral("阴性") ? product.negativePrice : product.price;
+}
+
+QString Amount(const QString& quantity, const QString& price) { return MultiplyDecimalText(quantity, price); }
+
+QDate ClampCollectionDate(const QDate& collected, const QDate& today) {
+    return collected.isValid() && collected > today ? today : collected;
+}
+
+CheckResult CheckBag(Bag& bag) {
+    if (bag.collected >= bag.expiry)
+        return {Field::Expiry, QStringLiteral("有效日期不正确!")};
+    if (bag.source.trimmed().isEmpty())
+        return {Field::Source, QStringLiteral("血液来源不能为空!")};
+    if (bag.sourceUnit.trimmed().isEmpty())
+        return {Field::SourceUnit, QStringLiteral("来源单位不能为空!")};
+    if (bag.bagNo.trimmed().isEmpty())
+        return {Field::BagNo, QStringLiteral("血袋编号不能为空!")};
+    if (bag.quantity.trimmed().isEmpty())
+        return {Field::Quantity, QStringLiteral("入库数量不能为空!")};
+    if (bag.price.trimmed().isEmpty())
+        return {Field::Price, QStringLiteral("单价不能为空!")};
+    if (bag.amount.trimmed().isEmpty())
+        return {Field::Amount, QStringLiteral("金额不能为空!")};
+    if (bag.source.trimmed() == QStringLiteral("自身贮血")) {
+        bag.price = QStringLiteral("0");
+        bag.amount = Amount(bag.quantity, bag.price);
+    }
+    return {};
+}
+
+QString NewStockInNumber(db::Connection& c) {
+    return c.scalar(QStringLiteral("select SF_XK_GETLSH('XKRKDH') from DUAL")).toString();
+}
+
+void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 deptId, qint64 userId) {
+    db::Params p = bagParams(number, bag);
+    p.insert(QStringLiteral("XKBMBH"), deptId);
+    p.insert(QStringLiteral("LRYGBH"), userId);
+    c.exec(QStringLiteral(
+               "insert into XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
+               "RKDW00, XKBMBH, CXZXM0, DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKRQ00, RKSJ00, RKZT00, CKZT00, CKLXMC, "
+               "YXRQ00, CFWZ00, BZ0000) values (:RKDH00, :XYLYMC, :XYLYDW, :XYPZMC, :XX0000, :RHXX00, :XXZXM0, :XDBH00, "
+               ":CXRQ00, :RKSL00, :RKDW00, :XKBMBH, :CXZXM0, :DJ0000, :JE0000, :LRYGBH, TO_CHAR(SYSDATE, 'YYYYMMDD'), "
+               "TO_CHAR(SYSDATE, 'HH24:MI:SS'), TO_CHAR(SYSDATE, 'YYYYMMDD'), TO_CHAR(SYSDATE, 'HH24:MI:SS'), '1', '0', "
+               "NULL, :YXRQ00, :CFWZ00, :BZ0000)"),
+           p);
+}
+
+int UpdateBag(db::Connection& c, const QString& number, const Bag& bag) {
+    QSqlQuery q = c.exec(QStringLiteral(
+                             "update XK_XYRK00 set XYLYMC = :XYLYMC, XYLYDW = :XYLYDW, XYPZMC = :XYPZMC, XX0000 = :XX0000, "
+                             "RHXX00 = :RHXX00, XXZXM0 = :XXZXM0, YXRQ00 = :YXRQ00, XDBH00 = :XDBH00, CXRQ00 = :CXRQ00, "
+                             "RKSL00 = :RKSL00, RKDW00 = :RKDW00, CXZXM0 = :CXZXM0, DJ0000 = :DJ0000, JE0000 = :JE0000, "
+                             "CFWZ00 = :CFWZ00, BZ0000 = :BZ0000 where RKDH00 = :RKDH00"),
+                         bagParams(number, bag));
+    return q.numRowsAffected();
+}
+
+std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number) {
+    const auto rows = c.rows(QStringLiteral("select * from XK_XYRK00 where RKDH00 = :RKDH00"),
+                             {{QStringLiteral("RKDH00"), number.trimmed()}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+bool IsBagOut(db::Connection& c, const QString& number) {
+    const QVariant v = c.scalar(QStringLiteral("select CKZT00 from XK_XYRK00 where RKDH00 = :RKDH00"),
+                                {{QStringLiteral("RKDH00"), number.trimmed()}});
+    return v.toString().trimmed() == QStringLiteral("1");
+}
+
+void DeleteBag(db::Connection& c, const QString& number) {
+    c.exec(QStringLiteral("delete from XK_XYRK00 where RKDH00 = :RKDH00"), {{QStringLiteral("RKDH00"), number.trimmed()}});
+}
+
+std::optional<QVariantMap> NewestBag(db::Connection& c) {
+    const auto rows = c.rows(c.limitRows(QStringLiteral("select XYPZMC, XX0000 from XK_XYRK00 order by RKDH00 desc"), 1));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+QString SystemParameter(db::Connection& c, const QString& key, const QString& defaultValue) {
+    const auto rows = c.rows(QStringLiteral("select VALUE0 from XT_XTCS00 where NAME00 = :NAME00"), {{QStringLiteral("NAME00"), key}});
+    if (rows.isEmpty())
+        return defaultValue;
+    return rows.first().value(QStringLiteral("VALUE0")).toString();
+}
+
+bool HasModuleRight(db::Connection& c, const QString& systemCode, const QString& moduleCode, qint64 userId) {
+    try {
+        const QVariant n = c.scalar(
+            QStringLiteral("select count(*) from XT_XTMK00 a where a.XTDM00 = :XTDM00 and a.MKDM00 = :MKDM00 "
+                           "and COALESCE(a.BZ0000, ' ') <> '0' and exists (select 1 from XT_ZBQX00 b, VW_XT_YHZB00 c "
+                           "where b.XTDM00 = a.XTDM00 and b.MKDM00 = a.MKDM00 and c.ZBDM00 = b.ZBDM00 and c.YGBH00 = :YGBH00)"),
+            {{QStringLiteral("XTDM00"), systemCode}, {QStringLiteral("MKDM00"), moduleCode}, {QStringLiteral("YGBH00"), userId}});
+        return n.toInt() > 0;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+} // namespace stockin

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// The rules of blood stock-in: expiry, price, amount, the checks before saving and the
+// statements on XK_XYRK00. The stock-in window wires them to its fields.
+namespace stockin {
+
+// A product's data from BM_XYXX00.
+struct ProductData {
+    bool found = false;
+    QString price;         // DJ0000, as decimal text
+    QString negativePrice; // YXDJ00
+    int shelfLife = 0;     // YXQ000
+    QString shelfUnit;     // XQDW00: "天" days, anything else years
+    QString unit;          // JLDW00
+};
+ProductData LoadProductData(db::Connection& c, const QString& productId);
+
+// The expiry date: the collection date plus the shelf life in days ("天"), or with the shelf
+// life added to its year (any other unit; 29 February becomes 28 February in a common year).
+QDate ExpiryDate(const QDate& collected, int shelfLife, const QString& shelfUnit);
+
+// The unit price for an Rh(D) text: the Rh-negative price for "阴性", else the price.
+QString PriceForRh(const ProductData& product, const QString& rhText);
+
+// quantity × unit price as the shortest decimal text; "0" when either is empty.
+QString Amount(const QString& quantity, const QString& price);
+
+// A collection date after today becomes today.
+QDate ClampCollectionDate(const QDate& collected, const QDate& today);
+
+// The typed values of one bag.
+struct Bag {
+    QString source;       // XYLYMC
+    QString sourceUnit;   // XYLYDW
+    QString product;      // XYPZMC
+    QString abo;          // XX0000
+    QString rh;           // RHXX00
+    QString donor;        // XXZXM0
+    QString bagNo;        // XDBH00
+    QString collected;    // CXRQ00 "YYYYMMDD"
+    QString quantity;     // RKSL00
+    QString unit;         // RKDW00
+    QString collector;    // CXZXM0
+    QString price;        // DJ0000
+    QString amount;       // JE0000
+    QString storage;      // CFWZ00
+    QString expiry;       // YXRQ00 "YYYYMMDD"
+    QString remark;       // BZ0000
+};
+
+// The fields the checks name, for the window to focus.
+enum class Field { None, Expiry, Source, SourceUnit, BagNo, Quantity, Price, Amount };
+struct CheckResult {
+    Field field = Field::None;
+    QString message;
+    bool ok() const { return field == Field::None; }
+};
+// The checks before saving, in their order; on success the bag of autologous blood
+// ("自身贮血") gets price and amount 0.
+CheckResult CheckBag(Bag& bag);
+
+// A new stock-in number from SF_XK_GETLSH('XKRKDH').
+QString NewStockInNumber(db::Connection& c);
+// Inserts the bag under the number (entry and stock-in date and time from the server clock).
+void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 deptId, qint64 userId);
+// Updates the bag's values of the row with that number; the number of rows changed.
+int UpdateBag(db::Connection& c, const QString& number, const Bag& bag);
+// The row of a stock-in number, upper-case column names; nullopt when there is none.
+std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number);
+// True when the bag of that number has left the stock (CKZT00 1).
+bool IsBagOut(db::Connection& c, const QString& number);
+void DeleteBag(db::Connection& c, const QString& number);
+// The newest stock-in row (highest number), for proposing its product and group.
+std::optional<QVariantMap> NewestBag(db::Connection& c);
+
+// A system parameter of XT_XTCS00; the default when the row is missing.
+QString SystemParameter(db::Connection& c, const QString& key, const QString& defaultValue);
+
+// The module right: a row of XT_XTMK00 for the system and module with BZ0000 other than "0",
+// granted in XT_ZBQX00 to one of the user's role groups (VW_XT_YHZB00). False when the
+// tables cannot be read.
+bool HasModuleRight(db::Connection& c, const QString& systemCode, const QString& moduleCode, qint64 userId);
+
+} // namespace stockin

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "bloodbank/stock/StockInRules.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TSkinExpandComboBox;
+
+// "血液入库": records, changes and deletes one blood bag at a time. A modal dialog created,
+// shown and freed by the main window's action.
+class TfrmXK_XYRK00 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmXK_XYRK00(QWidget* parent = nullptr);
+
+    // Who stocks the bags: the login department and user, and the program's system code.
+    qint64 LoginDeptId = 0;
+    qint64 LoginUserId = 0;
+    QString SystemCodeForRights = QStringLiteral("O");
+
+    // 0 browsing, 1 adding, 2 editing.
+    int State() const { return m_state; }
+
+    void FormShow();
+    void SetControlState(int state);
+    void RKDRefresh(const QString& number);
+    void RKDini();
+    bool CheckInvalidData();
+    void RKMRXYPZ();
+
+    void TBtnAddClick();
+    void TBtnEditClick();
+    void TBtnDeleteClick();
+    void TBtnSaveClick();
+    void TBtnCancelClick();
+
+    QLineEdit *EdtRKDH, *EdtXYLYMC, *EdtXDBH, *EdtXXZ, *EdtRKSL, *EdtDJ, *EdtJE, *EdtBZ, *IEdtCXR, *IEdtCFWZ;
+    TSkinExpandComboBox *ECmbXYLY, *ECmbXYPZ, *ECmbXYMC, *ECmbXYRH, *ECmbRKDW;
+    QDateEdit *DateCXRQ, *DateYXRQ;
+    QPushButton *TBtnImport, *TBtnAdd, *TBtnEdit, *TBtnDelete, *TBtnSave, *TBtnCancel, *TBtnExit;
+    QLabel *LblCXR, *LblCFWZ;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ECmbXYPZChange();
+    void ECmbXYRHChange();
+    void DateCXRQExit();
+    void ApplyProduct(bool price, bool expiry, bool unit);
+    void UpdateAmount();
+    void FocusField(stockin::Field field);
+    void AskAndSave();
+    stockin::Bag BagFromFields() const;
+    QDate Today() const;
+
+    int m_state = 0;
+    bool m_shown = false;
+    bool m_filling = false;
+    stockin::ProductData m_product;
+};

@@ -1,0 +1,264 @@
+#include "app/Decimal.h"
+#include "bloodbank/stock/UnitXK_JGWH00.h"
+#include "bloodbank/stock/UnitXK_XYRK00.h"
+#include "app/HeldEditsModel.h"
+#include "controls/ExpandComboBox.h"
+#include "platform/db/ServerClock.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StockInWindowTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+        // The right "O60" for user 1001 through a role group.
+        conn().exec("CREATE TABLE IF NOT EXISTS XT_XTMK00 (XTDM00 TEXT, MKDM00 TEXT, MKNBMC TEXT, MKWBMC TEXT, BZ0000 TEXT)");
+        conn().exec("CREATE TABLE IF NOT EXISTS XT_ZBQX00 (XTDM00 TEXT, ZBDM00 TEXT, MKDM00 TEXT)");
+        conn().exec("CREATE TABLE IF NOT EXISTS XT_YHZB_T (YGBH00 INTEGER, ZBDM00 TEXT)");
+        conn().exec("CREATE VIEW IF NOT EXISTS VW_XT_YHZB00 AS SELECT YGBH00, ZBDM00 FROM XT_YHZB_T");
+        conn().exec("INSERT INTO XT_XTMK00 VALUES ('O', 'O60', 'XK_XYRK', '血液入库', '1')");
+        conn().exec("INSERT INTO XT_ZBQX00 VALUES ('O', 'XK', 'O60')");
+        conn().exec("INSERT INTO XT_YHZB_T VALUES (1001, 'XK')");
+        conn().commit();
+    }
+    std::unique_ptr<TfrmXK_XYRK00> open(qint64 user = 1001) {
+        auto w = std::make_unique<TfrmXK_XYRK00>();
+        w->LoginDeptId = 101;
+        w->LoginUserId = user;
+        w->show();
+        return w;
+    }
+    void choose(TSkinExpandComboBox* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
+    RecordingMessageService& messages() { return RecordingMessageService::global(); }
+    int bagCount() { return conn().scalar("select count(*) from XK_XYRK00").toInt(); }
+};
+
+TEST_F(StockInWindowTest, OpensWithTheFirstProductPricedAndItsExpiry) {
+    auto w = open();
+    EXPECT_EQ(w->State(), 0);
+    EXPECT_TRUE(w->TBtnAdd->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->EdtXDBH->isEnabled());
+    EXPECT_EQ(w->ECmbXYPZ->currentText(), "悬浮红细胞");
+    EXPECT_EQ(w->ECmbXYRH->currentIndex(), 0);
+    EXPECT_EQ(w->EdtDJ->text(), "220");
+    EXPECT_EQ(w->DateCXRQ->date(), QDate(2026, 12, 17));
+    EXPECT_EQ(w->DateYXRQ->date(), QDate(2027, 1, 21)); // 35 days
+    EXPECT_EQ(w->ECmbRKDW->currentText(), "U");
+}
+
+TEST_F(StockInWindowTest, WithoutTheRightAddIsHidden) {
+    auto w = open(1002);
+    EXPECT_FALSE(w->TBtnAdd->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->TBtnEdit->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->TBtnDelete->isVisibleTo(w.get()));
+}
+
+TEST_F(StockInWindowTest, PriceFollowsRhAndExpiryFollowsTheProduct) {
+    auto w = open();
+    w->TBtnAddClick();
+    choose(w->ECmbXYRH, "阴性");
+    EXPECT_EQ(w->EdtDJ->text(), "440");
+    choose(w->ECmbXYRH, "");
+    EXPECT_EQ(w->EdtDJ->text(), "220");
+    choose(w->ECmbXYPZ, "洗涤红细胞"); // one day's shelf life
+    EXPECT_EQ(w->DateYXRQ->date(), QDate(2026, 12, 18));
+    choose(w->ECmbXYPZ, "新鲜冰冻血浆"); // one year, unit ml
+    EXPECT_EQ(w->DateYXRQ->date(), QDate(2027, 12, 17));
+    EXPECT_EQ(w->ECmbRKDW->currentText(), "ml");
+    EXPECT_EQ(w->EdtDJ->text(), "1.2");
+    // A collection date after today becomes today when the date edit is left.
+    w->DateCXRQ->setDate(QDate(2026, 12, 30));
+    emit w->DateCXRQ->editingFinished();
+    EXPECT_EQ(w->DateCXRQ->date(), QDate(2026, 12, 17));
+}
+
+TEST_F(StockInWindowTest, AmountIsDecimal) {
+    auto w = open();
+    w->TBtnAddClick();
+    w->EdtRKSL->setText("3");
+    w->EdtDJ->setText("0.1");
+    EXPECT_EQ(w->EdtJE->text(), "0.3");
+    w->EdtRKSL->setText("2");
+    w->EdtDJ->setText("150.5");
+    EXPECT_EQ(w->EdtJE->text(), "301");
+    w->EdtRKSL->clear();
+    EXPECT_EQ(w->EdtJE->text(), "0");
+}
+
+TEST_F(StockInWindowTest, AddsChangesAndDeletesABag) {
+    auto w = open();
+    const int before = bagCount();
+    w->TBtnAddClick();
+    choose(w->ECmbXYLY, "血站送血");
+    w->EdtXDBH->setText("4500TEST0001");
+    choose(w->ECmbXYMC, "O");
+    choose(w->ECmbXYRH, "阴性");
+    w->EdtXXZ->setText("测试献血者");
+    w->EdtRKSL->setText("2");
+    w->TBtnSaveClick();
+    EXPECT_EQ(messages().last(), "保存成功！");
+    EXPECT_EQ(w->State(), 0);
+    ASSERT_EQ(bagCount(), before + 1);
+    const QString number = w->EdtRKDH->text();
+    auto row = conn().rows("select * from XK_XYRK00 where RKDH00 = :N", {{"N", number}}).value(0);
+    EXPECT_EQ(row["XDBH00"].toString(), "4500TEST0001");
+    EXPECT_EQ(row["RHXX00"].toString(), "阴性");
+    EXPECT_EQ(row["XX0000"].toString(), "O");
+    EXPECT_EQ(row["XKBMBH"].toInt(), 101);
+    EXPECT_EQ(row["LRYGBH"].toInt(), 1001);
+    EXPECT_EQ(row["YXRQ00"].toString(), "20270121");
+    EXPECT_EQ(Decimal::fromVariant(row["JE0000"])->toString(), "880");
+
+    // Change: the stored row comes back into the fields, the change is written by number.
+    messages().clear();
+    w->TBtnEditClick();
+    EXPECT_EQ(w->State(), 2);
+    EXPECT_EQ(w->EdtXXZ->text(), "测试献血者");
+    EXPECT_EQ(w->EdtDJ->text(), "440");
+    w->EdtXXZ->setText("改后献血者");
+    w->TBtnSaveClick();
+    EXPECT_EQ(messages().last(), "保存成功！");
+    EXPECT_EQ(conn().scalar("select XXZXM0 from XK_XYRK00 where RKDH00 = :N", {{"N", number}}).toString(), "改后献血者");
+
+    // Delete after the question.
+    messages().answer({true});
+    w->TBtnDeleteClick();
+    EXPECT_EQ(messages().last(), "删除成功！");
+    EXPECT_EQ(bagCount(), before);
+    EXPECT_TRUE(w->EdtRKDH->text().isEmpty());
+}
+
+TEST_F(StockInWindowTest, ABagThatIsOutIsNeitherChangedNorDeleted) {
+    const QString out = conn().rows("select min(RKDH00) RKDH00 from XK_XYRK00 where CKZT00 = '1'").value(0).value("RKDH00").toString();
+    ASSERT_FALSE(out.isEmpty());
+    auto w = open();
+    w->EdtRKDH->setText(out);
+    w->TBtnEditClick();
+    EXPECT_EQ(messages().last(), "此入库单已经出库不能修改！");
+    EXPECT_EQ(w->State(), 0);
+    w->TBtnDeleteClick();
+    EXPECT_EQ(messages().last(), "此入库单已经出库不能删除！");
+    EXPECT_EQ(conn().scalar("select count(*) from XK_XYRK00 where RKDH00 = :N", {{"N", out}}).toInt(), 1);
+}
+
+TEST_F(StockInWindowTest, ChecksStopTheSaveBeforeAnythingIsWritten) {
+    auto w = open();
+    const int before = bagCount();
+    w->TBtnAddClick();
+    w->DateYXRQ->setDate(w->DateCXRQ->date());
+    w->TBtnSaveClick();
+    EXPECT_EQ(messages().last(), "有效日期不正确!");
+    choose(w->ECmbXYPZ, "全血");
+    w->TBtnSaveClick();
+    EXPECT_EQ(messages().last(), "血袋编号不能为空!");
+    EXPECT_EQ(w->State(), 1);
+    EXPECT_EQ(bagCount(), before);
+}
+
+TEST_F(StockInWindowTest, AutologousBloodIsSavedFree) {
+    auto w = open();
+    w->TBtnAddClick();
+    choose(w->ECmbXYLY, "自身贮血");
+    w->EdtXDBH->setText("AUTO0001");
+    w->EdtRKSL->setText("1");
+    w->TBtnSaveClick();
+    ASSERT_EQ(messages().last(), "保存成功！");
+    auto row = conn().rows("select DJ0000, JE0000 from XK_XYRK00 where XDBH00 = 'AUTO0001'").value(0);
+    EXPECT_EQ(row["DJ0000"].toDouble(), 0);
+    EXPECT_EQ(row["JE0000"].toDouble(), 0);
+}
+
+TEST_F(StockInWindowTest, EditingAMissingNumberNeverReportsSuccess) {
+    auto w = open();
+    w->EdtRKDH->setText("999999999999");
+    w->TBtnEditClick();
+    EXPECT_EQ(messages().last(), "该入库单不存在！");
+    EXPECT_EQ(w->State(), 2);
+    choose(w->ECmbXYLY, "血站送血");
+    w->EdtXYLYMC->setText("血站");
+    w->EdtXDBH->setText("X1");
+    w->EdtRKSL->setText("1");
+    w->EdtDJ->setText("1");
+    messages().clear();
+    w->TBtnSaveClick();
+    EXPECT_FALSE(messages().texts().contains("保存成功！"));
+    EXPECT_EQ(w->State(), 2);
+}
+
+TEST_F(StockInWindowTest, AFailedInsertRollsBackBeforeTheErrorAndKeepsTheState) {
+    conn().exec("CREATE TRIGGER TR_TEST_REFUSE BEFORE INSERT ON XK_XYRK00 WHEN NEW.XDBH00 = 'BAD' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    conn().commit();
+    auto w = open();
+    const int before = bagCount();
+    w->TBtnAddClick();
+    choose(w->ECmbXYLY, "血站送血");
+    w->EdtXDBH->setText("BAD");
+    w->EdtRKSL->setText("1");
+    w->TBtnSaveClick();
+    ASSERT_FALSE(messages().shown.isEmpty());
+    EXPECT_EQ(messages().shown.last().kind, RecordingMessageService::Shown::Dialog);
+    EXPECT_EQ(messages().shown.last().caption, "错误");
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(w->State(), 1);
+    w->EdtXDBH->setText("GOOD");
+    w->TBtnSaveClick();
+    EXPECT_EQ(messages().last(), "保存成功！");
+    EXPECT_EQ(bagCount(), before + 1);
+}
+
+class PriceWindowTest : public DbTest {};
+
+TEST_F(PriceWindowTest, ListsProductsWithDataAndSavesOnlyRealChanges) {
+    TfrmXK_JGWH00 w;
+    w.show();
+    HeldEditsModel* m = w.Qry_xyjg;
+    ASSERT_EQ(m->rowCount(), 10); // the invalid product is listed too
+    EXPECT_FALSE(w.DBGridEh1->isEnabled());
+    // Save in browse state: nothing changed, no success reported.
+    EXPECT_FALSE(w.ToolButton2Click());
+    EXPECT_FALSE(RecordingMessageService::global().texts().contains("保存成功！"));
+
+    w.ToolButton1Click();
+    EXPECT_TRUE(w.DBGridEh1->isEnabled());
+    int row = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->value(r, "MC0000").toString() == "洗涤红细胞")
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(m->setData(m->index(row, m->columnIndex("YXDJ00")), "600"));
+    EXPECT_FALSE(m->flags(m->index(row, m->columnIndex("MC0000"))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(w.ToolButton2Click());
+    EXPECT_EQ(RecordingMessageService::global().last(), "保存成功！");
+    EXPECT_EQ(conn().scalar("select YXDJ00 from BM_XYXX00 where NBBH00 = 3").toInt(), 600);
+    EXPECT_FALSE(w.DBGridEh1->isEnabled());
+}
+
+TEST_F(PriceWindowTest, KeysTAndNSetTheShelfUnit) {
+    TfrmXK_JGWH00 w;
+    w.show();
+    w.ToolButton1Click();
+    HeldEditsModel* m = w.Qry_xyjg;
+    const int col = m->columnIndex("XQDW00");
+    w.DBGridEh1->setCurrentIndex(m->index(0, col));
+    QKeyEvent n(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n");
+    QCoreApplication::sendEvent(w.DBGridEh1, &n);
+    EXPECT_EQ(m->value(0, "XQDW00").toString(), "年");
+    w.DBGridEh1->setCurrentIndex(m->index(0, m->columnIndex("DJ0000")));
+    QKeyEvent t(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, "t");
+    QCoreApplication::sendEvent(w.DBGridEh1, &t);
+    EXPECT_EQ(m->value(0, "XQDW00").toString(), "年");
+}
+
+} // namespace
