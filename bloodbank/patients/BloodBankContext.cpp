@@ -30,3 +30,28 @@ QString WorkstationInstrumentCode() {
     code = code.trimmed().toUpper();
     return code.isEmpty() ? QStringLiteral("DI") : code;
 }
+
+#include "app/MessageService.h"
+
+PatientCardReadFn& PatientCardReader() {
+    static PatientCardReadFn fn = [](qint64*) {
+        ShowInfo(QStringLiteral("没有检测到卡！"));
+        return false;
+    };
+    return fn;
+}
+
+OpenFormFn& OpenFormByName() {
+    static OpenFormFn fn = [](const QString& name) { ShowWarning(QStringLiteral("窗体") + name + QStringLiteral("没有注册！")); };
+    return fn;
+}
+
+ReportPreviewFn& BloodBankReportPreview() {
+    static ReportPreviewFn fn = [](const BloodBankReportJob&) { ShowWarning(QStringLiteral("报表打印功能尚未安装！")); };
+    return fn;
+}
+
+GridPrintFn& BloodBankGridPrint() {
+    static GridPrintFn fn = [](QTableView*, const QString&) { ShowWarning(QStringLiteral("表格打印功能尚未安装！")); };
+    return fn;
+}

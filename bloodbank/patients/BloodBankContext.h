@@ -21,3 +21,34 @@ QString BloodBankParam(const QString& key, const QString& defaultValue);
 // The workstation's instrument code: "YQDH" of section "YQSZ" of "LOGIN.INI" in the
 // program's folder, upper-cased, "DI" by default.
 QString WorkstationInstrumentCode();
+
+// Services of other parts of the program that these windows call, set where the program is
+// put together (main.cpp). Each has a default that says the service is missing.
+#include <QList>
+#include <QMap>
+#include <QVariantMap>
+#include <functional>
+
+// Reads a patient's card ("1" mode of the card routine): true with the card's patient id,
+// false when the read failed (the card routine has shown its message).
+using PatientCardReadFn = std::function<bool(qint64* patientId)>;
+PatientCardReadFn& PatientCardReader();
+
+// Opens a module window by its form name (the main window's registry).
+using OpenFormFn = std::function<void(const QString& formName)>;
+OpenFormFn& OpenFormByName();
+
+// Shows a report definition file in the preview with one data set and memo texts.
+struct BloodBankReportJob {
+    QString definitionFile;        // the ".fr3" file
+    QString dataSetName;           // the name the definition binds the rows under
+    QList<QVariantMap> rows;
+    QMap<QString, QString> memos;  // text objects set by name
+};
+using ReportPreviewFn = std::function<void(const BloodBankReportJob& job)>;
+ReportPreviewFn& BloodBankReportPreview();
+
+// Prints a grid with a title (grid printing).
+class QTableView;
+using GridPrintFn = std::function<void(QTableView* grid, const QString& title)>;
+GridPrintFn& BloodBankGridPrint();

@@ -235,3 +235,48 @@ QList<QVariantMap> WardOrders(db::Connection& c, const QDate& from, const QDate&
     sql += QStringLiteral(" ORDER BY a.KDRQ00 DESC");
     return c.rows(sql, p);
 }
+
+#include "platform/db/Procedures.h"
+
+QString PatientNumberOfCard(db::Connection& c, qint64 patientId) {
+    const QVariant version = c.scalar(QStringLiteral("SELECT XTBB00 FROM XT_YYXT00 WHERE XTMC00 = '住院收费管理系统'"));
+    const QString v = version.isNull() ? QString() : version.toString();
+    const QVariant noText{QMetaType(QMetaType::QString)};
+    db::ProcCall call(QStringLiteral("SP_YJ_GETBRXX"));
+    if (v.left(5) == QLatin1String("03.00") || v == QStringLiteral("3.0版")) {
+        call.out(QStringLiteral("PBRID00"), patientId)
+            .out(QStringLiteral("PZYGHID"))
+            .out(QStringLiteral("PZYHGHH"), noText)
+            .out(QStringLiteral("PXM0000"))
+            .out(QStringLiteral("PXB0000"))
+            .out(QStringLiteral("PCH0000"))
+            .out(QStringLiteral("PYBLB00"))
+            .out(QStringLiteral("PKSMC00"))
+            .out(QStringLiteral("PCSRQ00"))
+            .out(QStringLiteral("PMZYE00"))
+            .out(QStringLiteral("PZYYE00"))
+            .out(QStringLiteral("PFBMC00"))
+            .out(QStringLiteral("PMZZYBZ"), noText)
+            .out(QStringLiteral("PYBBRLB"));
+    } else {
+        call.out(QStringLiteral("PBRID00"), patientId)
+            .out(QStringLiteral("PMZZYBZ"), noText)
+            .out(QStringLiteral("PZYHGHH"), noText)
+            .out(QStringLiteral("PZYGHID"))
+            .out(QStringLiteral("PXM0000"))
+            .out(QStringLiteral("PXB0000"))
+            .out(QStringLiteral("PCH0000"))
+            .out(QStringLiteral("PYBLB00"))
+            .out(QStringLiteral("PFBBH00"))
+            .out(QStringLiteral("PFBMC00"))
+            .out(QStringLiteral("PYBBRLB"))
+            .out(QStringLiteral("PYBMC00"))
+            .out(QStringLiteral("PKSMC00"))
+            .out(QStringLiteral("PCSRQ00"))
+            .out(QStringLiteral("PMZYE00"))
+            .out(QStringLiteral("PZYYE00"))
+            .out(QStringLiteral("PBRNL00"));
+    }
+    call.execute(c);
+    return call.value(QStringLiteral("PZYHGHH")).toString().trimmed();
+}

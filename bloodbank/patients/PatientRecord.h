@@ -120,3 +120,8 @@ QString PatientListSql(const PatientListFilter& f, db::Params* params);
 // Ward transfusion orders between two days (both included), of one ordering ward when given;
 // withRecord chooses the patients that have a record (requests) or none (record dialog).
 QList<QVariantMap> WardOrders(db::Connection& c, const QDate& from, const QDate& to, const QString& ward, bool withRecord);
+
+// The inpatient or registration number of a card's patient through SP_YJ_GETBRXX, in the
+// declaration that the version of the inpatient billing system ("住院收费管理系统") calls for.
+// Throws DbError when the procedure fails.
+QString PatientNumberOfCard(db::Connection& c, qint64 patientId);
