@@ -7,6 +7,7 @@
 #include "controls/ExpandComboBox.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -190,8 +191,8 @@ TEST_F(PatientWindowsTest, PickerHandsBackTheChosenPatient) {
     picker.SetQueryType("2");
     picker.show();
     EXPECT_TRUE(PickedInpatientNo.isEmpty());
-    EXPECT_FALSE(picker.list->TBtnAdd->isVisible());
-    EXPECT_TRUE(picker.list->TBtnQuery->isVisible());
+    EXPECT_FALSE(picker.list->TBtnAdd->defaultAction()->isVisible());
+    EXPECT_TRUE(picker.list->TBtnQuery->defaultAction()->isVisible());
     ASSERT_EQ(picker.list->patients()->rowCount(), 2);
     picker.list->setCurrentRow(0);
     picker.DBGridEhChryDblClick();
