@@ -2,24 +2,25 @@
 
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/Session.h"
+#include "app/SessionParameters.h"
+#include "app/WindowRegistry.h"
+#include "platform/cardreader/CardReader.h"
 #include "platform/ini/IniFile.h"
 
-BloodBankContext& CurrentBloodBankContext() {
-    static BloodBankContext context;
-    return context;
+BloodBankContext CurrentBloodBankContext() {
+    BloodBankContext c;
+    c.userId = LoginUserId;
+    c.userName = LoginUserName;
+    c.badgeNo = LoginBadgeNo;
+    c.deptId = LoginDeptId;
+    c.hospitalName = HospitalName;
+    return c;
 }
 
 QString BloodBankParam(const QString& key, const QString& defaultValue) {
-    if (!frmDB || !frmDB->DBHIS.isOpen())
-        return defaultValue;
-    try {
-        const QVariant v = HisDB().scalar(QStringLiteral("SELECT VALUE0 FROM XT_XTCS00 WHERE NAME00 = :NAME00"),
-                                          {{QStringLiteral("NAME00"), key}});
-        const QString text = v.isNull() ? QString() : v.toString().trimmed();
-        return text.isEmpty() ? defaultValue : text;
-    } catch (const db::DbError&) {
-        return defaultValue;
-    }
+    const QVariant v = SessionParameterValue(key);
+    return v.isValid() ? v.toString() : defaultValue;
 }
 
 QString WorkstationInstrumentCode() {
@@ -34,15 +35,19 @@ QString WorkstationInstrumentCode() {
 #include "app/MessageService.h"
 
 PatientCardReadFn& PatientCardReader() {
-    static PatientCardReadFn fn = [](qint64*) {
-        ShowInfo(QStringLiteral("没有检测到卡！"));
-        return false;
+    static PatientCardReadFn fn = [](qint64* patientId) {
+        QString cardNo, accountNo, patient;
+        qint64 employeeId = 0;
+        if (!ReadICCardInfo(QStringLiteral("1"), cardNo, employeeId, accountNo, patient))
+            return false;
+        *patientId = patient.trimmed().toLongLong();
+        return true;
     };
     return fn;
 }
 
 OpenFormFn& OpenFormByName() {
-    static OpenFormFn fn = [](const QString& name) { ShowWarning(QStringLiteral("窗体") + name + QStringLiteral("没有注册！")); };
+    static OpenFormFn fn = [](const QString& name) { ShowFormByName(name); };
     return fn;
 }
 

@@ -12,18 +12,20 @@ struct BloodBankContext {
     QString hospitalName;    // HospitalName
 };
 
-// The context of the running session; set at login, read by the windows.
-BloodBankContext& CurrentBloodBankContext();
+// The context of the running session, from the login's values.
+BloodBankContext CurrentBloodBankContext();
 
-// A system parameter of XT_XTCS00 by key, or the default when the row is missing or empty.
+// A system parameter as the session loaded it after login (its built-in default when the
+// database has no row); the given default for a key the session does not know.
 QString BloodBankParam(const QString& key, const QString& defaultValue);
 
 // The workstation's instrument code: "YQDH" of section "YQSZ" of "LOGIN.INI" in the
 // program's folder, upper-cased, "DI" by default.
 QString WorkstationInstrumentCode();
 
-// Services of other parts of the program that these windows call, set where the program is
-// put together (main.cpp). Each has a default that says the service is missing.
+// Services of other parts of the program that these windows call. Each has a default: the
+// program's own service where it exists, or a message that the service is missing; tests and
+// main.cpp may replace them.
 #include <QList>
 #include <QMap>
 #include <QVariantMap>
@@ -34,7 +36,7 @@ QString WorkstationInstrumentCode();
 using PatientCardReadFn = std::function<bool(qint64* patientId)>;
 PatientCardReadFn& PatientCardReader();
 
-// Opens a module window by its form name (the main window's registry).
+// Opens a module window by its form name (the main window's ShowFormByName).
 using OpenFormFn = std::function<void(const QString& formName)>;
 OpenFormFn& OpenFormByName();
 

@@ -7,7 +7,7 @@
 #include "bloodbank/patients/InitComBobox.h"
 #include "bloodbank/patients/PatientRecord.h"
 #include "bloodbank/patients/RowsTableModel.h"
-#include "bloodbank/patients/StaffComboBox.h"
+#include "bloodbank/patients/StaffLookupEdit.h"
 #include "controls/ExpandComboBox.h"
 
 #include <QApplication>
@@ -111,8 +111,8 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : QDialog(parent) {
     cbbtyktsc = named(new QComboBox, "cbbtyktsc");
     cbbtyktsc->addItems({QStringLiteral("阴性"), QStringLiteral("阳性")});
     edttyktjd = named(new QLineEdit, "edttyktjd");
-    IEdtJYZ = named(new TStaffComboBox, "IEdtJYZ");
-    IEdtFJZ = named(new TStaffComboBox, "IEdtFJZ");
+    IEdtJYZ = named(new TStaffLookupEdit, "IEdtJYZ");
+    IEdtFJZ = named(new TStaffLookupEdit, "IEdtFJZ");
     dtpJYBGRQ = dateEdit("dtpJYBGRQ");
     dtpJYBGSJ = named(new QTimeEdit, "dtpJYBGSJ");
     dtpJYBGSJ->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -172,16 +172,17 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : QDialog(parent) {
     connect(RadMZH, &QRadioButton::clicked, this, &TFrmXK_BRJBXX_EDIT::ClearPatient);
     connect(RadZYH, &QRadioButton::clicked, this, &TFrmXK_BRJBXX_EDIT::ClearPatient);
     for (QWidget* w : std::initializer_list<QWidget*>{edtzyh000, cbbksmc00, edFromDate, edToDate, cbbzdxx00, cbbfdxx00,
-                                                      cbbrhxx00, cbbtyktsc, edttyktjd, IEdtJYZ, IEdtFJZ, dtpJYBGRQ, dtpJYBGSJ})
+                                                      cbbrhxx00, cbbtyktsc, edttyktjd, dtpJYBGRQ, dtpJYBGSJ})
         w->installEventFilter(this);
+    // The lookups take Enter themselves and pass it on once a row is chosen.
+    for (TStaffLookupEdit* e : {IEdtJYZ, IEdtFJZ})
+        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
     // Creating the dialog fills the department and the blood-group combos.
     InitComBobox(cbbksmc00, QStringLiteral("BM_BMBM00"),
                  QStringLiteral("FLAG00='1' and czbz00='1' and bmxz00 in('1','5','9') order by bh0000"), QStringLiteral("BMMC00"),
                  QStringLiteral("BH0000"), 0, true);
     fillGroupCombos();
-    IEdtJYZ->fill();
-    IEdtFJZ->fill();
 }
 
 void TFrmXK_BRJBXX_EDIT::SetEditMode(const QString& mode) { m_mode = mode.trimmed().toLower(); }

@@ -17,7 +17,7 @@ class QToolButton;
 class QWidget;
 class TExpandComboBox;
 class TRowsTableModel;
-class TStaffComboBox;
+class TStaffLookupEdit;
 
 // Hand-over values of the patient blood-group record dialog.
 extern QString CurrentBRID;    // patient on the page
@@ -60,8 +60,8 @@ public:
     TExpandComboBox* cbbrhxx00;
     QComboBox* cbbtyktsc;
     QLineEdit* edttyktjd;
-    TStaffComboBox* IEdtJYZ;
-    TStaffComboBox* IEdtFJZ;
+    TStaffLookupEdit* IEdtJYZ;
+    TStaffLookupEdit* IEdtFJZ;
     QDateEdit* dtpJYBGRQ;
     QTimeEdit* dtpJYBGSJ;
     QPushButton* btnbc0000;

@@ -7,7 +7,7 @@
 #include "bloodbank/patients/InitComBobox.h"
 #include "bloodbank/patients/PatientRecord.h"
 #include "bloodbank/patients/RowsTableModel.h"
-#include "bloodbank/patients/StaffComboBox.h"
+#include "bloodbank/patients/StaffLookupEdit.h"
 #include "bloodbank/requests/TransfusionRequest.h"
 #include "controls/ExpandComboBox.h"
 
@@ -97,19 +97,17 @@ TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : QDialog(parent) {
     auto* req = named(new QGroupBox(QStringLiteral("申请信息")), "GroupBox2");
     auto* rg = new QGridLayout(req);
     SFJWSX = named(new TExpandComboBox, "SFJWSX");
-    LCZDMC = named(new QComboBox, "LCZDMC");
-    LCZDMC->setEditable(true);
-    LCZDMC->setInsertPolicy(QComboBox::NoInsert);
-    LCZDMC->completer()->setFilterMode(Qt::MatchContains);
+    LCZDMC = named(new TSkinInputEdit, "LCZDMC");
+    SetUpDiseaseLookup(*LCZDMC);
     cbbSXXZ00 = named(new TExpandComboBox, "cbbSXXZ00");
     cbbSXCF00 = named(new TExpandComboBox, "cbbSXCF00");
     SXSL00 = named(new QLineEdit, "SXSL00");
     SXSL00->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), SXSL00));
     SXDW00 = named(new TExpandComboBox, "SXDW00");
     SXDW00->setEditable(true);
-    CXRXM0 = named(new TStaffComboBox, "CXRXM0");
-    SQYSMC = named(new TStaffComboBox, "SQYSMC");
-    SHYSXM = named(new TStaffComboBox, "SHYSXM");
+    CXRXM0 = named(new TStaffLookupEdit, "CXRXM0");
+    SQYSMC = named(new TStaffLookupEdit, "SQYSMC");
+    SHYSXM = named(new TStaffLookupEdit, "SHYSXM");
     CYRQ00 = dateEdit("CYRQ00");
     SQRQ00 = dateEdit("SQRQ00");
     YJSXRQ = dateEdit("YJSXRQ");
@@ -181,9 +179,12 @@ TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : QDialog(parent) {
         if (on)
             m_lastOutpatient = true;
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{zyh000, SFJWSX, LCZDMC, cbbSXXZ00, cbbSXCF00, SXSL00, SXDW00, CXRXM0, SQYSMC,
-                                                      SHYSXM, CYRQ00, SQRQ00, YJSXRQ, SQSJ00, YJSXSJ, cbbksmc00, edFromDate, edToDate})
+    for (QWidget* w : std::initializer_list<QWidget*>{zyh000, SFJWSX, cbbSXXZ00, cbbSXCF00, SXSL00, SXDW00, CYRQ00, SQRQ00, YJSXRQ,
+                                                      SQSJ00, YJSXSJ, cbbksmc00, edFromDate, edToDate})
         w->installEventFilter(this);
+    // The lookups take Enter themselves and pass it on once a row is chosen.
+    for (TSkinInputEdit* e : std::initializer_list<TSkinInputEdit*>{LCZDMC, CXRXM0, SQYSMC, SHYSXM})
+        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
     // FormCreate.
     InitComBobox(cbbksmc00, QStringLiteral("BM_BMBM00"),
@@ -193,15 +194,6 @@ TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : QDialog(parent) {
     SFJWSX->Values = {QString(), PreviousTransfusionCode(QStringLiteral("有")), PreviousTransfusionCode(QStringLiteral("无"))};
     SFJWSX->setCurrentIndex(-1);
     fillCodeCombos();
-    for (TStaffComboBox* s : {CXRXM0, SQYSMC, SHYSXM})
-        s->fill();
-    try {
-        for (const auto& r : HisDB().rows(QStringLiteral("SELECT JBMC00, ICD900 FROM XT_ICD900 ORDER BY ICD900")))
-            LCZDMC->addItem(r.value("JBMC00").toString(), r.value("ICD900").toString());
-    } catch (const db::DbError& e) {
-        qWarning("%s", qPrintable(e.message()));
-    }
-    LCZDMC->setCurrentIndex(-1);
 }
 
 void TFrmXK_SXSQ00_EDIT::SetEditMode(const QString& mode) { m_mode = mode.trimmed().toLower(); }
@@ -270,7 +262,7 @@ void TFrmXK_SXSQ00_EDIT::loadRequest() {
     ksmc00->setText(s("KSMC00"));
     ch0000->setText(s("CH0000"));
     SFJWSX->setCurrentIndex(SFJWSX->findText(s("SFJWSX")));
-    LCZDMC->setEditText(s("LCZDMC"));
+    LCZDMC->setText(s("LCZDMC"));
     const double qty = r.value("SXSL00").toDouble();
     SXSL00->setText(r.value("SXSL00").isNull() ? QString() : (qty == qint64(qty) ? QString::number(qint64(qty)) : QString::number(qty)));
     const int unit = SXDW00->findText(s("SXDW00"));
@@ -349,7 +341,7 @@ void TFrmXK_SXSQ00_EDIT::DBGridEh1DblClick() {
             SQYSMC->presetChoice(m_orders->text(row, QStringLiteral("KDYSXM")), doctor);
         else
             SQYSMC->setEditText(m_orders->text(row, QStringLiteral("KDYSXM")));
-        LCZDMC->setEditText(AdmissionDiagnosis(HisDB(), m_orders->value(row, QStringLiteral("ZYID00"))));
+        LCZDMC->setText(AdmissionDiagnosis(HisDB(), m_orders->value(row, QStringLiteral("ZYID00"))));
         RequestAdmissionId = m_orders->value(row, QStringLiteral("ZYID00"));
         RequestPatientId = brid;
         RequestOrderLineId = m_orders->value(row, QStringLiteral("YZMXID"));
@@ -394,7 +386,7 @@ void TFrmXK_SXSQ00_EDIT::LookupPatientByNumber() {
             return;
         }
         showRecord(found->brid, false);
-        LCZDMC->setEditText(AdmissionDiagnosis(HisDB(), found->visitId));
+        LCZDMC->setText(AdmissionDiagnosis(HisDB(), found->visitId));
         focusNextChild();
     } catch (const db::DbError& e) {
         ShowMessageDialog(windowTitle(), e.message());
@@ -429,10 +421,10 @@ void TFrmXK_SXSQ00_EDIT::ClearDialog() {
     for (QLabel* l : {xm0000, xb0000, csrq00, ksmc00, ch0000, zdxx00, fdxx00, rhxx00, TYKTSC, TYKTJD})
         l->clear();
     SFJWSX->setCurrentIndex(-1);
-    LCZDMC->setCurrentIndex(-1);
-    LCZDMC->setEditText(QString());
+    LCZDMC->clear();
+    LCZDMC->ResultList.clear();
     SXSL00->clear();
-    for (TStaffComboBox* s : {CXRXM0, SQYSMC, SHYSXM})
+    for (TStaffLookupEdit* s : {CXRXM0, SQYSMC, SHYSXM})
         s->clearEntry();
     SXDW00->setCurrentIndex(-1);
     SXDW00->setEditText(QString());
@@ -451,7 +443,7 @@ void TFrmXK_SXSQ00_EDIT::BtnSaveClick() {
     in.bed = ch0000->text();
     in.orderLineId = RequestOrderLineId;
     in.previousTransfusion = SFJWSX->currentValue();
-    in.diagnosis = LCZDMC->currentText();
+    in.diagnosis = LCZDMC->text();
     in.nature = cbbSXXZ00->currentText();
     in.component = cbbSXCF00->currentText();
     in.quantity = SXSL00->text();

@@ -15,8 +15,9 @@ class QTableView;
 class QTimeEdit;
 class QToolButton;
 class TExpandComboBox;
+class TSkinInputEdit;
 class TRowsTableModel;
-class TStaffComboBox;
+class TStaffLookupEdit;
 
 // The patient chosen for a new request, between the lookup and the save.
 extern QVariant RequestAdmissionId;
@@ -48,14 +49,14 @@ public:
     QLabel* TYKTSC;
     QLabel* TYKTJD;
     TExpandComboBox* SFJWSX;
-    QComboBox* LCZDMC;
+    TSkinInputEdit* LCZDMC;
     TExpandComboBox* cbbSXXZ00;
     TExpandComboBox* cbbSXCF00;
     QLineEdit* SXSL00;
     TExpandComboBox* SXDW00;
-    TStaffComboBox* CXRXM0;
-    TStaffComboBox* SQYSMC;
-    TStaffComboBox* SHYSXM;
+    TStaffLookupEdit* CXRXM0;
+    TStaffLookupEdit* SQYSMC;
+    TStaffLookupEdit* SHYSXM;
     QDateEdit* CYRQ00;
     QDateEdit* SQRQ00;
     QDateEdit* YJSXRQ;

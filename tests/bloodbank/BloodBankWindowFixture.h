@@ -1,13 +1,15 @@
 #pragma once
 
+#include "app/Session.h"
+#include "app/SessionParameters.h"
 #include "bloodbank/patients/BloodBankContext.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QComboBox>
 
-// The patient and request windows on the demo database, logged in as 王建华 in 血库, with the
-// blood-group code views when the dictionaries have not made them.
+// The patient and request windows on the demo database, logged in as 王建华 in 血库 with the
+// session parameters loaded, and the blood-bank code views when the dictionaries have not made them.
 class BloodBankWindowTest : public DbTest {
 protected:
     void SetUp() override {
@@ -22,20 +24,27 @@ protected:
                     "SELECT 2, '新鲜冰冻血浆'");
         conn().exec("CREATE VIEW IF NOT EXISTS VW_XK_XYKCDW AS SELECT 'U' AS KCDWMC UNION ALL SELECT 'ml'");
         conn().commit();
-        BloodBankContext& c = CurrentBloodBankContext();
-        c.userId = 1001;
-        c.userName = QStringLiteral("王建华");
-        c.badgeNo = QStringLiteral("XK01");
-        c.deptId = 101;
-        c.hospitalName = QStringLiteral("滨江市第一人民医院");
+        LoginUserId = 1001;
+        LoginUserName = QStringLiteral("王建华");
+        LoginBadgeNo = QStringLiteral("XK01");
+        LoginDeptId = 101;
+        HospitalName = QStringLiteral("滨江市第一人民医院");
+        InitSessionParameters();
     }
     void TearDown() override {
-        CurrentBloodBankContext() = {};
+        LoginUserId = 0;
+        LoginUserName.clear();
+        LoginBadgeNo.clear();
+        LoginDeptId = 0;
+        HospitalName.clear();
+        ResetSessionParameters();
         DbTest::TearDown();
     }
+    // Stores a system parameter and loads the session's parameters again, as a new login would.
     void setParam(const QString& key, const QString& value) {
         conn().exec("INSERT OR REPLACE INTO XT_XTCS00 (NAME00, VALUE0) VALUES (:K, :V)", {{"K", key}, {"V", value}});
         conn().commit();
+        InitSessionParameters();
     }
     static void choose(QComboBox* combo, const QString& text) {
         const int i = combo->findText(text);

@@ -1,6 +1,6 @@
 #include "bloodbank/patients/PatientListPanel.h"
 #include "bloodbank/patients/RowsTableModel.h"
-#include "bloodbank/patients/StaffComboBox.h"
+#include "bloodbank/patients/StaffLookupEdit.h"
 #include "bloodbank/patients/UnitXK_BRJBXX.h"
 #include "bloodbank/patients/UnitXK_BRJBXX_EDIT.h"
 #include "bloodbank/patients/UnitXK_BRXXCX.h"

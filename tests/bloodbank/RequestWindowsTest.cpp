@@ -1,5 +1,5 @@
 #include "bloodbank/patients/RowsTableModel.h"
-#include "bloodbank/patients/StaffComboBox.h"
+#include "bloodbank/patients/StaffLookupEdit.h"
 #include "bloodbank/patients/UnitXK_BRJBXX_EDIT.h"
 #include "bloodbank/requests/CrossMatchHandOver.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
@@ -137,7 +137,7 @@ TEST_F(RequestWindowsTest, FailedTypingOrderRollsBackBeforeTheError) {
     w.show();
     select(w, "00003");
     // The executing user's badge is unknown: the order is made, its execution fails.
-    CurrentBloodBankContext().badgeNo = QStringLiteral("NOBODY");
+    LoginBadgeNo = QStringLiteral("NOBODY");
     TransactionWatch watch(conn());
     watch.answer({true});
     w.TBtnZXBXClick();
@@ -215,7 +215,7 @@ TEST_F(RequestWindowsTest, NewRequestForARecordedPatient) {
     EXPECT_EQ(dialog.zdxx00->text(), QStringLiteral("O"));
     EXPECT_EQ(dialog.ch0000->text(), QStringLiteral("21"));
     EXPECT_EQ(dialog.ksmc00->text(), QStringLiteral("骨科"));
-    EXPECT_EQ(dialog.LCZDMC->currentText(), QStringLiteral("股骨颈骨折"));
+    EXPECT_EQ(dialog.LCZDMC->text(), QStringLiteral("股骨颈骨折"));
     dialog.BtnSave->click();
     EXPECT_EQ(messages().last(), QStringLiteral("预定输血量不能为空"));
     dialog.SXSL00->setText("2");
