@@ -1,0 +1,122 @@
+// The request list, the patient lookup by number and the patient list of the blood bank on
+// a database of a large hospital's years: 300 000 admissions, 200 000 blood-group records and
+// 400 000 transfusion requests. Each must answer well within 100 ms.
+#include "bloodbank/patients/PatientRecord.h"
+#include "bloodbank/requests/TransfusionRequest.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Schema.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    db::Connection conn{QStringLiteral("His_DB")};
+    Fixture() {
+        db::ConnectionSettings s;
+        s.database = dir.filePath(QStringLiteral("bench.db"));
+        conn.open(s);
+        db::Schema::ensure(conn, false);
+        // Admissions and records over ten years; requests spread over the same days.
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+            "INSERT INTO ZY_BRXXB0 (ZYID00, BRID00, ZYH000, MRN000, XM0000, XB0000, CSRQ00, DQBQ00, RYCWH0) "
+            "SELECT i, 1000000 + i, printf('%08d', i), 'BL' || i, '患者' || i, '男', '19700101', 201, '1' FROM n"));
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+            "INSERT INTO XK_BRXX00 (BRID00, MZZYBZ, ZYH000, XM0000, ZDXX00, FDXX00, RHXX00, JYYGBH, JYBGRQ) "
+            "SELECT 1000000 + i, '住院', printf('%08d', i), '患者' || i, 'A', 'A', '阳性', 1001, "
+            "strftime('%Y%m%d', '2016-01-01', '+' || (i % 3650) || ' days') FROM n"));
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
+            "INSERT INTO XK_SXSQ00 (SQDH00, MZZYBZ, ZYID00, BRID00, SQZT00, LRRQ00, SQRQ00, SXSL00) "
+            "SELECT printf('%05d', i), '住院', 1 + i % 200000, 1000001 + i % 200000, CAST(i % 4 AS TEXT), "
+            "strftime('%Y%m%d', '2016-01-01', '+' || (i * 3650 / 400000) || ' days'), "
+            "strftime('%Y%m%d', '2016-01-01', '+' || (i * 3650 / 400000) || ' days'), 2 FROM n"));
+        conn.exec(QStringLiteral("ANALYZE"));
+        conn.commit();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_RequestListOfThreeDays(benchmark::State& state) {
+    Fixture& f = fixture();
+    RequestListFilter filter;
+    filter.from = QDate(2025, 12, 28);
+    filter.to = QDate(2025, 12, 31);
+    filter.stateChosen = true;
+    filter.stateValue = QStringLiteral("0");
+    for (auto _ : state) {
+        db::Params p;
+        const auto rows = f.conn.rows(RequestListSql(filter, &p), p);
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(BM_RequestListOfThreeDays)->Unit(benchmark::kMillisecond);
+
+void BM_RequestListByNumber(benchmark::State& state) {
+    Fixture& f = fixture();
+    RequestListFilter filter;
+    filter.radio = RequestListFilter::Radio::Number;
+    filter.number = QStringLiteral("00123456");
+    for (auto _ : state) {
+        db::Params p;
+        benchmark::DoNotOptimize(f.conn.rows(RequestListSql(filter, &p), p).size());
+    }
+}
+BENCHMARK(BM_RequestListByNumber)->Unit(benchmark::kMillisecond);
+
+void BM_PatientByInpatientNumber(benchmark::State& state) {
+    Fixture& f = fixture();
+    int i = 0;
+    for (auto _ : state) {
+        const auto p = FindPatientByNumber(f.conn, false, QStringLiteral("%1").arg(1 + (i++ * 7919) % 300000, 8, 10, QLatin1Char('0')));
+        benchmark::DoNotOptimize(p.has_value());
+        benchmark::DoNotOptimize(HasPatientRecord(f.conn, p ? p->brid : 0));
+    }
+}
+BENCHMARK(BM_PatientByInpatientNumber)->Unit(benchmark::kMillisecond);
+
+void BM_PatientListOfTwoReportDays(benchmark::State& state) {
+    Fixture& f = fixture();
+    PatientListFilter filter;
+    filter.radio = PatientListFilter::Radio::ReportDate;
+    filter.from = QDate(2025, 12, 30);
+    filter.to = QDate(2025, 12, 31);
+    for (auto _ : state) {
+        db::Params p;
+        benchmark::DoNotOptimize(f.conn.rows(PatientListSql(filter, &p), p).size());
+    }
+}
+BENCHMARK(BM_PatientListOfTwoReportDays)->Unit(benchmark::kMillisecond);
+
+void BM_CrossMatchPickerByName(benchmark::State& state) {
+    Fixture& f = fixture();
+    PatientListFilter filter;
+    filter.radio = PatientListFilter::Radio::Name;
+    filter.name = QStringLiteral("患者4711");
+    filter.queryType = QStringLiteral("1");
+    for (auto _ : state) {
+        db::Params p;
+        benchmark::DoNotOptimize(f.conn.rows(PatientListSql(filter, &p), p).size());
+    }
+}
+BENCHMARK(BM_CrossMatchPickerByName)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// A read-only grid model over rows read from the database: one column per field with its
+// title; the rows keep every field of the statement, shown or not.
+class TRowsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field; // upper-case
+        QString title;
+        bool visible = true;
+    };
+    explicit TRowsTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setColumns(const QList<Column>& columns);
+    const QList<Column>& columns() const { return m_columns; }
+    void setRows(const QList<QVariantMap>& rows);
+    void clear() { setRows({}); }
+    const QList<QVariantMap>& rows() const { return m_rows; }
+    bool isOpen() const { return m_open; }
+    void close();
+
+    // A field of a row as text (trimmed); empty outside the rows.
+    QString text(int row, const QString& field) const;
+    QVariant value(int row, const QString& field) const;
+    // The first row whose field equals the value, or -1.
+    int locate(const QString& field, const QString& value) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<Column> m_columns;
+    QList<QVariantMap> m_rows;
+    bool m_open = false;
+};

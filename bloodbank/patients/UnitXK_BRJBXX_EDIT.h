@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QTimeEdit;
+class QToolButton;
+class QWidget;
+class TExpandComboBox;
+class TRowsTableModel;
+class TStaffLookupEdit;
+
+// Hand-over values of the patient blood-group record dialog.
+extern QString CurrentBRID;    // patient on the page
+extern qint64 CurrentZYID;     // admission whose lab requests and results the dialog uses
+extern QString CurrentSQDH;    // transfusion request the dialog was opened for
+extern QString CurrentMZZYBZ;  // patient class, "1" at first, then "住院"/"门诊"
+extern QString CurrentJYYGBH;  // tester's employee number
+
+// The patient's blood-group record: found from ward orders, a typed number or a card, added
+// one patient after another, or changed and printed.
+class TFrmXK_BRJBXX_EDIT : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmXK_BRJBXX_EDIT(QWidget* parent = nullptr);
+
+    void SetEditMode(const QString& mode);
+    void SetBRID00(const QString& brid);
+    QString editMode() const { return m_mode; }
+
+    // Components, by their names.
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2; // the lab requests of the patient
+    QGroupBox* GroupBox3;
+    TExpandComboBox* cbbksmc00;
+    QDateEdit* edFromDate;
+    QDateEdit* edToDate;
+    QPushButton* bsSkinButton8;
+    QTableView* DBGridEhChry;
+    QRadioButton* RadZYH;
+    QRadioButton* RadMZH;
+    QLineEdit* edtzyh000;
+    QToolButton* SpeedButton1;
+    QLineEdit* edtmrn000;
+    QLineEdit* edtxm0000;
+    QLineEdit* edtcsrq00;
+    QComboBox* cbbxb0000;
+    TExpandComboBox* cbbzdxx00;
+    TExpandComboBox* cbbfdxx00;
+    TExpandComboBox* cbbrhxx00;
+    QComboBox* cbbtyktsc;
+    QLineEdit* edttyktjd;
+    TStaffLookupEdit* IEdtJYZ;
+    TStaffLookupEdit* IEdtFJZ;
+    QDateEdit* dtpJYBGRQ;
+    QTimeEdit* dtpJYBGSJ;
+    QPushButton* btnbc0000;
+    QPushButton* bsSkinButton1;
+    QPushButton* bsSkinPrint;
+
+    // Handlers.
+    void FormShow();
+    void bsSkinButton8Click();
+    void DBGridEhChryDblClick();
+    void LookupPatientByNumber();
+    void SpeedButton1Click();
+    void btnbc0000Click();
+    void bsSkinPrintClick();
+    void ClearPatient();
+    void LoadPatient(const QString& brid);
+    TRowsTableModel* wardOrders() const { return m_orders; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool CheckRegistration();
+    void fillGroupCombos();
+    void selectText(QComboBox* combo, const QString& text);
+    void prefillFromLab();
+    void showPatient(const QString& number, const QString& mrn, const QString& name, const QString& birth, const QString& sex);
+
+    QString m_mode = QStringLiteral("add");
+    QString m_brid00;
+    QString m_instrument = QStringLiteral("DI");
+    QString m_outpatientNumberValid = QStringLiteral("N");
+    TRowsTableModel* m_orders;
+    bool m_shown = false;
+};

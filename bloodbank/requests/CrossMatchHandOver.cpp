@@ -1,0 +1,4 @@
+#include "bloodbank/requests/CrossMatchHandOver.h"
+
+QString HandOverInpatientNo;
+QString CrossMatchRequestNo;

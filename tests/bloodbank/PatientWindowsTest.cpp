@@ -1,0 +1,202 @@
+#include "bloodbank/patients/PatientListPanel.h"
+#include "bloodbank/patients/RowsTableModel.h"
+#include "bloodbank/patients/StaffLookupEdit.h"
+#include "bloodbank/patients/UnitXK_BRJBXX.h"
+#include "bloodbank/patients/UnitXK_BRJBXX_EDIT.h"
+#include "bloodbank/patients/UnitXK_BRXXCX.h"
+#include "controls/ExpandComboBox.h"
+#include "tests/bloodbank/BloodBankWindowFixture.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QToolButton>
+
+class PatientWindowsTest : public BloodBankWindowTest {};
+
+TEST_F(PatientWindowsTest, AddingRecordsOneAfterAnotherStartsEmpty) {
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("add");
+    dialog.show();
+    dialog.edtzyh000->setText("260007");
+    dialog.LookupPatientByNumber();
+    EXPECT_EQ(dialog.edtxm0000->text(), QStringLiteral("周德华"));
+    EXPECT_EQ(dialog.cbbxb0000->currentText(), QStringLiteral("男"));
+    EXPECT_EQ(CurrentBRID, QStringLiteral("10007"));
+    choose(dialog.cbbzdxx00, "O");
+    choose(dialog.cbbfdxx00, "O");
+    choose(dialog.cbbrhxx00, QStringLiteral("阳性"));
+    choose(dialog.cbbtyktsc, QStringLiteral("阴性"));
+    dialog.IEdtJYZ->presetChoice(QStringLiteral("李秀英"), "1002");
+    dialog.IEdtFJZ->setEditText(QStringLiteral("王建华"));
+    dialog.dtpJYBGRQ->setDate(QDate(2026, 12, 17));
+    dialog.dtpJYBGSJ->setTime(QTime(9, 30, 0));
+    dialog.btnbc0000->click();
+    EXPECT_EQ(messages().last(), QStringLiteral("增加患者基本信息成功!"));
+    EXPECT_FALSE(conn().inTransaction());
+    const auto row = conn().rows("SELECT * FROM XK_BRXX00 WHERE BRID00 = 10007").value(0);
+    EXPECT_EQ(row.value("ZDXX00").toString(), QStringLiteral("O"));
+    EXPECT_EQ(row.value("MZZYBZ").toString(), QStringLiteral("住院"));
+    EXPECT_EQ(row.value("JYYGBH").toLongLong(), 1002);
+    EXPECT_EQ(row.value("JYBGRQ").toString(), QStringLiteral("20261217"));
+    EXPECT_EQ(row.value("JYBGSJ").toString(), QStringLiteral("09:30:00"));
+    // The next patient starts from empty fields.
+    EXPECT_TRUE(dialog.edtzyh000->text().isEmpty());
+    EXPECT_TRUE(dialog.cbbzdxx00->currentText().isEmpty());
+    EXPECT_TRUE(dialog.cbbrhxx00->currentText().isEmpty());
+    EXPECT_TRUE(dialog.IEdtJYZ->currentText().isEmpty());
+    EXPECT_TRUE(CurrentBRID.isEmpty());
+    // Saving with nothing found does nothing.
+    messages().clear();
+    dialog.btnbc0000->click();
+    EXPECT_TRUE(messages().shown.isEmpty());
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, PatientsWithARecordOrUnknownNumbersAreNotTaken) {
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("add");
+    dialog.show();
+    dialog.edtzyh000->setText("260001");
+    dialog.LookupPatientByNumber();
+    EXPECT_EQ(messages().last(), QStringLiteral("数据库中已有该患者基本信息!"));
+    EXPECT_TRUE(CurrentBRID.isEmpty());
+    dialog.edtzyh000->setText("999999");
+    dialog.LookupPatientByNumber();
+    EXPECT_TRUE(dialog.edtzyh000->text().isEmpty());
+    dialog.RadMZH->click();
+    dialog.edtzyh000->setText("610099"); // withdrawn registration
+    dialog.LookupPatientByNumber();
+    EXPECT_EQ(messages().last(), QStringLiteral("挂号号无效！"));
+    EXPECT_EQ(dialog.edtxm0000->text(), QString());
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, OutpatientWithoutMrnIsStoredWithZero) {
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("add");
+    dialog.show();
+    dialog.RadMZH->click();
+    dialog.edtzyh000->setText("610011");
+    dialog.LookupPatientByNumber();
+    ASSERT_EQ(CurrentBRID, QStringLiteral("10011"));
+    dialog.btnbc0000->click(); // adding does not check the groups
+    const auto row = conn().rows("SELECT * FROM XK_BRXX00 WHERE BRID00 = 10011").value(0);
+    EXPECT_EQ(row.value("MRN000").toString(), QStringLiteral("0"));
+    EXPECT_EQ(row.value("MZZYBZ").toString(), QStringLiteral("门诊"));
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, WardOrdersOfPatientsWithoutRecordAreTaken) {
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("add");
+    dialog.show();
+    dialog.bsSkinButton8->click();
+    ASSERT_EQ(dialog.wardOrders()->rowCount(), 4);
+    const int row = dialog.wardOrders()->locate("ZYH000", "610011");
+    ASSERT_GE(row, 0);
+    dialog.DBGridEhChry->setCurrentIndex(dialog.wardOrders()->index(row, 0));
+    dialog.DBGridEhChryDblClick();
+    EXPECT_TRUE(dialog.RadMZH->isChecked());
+    EXPECT_EQ(dialog.edtxm0000->text(), QStringLiteral("陈国强"));
+    EXPECT_EQ(CurrentBRID, QStringLiteral("10011"));
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, EditChecksGroupsAndKeepsClass) {
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetBRID00("10009");
+    dialog.show();
+    EXPECT_TRUE(dialog.RadMZH->isChecked());
+    EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阴性"));
+    EXPECT_EQ(dialog.IEdtJYZ->currentText(), QStringLiteral("王建华"));
+    EXPECT_EQ(CurrentJYYGBH, QStringLiteral("1001"));
+    dialog.cbbfdxx00->setCurrentIndex(0);
+    dialog.btnbc0000->click();
+    EXPECT_EQ(messages().last(), QStringLiteral("反定型血型不能为空！"));
+    EXPECT_EQ(conn().scalar("SELECT FDXX00 FROM XK_BRXX00 WHERE BRID00 = 10009").toString(), QStringLiteral("B"));
+    choose(dialog.cbbfdxx00, "B");
+    dialog.btnbc0000->click();
+    EXPECT_EQ(messages().last(), QStringLiteral("修改患者基本信息成功!"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const auto row = conn().rows("SELECT * FROM XK_BRXX00 WHERE BRID00 = 10009").value(0);
+    EXPECT_EQ(row.value("MZZYBZ").toString(), QStringLiteral("门诊"));
+    EXPECT_EQ(row.value("JYYGBH").toLongLong(), 1001);
+    EXPECT_EQ(CurrentZYID, 0);
+    EXPECT_TRUE(CurrentJYYGBH.isEmpty());
+}
+
+TEST_F(PatientWindowsTest, ReportDateWithoutTimeLoads) {
+    conn().exec("UPDATE XK_BRXX00 SET JYBGRQ = '20261110', JYBGSJ = NULL WHERE BRID00 = 10001");
+    conn().commit();
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetBRID00("10001");
+    dialog.show();
+    EXPECT_EQ(dialog.dtpJYBGRQ->date(), QDate(2026, 11, 10));
+    EXPECT_EQ(dialog.dtpJYBGSJ->time(), QTime(0, 0));
+    EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("A"));
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, LabSystemFillsTesterAndTimeOfARecordWithoutReport) {
+    setParam("XK_SFZJCJHQS", "Y");
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetBRID00("10004");
+    dialog.show();
+    EXPECT_EQ(dialog.IEdtJYZ->currentText(), QStringLiteral("杨丽"));
+    EXPECT_EQ(dialog.dtpJYBGSJ->time(), QTime(16, 32, 10));
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, PrintWithoutDefinitionSaysSo) {
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetBRID00("10001");
+    dialog.show();
+    dialog.bsSkinPrintClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("血型鉴定结果报告模版文件不存在!"));
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, ListDeletesOnlyPatientsWithoutLiveRequests) {
+    TFrmXK_BRJBXX window;
+    window.show();
+    ASSERT_EQ(window.list->patients()->rowCount(), 8);
+    window.list->setCurrentRow(window.list->patients()->locate("BRID00", "10003"));
+    messages().answer({true});
+    window.TBtnDeleteClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("该患者存在有效输血申请单，不能删除!"));
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '4' WHERE BRID00 = 10003");
+    conn().commit();
+    messages().answer({true});
+    window.TBtnDeleteClick();
+    EXPECT_EQ(window.list->patients()->rowCount(), 7);
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_BRXX00 WHERE BRID00 = 10003").toInt(), 0);
+    window.close();
+}
+
+TEST_F(PatientWindowsTest, PickerHandsBackTheChosenPatient) {
+    PickedInpatientNo = "stale";
+    TFrmXK_BRXXCX picker;
+    picker.SetQueryType("2");
+    picker.show();
+    EXPECT_TRUE(PickedInpatientNo.isEmpty());
+    EXPECT_FALSE(picker.list->TBtnAdd->defaultAction()->isVisible());
+    EXPECT_TRUE(picker.list->TBtnQuery->defaultAction()->isVisible());
+    ASSERT_EQ(picker.list->patients()->rowCount(), 2);
+    picker.list->setCurrentRow(0);
+    picker.DBGridEhChryDblClick();
+    EXPECT_EQ(PickedInpatientNo, QStringLiteral("610010"));
+    EXPECT_EQ(PickedPatientClass, QStringLiteral("门诊"));
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+}

@@ -1,0 +1,266 @@
+#include "bloodbank/patients/RowsTableModel.h"
+#include "bloodbank/patients/StaffLookupEdit.h"
+#include "bloodbank/patients/UnitXK_BRJBXX_EDIT.h"
+#include "bloodbank/requests/CrossMatchHandOver.h"
+#include "bloodbank/requests/UnitXK_SXSQ00.h"
+#include "bloodbank/requests/UnitXK_SXSQ00_EDIT.h"
+#include "controls/ExpandComboBox.h"
+#include "tests/bloodbank/BloodBankWindowFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QToolButton>
+
+class RequestWindowsTest : public BloodBankWindowTest {
+protected:
+    void TearDown() override {
+        OpenFormByName() = nullptr;
+        BloodBankWindowTest::TearDown();
+    }
+    static QStringList numbers(TFrmXK_SXSQ00& w) {
+        QStringList out;
+        for (int i = 0; i < w.requests()->rowCount(); ++i)
+            out << w.requests()->text(i, "SQDH00");
+        return out;
+    }
+    static void select(TFrmXK_SXSQ00& w, const QString& sqdh) {
+        const int row = w.requests()->locate("SQDH00", sqdh);
+        ASSERT_GE(row, 0) << sqdh.toStdString();
+        w.setCurrentRow(row);
+    }
+};
+
+// Records whether the shared transaction was still open when an error was shown.
+class TransactionWatch : public RecordingMessageService {
+public:
+    explicit TransactionWatch(db::Connection& c) : m_c(c) { SetMessageService(this); }
+    ~TransactionWatch() override { SetMessageService(&RecordingMessageService::global()); }
+    void showMessageDialog(const QString& caption, const QString& summary, const QString& details) override {
+        openAtError = m_c.inTransaction();
+        RecordingMessageService::showMessageDialog(caption, summary, details);
+    }
+    bool openAtError = true;
+
+private:
+    db::Connection& m_c;
+};
+
+TEST_F(RequestWindowsTest, ListOpensOnTheInitialStateAndHonoursTheParameter) {
+    {
+        TFrmXK_SXSQ00 w;
+        w.show();
+        // Entered in the last three days, in state 0, newest number first.
+        EXPECT_EQ(numbers(w), (QStringList{"000011", "00010", "00007", "00006", "00004", "00003"}));
+        EXPECT_EQ(w.cbbsqzt00->currentText(), QStringLiteral("申请"));
+        EXPECT_TRUE(w.TBtnZXBX->defaultAction()->isVisible());
+        EXPECT_TRUE(w.TBtnJS->defaultAction()->isVisible());
+        EXPECT_FALSE(w.TBtnSQDYL->defaultAction()->isVisible());
+        EXPECT_EQ(HandOverInpatientNo, QStringLiteral("260002"));
+        w.close();
+    }
+    EXPECT_TRUE(HandOverInpatientNo.isEmpty());
+    setParam("XK_SQDKJCPXZT", "1");
+    TFrmXK_SXSQ00 w;
+    w.show();
+    EXPECT_EQ(numbers(w), QStringList{"00005"});
+    // A request in state 0 cannot be deleted at this site.
+    w.cbbsqzt00->setCurrentIndex(0);
+    w.QueryRequests();
+    select(w, "00003");
+    w.TBtnDeleteClick();
+    EXPECT_TRUE(messages().shown.isEmpty());
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toInt(), 1);
+}
+
+TEST_F(RequestWindowsTest, DeleteAsksAndRemovesOnlyInitialRequests) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    select(w, "00004");
+    messages().answer({false});
+    w.TBtnDeleteClick();
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQDH00 = '00004'").toInt(), 1);
+    select(w, "00004");
+    messages().answer({true});
+    w.TBtnDeleteClick();
+    EXPECT_EQ(messages().shown.last().caption, QStringLiteral("删除申请单确认"));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQDH00 = '00004'").toInt(), 0);
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(w.requests()->locate("SQDH00", "00004"), -1);
+}
+
+TEST_F(RequestWindowsTest, ReceiveKeepsFirstTimeAndAlwaysReportsSuccess) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    select(w, "00010"); // received at entry
+    const QString before = conn().scalar("SELECT JSSJ00 FROM XK_SXSQ00 WHERE SQDH00 = '00010'").toString();
+    w.TBtnJSClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("接收成功!"));
+    EXPECT_EQ(conn().scalar("SELECT JSSJ00 FROM XK_SXSQ00 WHERE SQDH00 = '00010'").toString(), before);
+    select(w, "00003");
+    w.TBtnJSClick();
+    EXPECT_FALSE(conn().scalar("SELECT JSRQ00 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toString().isEmpty());
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(RequestWindowsTest, TypingOrderOfAnOutpatientGoesToItsRegistration) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    select(w, "00007");
+    messages().answer({true});
+    w.TBtnZXBXClick();
+    EXPECT_EQ(messages().shown[0].text, QStringLiteral("是否执行项目血型鉴定?"));
+    EXPECT_EQ(messages().last(), QStringLiteral("执行成功!"));
+    EXPECT_FALSE(conn().inTransaction());
+    const auto rows = conn().rows("SELECT * FROM YJ_YW0000 WHERE BZ0000 = '00007'");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("MZZYBZ").toString(), QStringLiteral("0"));
+    EXPECT_EQ(rows[0].value("ZYGHID").toLongLong(), 700009);
+    EXPECT_EQ(rows[0].value("XMZT00").toString(), QStringLiteral("3"));
+    // A second time asks whether to execute again.
+    messages().clear();
+    messages().answer({false});
+    w.TBtnZXBXClick();
+    EXPECT_TRUE(messages().shown[0].text.startsWith(QStringLiteral("项目：血型鉴定在")));
+    EXPECT_TRUE(messages().shown[0].text.endsWith(QStringLiteral("已经执行过，是否继续执行?")));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM YJ_YW0000 WHERE BZ0000 = '00007'").toInt(), 1);
+}
+
+TEST_F(RequestWindowsTest, FailedTypingOrderRollsBackBeforeTheError) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    select(w, "00003");
+    // The executing user's badge is unknown: the order is made, its execution fails.
+    LoginBadgeNo = QStringLiteral("NOBODY");
+    TransactionWatch watch(conn());
+    watch.answer({true});
+    w.TBtnZXBXClick();
+    EXPECT_EQ(watch.shown.last().caption, QStringLiteral("执行出错!"));
+    EXPECT_FALSE(watch.openAtError);
+    EXPECT_FALSE(watch.texts().contains(QStringLiteral("执行成功!")));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM YJ_YW0000 WHERE BZ0000 = '00003'").toInt(), 0);
+}
+
+TEST_F(RequestWindowsTest, TypingOrderWithoutItemParameterSaysSo) {
+    setParam("XK_XXJDZLXM", "");
+    TFrmXK_SXSQ00 w;
+    w.show();
+    w.TBtnZXBXClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("参数(XK_XXJDZLXM-)未维护血型鉴定的诊疗项目,请确认！"));
+}
+
+TEST_F(RequestWindowsTest, CrossMatchHandsTheRequestOver) {
+    QStringList opened;
+    OpenFormByName() = [&](const QString& name) { opened << name; };
+    TFrmXK_SXSQ00 w;
+    w.show();
+    select(w, "00006");
+    w.TBtnJCPXClick();
+    EXPECT_EQ(opened, QStringList{"frmXK_JCPX00"});
+    EXPECT_EQ(HandOverInpatientNo, QStringLiteral("260006"));
+    EXPECT_EQ(CrossMatchRequestNo, QStringLiteral("00006"));
+    // Without a forward group the site may forbid the cross-match.
+    setParam("XK_JCPXSFYXXXWK", "N");
+    conn().exec("UPDATE XK_BRXX00 SET ZDXX00 = NULL WHERE BRID00 = 10006");
+    conn().commit();
+    w.TBtnJCPXClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("血型为空，不允许交叉配血!"));
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(RequestWindowsTest, PrepareOpensTheRecordOfTheRequestsPatient) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    select(w, "00007");
+    // The dialog is modal: close it as soon as it shows and check what it was given.
+    QString brid, sqdh, cls;
+    bool outpatient = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TFrmXK_BRJBXX_EDIT*>(top); d && d->isVisible()) {
+                brid = CurrentBRID;
+                sqdh = CurrentSQDH;
+                cls = CurrentMZZYBZ;
+                outpatient = d->RadMZH->isChecked();
+                d->reject();
+            }
+    });
+    w.TBtnBXClick();
+    EXPECT_EQ(brid, QStringLiteral("10009"));
+    EXPECT_EQ(sqdh, QStringLiteral("00007"));
+    EXPECT_EQ(cls, QStringLiteral("门诊"));
+    EXPECT_TRUE(outpatient);
+    EXPECT_TRUE(CurrentSQDH.isEmpty()); // emptied when the dialog closed
+    EXPECT_EQ(w.requests()->text(w.currentRow(), "SQDH00"), QStringLiteral("00007"));
+}
+
+TEST_F(RequestWindowsTest, NewRequestForARecordedPatient) {
+    setParam("XK_SQDKJCPXZT", "1");
+    TFrmXK_SXSQ00_EDIT dialog;
+    dialog.SetEditMode("add");
+    dialog.show();
+    dialog.zyh000->setText("260007"); // no record yet
+    dialog.LookupPatientByNumber();
+    EXPECT_EQ(messages().last(), QStringLiteral("该患者基本信息要先进行录入!"));
+    EXPECT_FALSE(RequestPatientId.isValid());
+    dialog.zyh000->setText("260003");
+    dialog.LookupPatientByNumber();
+    EXPECT_EQ(dialog.xm0000->text(), QStringLiteral("王小明"));
+    EXPECT_EQ(dialog.zdxx00->text(), QStringLiteral("O"));
+    EXPECT_EQ(dialog.ch0000->text(), QStringLiteral("21"));
+    EXPECT_EQ(dialog.ksmc00->text(), QStringLiteral("骨科"));
+    EXPECT_EQ(dialog.LCZDMC->text(), QStringLiteral("股骨颈骨折"));
+    dialog.BtnSave->click();
+    EXPECT_EQ(messages().last(), QStringLiteral("预定输血量不能为空"));
+    dialog.SXSL00->setText("2");
+    dialog.BtnSave->click();
+    EXPECT_EQ(messages().last(), QStringLiteral("申请医师不能为空"));
+    dialog.SQYSMC->presetChoice(QStringLiteral("徐明"), "3003");
+    choose(dialog.SFJWSX, QStringLiteral("有"));
+    choose(dialog.cbbSXCF00, QStringLiteral("悬浮红细胞"));
+    dialog.BtnSave->click();
+    EXPECT_EQ(messages().last(), QStringLiteral("增加输血申请单成功!"));
+    const auto r = conn().rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = '00012'").value(0);
+    EXPECT_EQ(r.value("SQZT00").toString(), QStringLiteral("1"));
+    EXPECT_EQ(r.value("SFJWSX").toString(), QStringLiteral("0"));
+    EXPECT_EQ(r.value("ZYID00").toLongLong(), 900003);
+    EXPECT_EQ(r.value("SQYSBH").toLongLong(), 3003);
+    EXPECT_EQ(r.value("CH0000").toString(), QStringLiteral("21"));
+    EXPECT_EQ(r.value("SXCF00").toString(), QStringLiteral("悬浮红细胞"));
+    // The dialog is empty for the next request, neither class chosen.
+    EXPECT_TRUE(dialog.xm0000->text().isEmpty());
+    EXPECT_TRUE(dialog.csrq00->text().isEmpty());
+    EXPECT_FALSE(dialog.RadZYH->isChecked());
+    EXPECT_FALSE(dialog.RadMZH->isChecked());
+    // A number typed then is looked up in the class of the last patient.
+    dialog.zyh000->setText("260005");
+    dialog.LookupPatientByNumber();
+    EXPECT_TRUE(dialog.RadZYH->isChecked());
+    EXPECT_EQ(dialog.xm0000->text(), QStringLiteral("钱志刚"));
+    dialog.reject();
+}
+
+TEST_F(RequestWindowsTest, EditRequestKeepsTheDoctorUnlessPickedAgain) {
+    TFrmXK_SXSQ00_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetSQDH00("00007");
+    dialog.show();
+    EXPECT_TRUE(dialog.RadMZH->isChecked());
+    EXPECT_EQ(dialog.SFJWSX->currentText(), QStringLiteral("无"));
+    EXPECT_EQ(dialog.SXSL00->text(), QStringLiteral("2"));
+    EXPECT_EQ(dialog.SQYSMC->currentText(), QStringLiteral("马超"));
+    dialog.SXSL00->setText("3");
+    dialog.BtnSave->click();
+    EXPECT_EQ(messages().last(), QStringLiteral("修改输血申请单成功!"));
+    const auto r = conn().rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = '00007'").value(0);
+    EXPECT_DOUBLE_EQ(r.value("SXSL00").toDouble(), 3.0);
+    EXPECT_EQ(r.value("SQYSBH").toLongLong(), 3005);
+    EXPECT_EQ(r.value("SFJWSX").toString(), QStringLiteral("1"));
+    EXPECT_EQ(r.value("MZZYBZ").toString(), QStringLiteral("门诊"));
+}
