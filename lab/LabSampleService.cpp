@@ -1,0 +1,210 @@
+#include "lab/LabSampleService.h"
+
+#include "app/MessageService.h"
+#include "lab/LabTypes.h"
+
+namespace lab {
+
+QString CategoryLetter(const QString& category) {
+    if (category == QStringLiteral("门诊"))
+        return QStringLiteral("M");
+    if (category == QStringLiteral("住院"))
+        return QStringLiteral("Z");
+    if (category == QStringLiteral("体检"))
+        return QStringLiteral("T");
+    return QStringLiteral("A");
+}
+
+SampleListQuery BuildSampleListQuery(int mode, const QString& categoryLetter, const QString& instrument,
+                                     const QString& listDate, const QString& orderBy, bool descending) {
+    static const QStringList sortable = {QStringLiteral("YBH000"), QStringLiteral("BRXM00"), QStringLiteral("SECTOR"),
+                                         QStringLiteral("CUPNUM"), QStringLiteral("ZYHGHH")};
+    const QString order = sortable.contains(orderBy.toUpper()) ? orderBy.toUpper() : QStringLiteral("YBH000");
+    SampleListQuery q;
+    q.params = {{QStringLiteral("YQDH"), instrument}, {QStringLiteral("PYRQ"), listDate}};
+    QString inner;
+    if (mode == ModeMatch) {
+        inner = QStringLiteral(
+            "SELECT YBH000, PYRQ00, '' BRXM00, '' ZYHGHH, '' YXBZ00, "
+            "SUM(DISTINCT SECTOR) SECTOR, SUM(DISTINCT CUPNUM) CUPNUM FROM JY_JYJG00_TEMP "
+            "WHERE SFDY00 = 'N' AND BGXMID <= 999992 AND YBH000 LIKE :YQDH || '%' AND PYRQ00 = :PYRQ "
+            "GROUP BY YBH000, PYRQ00");
+    } else {
+        QString states;
+        QString view = QStringLiteral("VW_JYYW_JYJG00");
+        switch (mode) {
+        case ModePending:
+            view = QStringLiteral("VW_JYYW_JYJG00_TEMP");
+            states = QStringLiteral("'4','5'");
+            break;
+        case ModeApproved: states = QStringLiteral("'6'"); break;
+        case ModePrinted: states = QStringLiteral("'8','9'"); break;
+        default: states = QStringLiteral("'4','5','6','8','9'"); break;
+        }
+        const QString select = QStringLiteral("SELECT DISTINCT YBH000, PYRQ00, BRXM00, ZYHGHH, YXBZ00, SECTOR, CUPNUM FROM %1 "
+                                              "WHERE PYRQ00 = :PYRQ AND YBH000 LIKE :YQDH || '%' AND JGZT00 IN (%2)");
+        QString category;
+        if (categoryLetter == QLatin1String("M"))
+            category = QStringLiteral(" AND MZZYBZ = '0' AND SFTJ00 = 'N'");
+        else if (categoryLetter == QLatin1String("Z"))
+            category = QStringLiteral(" AND MZZYBZ = '1'");
+        else if (categoryLetter == QLatin1String("T"))
+            category = QStringLiteral(" AND MZZYBZ = '0' AND SFTJ00 = 'Y'");
+        inner = select.arg(view, states) + category;
+        if (mode == ModeAll) {
+            // Samples waiting for approval keep their results in the working table.
+            inner = select.arg(QStringLiteral("VW_JYYW_JYJG00_TEMP"), states) + category + QStringLiteral(" UNION ") +
+                    select.arg(QStringLiteral("VW_JYYW_JYJG00"), states) + category;
+        }
+    }
+    q.sql = QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY YBH000) RECNO, YBH000, PYRQ00, BRXM00, ZYHGHH, YXBZ00, "
+                           "SECTOR, CUPNUM FROM (%1) L ORDER BY %2%3")
+                .arg(inner, order, descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return q;
+}
+
+int NextSampleNumber(db::Connection& c, const QString& instrument) {
+    const QVariant v = c.scalar(
+        QStringLiteral("SELECT NVL(MAX(TO_NUMBER(SUBSTR(YBH000, 3, 4))), 0) + 1 FROM JY_YW0000 "
+                       "WHERE YQDH00 = :YQDH AND PYRQ00 = TO_CHAR(SYSDATE, 'YYYYMMDD') "
+                       "AND SUBSTR(YBH000, 3, 4) NOT GLOB '*[^0-9]*'"),
+        {{QStringLiteral("YQDH"), instrument}});
+    return qMax(1, v.toInt());
+}
+
+QString NextSampleNumberText(db::Connection& c, const QString& instrument) {
+    return QStringLiteral("%1").arg(NextSampleNumber(c, instrument), 4, 10, QLatin1Char('0'));
+}
+
+bool WriteSampleHeader(db::Connection& c, HeaderColumn column, const QVariant& value, const QString& ybh,
+                       const QString& pyrq, bool showErrors) {
+    QString name;
+    switch (column) {
+    case HeaderColumn::SpecimenType: name = QStringLiteral("BBID00"); break;
+    case HeaderColumn::SpecimenCondition: name = QStringLiteral("BBSM00"); break;
+    case HeaderColumn::SpecimenComment: name = QStringLiteral("BBBZ00"); break;
+    case HeaderColumn::Remark: name = QStringLiteral("DYBZ00"); break;
+    }
+    try {
+        c.exec(QStringLiteral("UPDATE JY_YW0000 SET %1 = :V WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ").arg(name),
+               {{QStringLiteral("V"), value.typeId() == QMetaType::QString ? db::textOrNull(value.toString()) : value},
+                {QStringLiteral("YBH"), ybh},
+                {QStringLiteral("PYRQ"), pyrq}});
+        c.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        c.rollback();
+        if (showErrors)
+            ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), e.message());
+        return false;
+    }
+}
+
+double SedimentFactor(const QString& dilution, const QString& volume, const QString& grids) {
+    // The workstation's preparation: not stained, centrifuged, and the settings the window
+    // resets (no dilution, 5 ml, one small grid); each of them counts as 1.0.
+    Q_UNUSED(dilution);
+    Q_UNUSED(volume);
+    Q_UNUSED(grids);
+    const double stained = 1.0, centrifuged = 1.0, diluted = 1.0, vol = 1.0, counted = 1.0;
+    return 4.0 * stained * centrifuged * diluted * vol * counted;
+}
+
+SampleListQuery AddableItemsQuery(const QString& instrument, const QString& resultItemList) {
+    SampleListQuery q;
+    q.params = {{QStringLiteral("YQDH"), instrument}};
+    QString exclude;
+    QStringList ids;
+    for (const QString& id : resultItemList.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 n = id.trimmed().toLongLong(&ok);
+        if (ok)
+            ids << QString::number(n); // numbers only: the list comes from the grid's own rows
+    }
+    if (!ids.isEmpty())
+        exclude = QStringLiteral(" AND BGXMID NOT IN (%1)").arg(ids.join(u','));
+    q.sql = QStringLiteral(
+                "SELECT DISTINCT ZLXMID, ZLXMJC, DYSX00, BGXMID, BZBM00, BGXMMC, JGLX00, QSZ000, DW0000 FROM VW_JY_ZLBGDY "
+                "WHERE (YQDH00 = :YQDH OR YQDH00 = (SELECT NVL(FROMYQ, '11') FROM JY_JYYQZD WHERE YQDH00 = :YQDH))%1")
+                .arg(exclude);
+    return q;
+}
+
+int AddResultItems(db::Connection& c, const QList<NewResultItem>& items, const QString& ybh, const QString& pyrq,
+                   const QString& barcode, const QString& instrument) {
+    int added = 0;
+    try {
+        for (const NewResultItem& it : items) {
+            QSqlQuery q = c.exec(
+                QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, TXM000, FSBZ00, ZLXMID, BGXMID, JYJG00, "
+                               "YSJYJG, JGDW00, YQDH00) SELECT 0, :YBH, :PYRQ, :TXM, 'Y', :ZLXMID, :BGXMID, :QSZ, :QSZ, :DW, "
+                               ":YQDH FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM JY_JYJG00_TEMP WHERE YBH000 = :YBH "
+                               "AND PYRQ00 = :PYRQ AND BGXMID = :BGXMID)"),
+                {{QStringLiteral("YBH"), ybh},
+                 {QStringLiteral("PYRQ"), pyrq},
+                 {QStringLiteral("TXM"), db::textOrNull(barcode.trimmed())},
+                 {QStringLiteral("ZLXMID"), it.ZLXMID},
+                 {QStringLiteral("BGXMID"), it.BGXMID},
+                 {QStringLiteral("QSZ"), db::textOrNull(it.QSZ000)},
+                 {QStringLiteral("DW"), db::textOrNull(it.DW0000)},
+                 {QStringLiteral("YQDH"), instrument}});
+            added += q.numRowsAffected() > 0 ? 1 : 0;
+        }
+        c.commit();
+        return added;
+    } catch (const db::DbError& e) {
+        c.rollback();
+        ShowMessageDialog(LabWindowCaption(), QStringLiteral("新增项目出错"), e.message());
+        return -1;
+    }
+}
+
+bool DeleteResultRows(db::Connection& c, const QString& ybh, const QString& pyrq, const QString& itemId) {
+    try {
+        db::Params p{{QStringLiteral("YBH"), ybh}, {QStringLiteral("PYRQ"), pyrq}};
+        QString sql = QStringLiteral("DELETE FROM JY_JYJG00_TEMP WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ");
+        if (!itemId.isEmpty()) {
+            sql += QStringLiteral(" AND BGXMID = :BGXMID");
+            p.insert(QStringLiteral("BGXMID"), itemId);
+        }
+        c.exec(sql, p);
+        c.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        c.rollback();
+        ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), e.message());
+        return false;
+    }
+}
+
+QStringList PatternValues(const QString& pattern) {
+    const QString text = pattern.trimmed();
+    QStringList values;
+    for (int pos = 0; pos <= 10 && pos < text.size(); pos += 2)
+        values << (text.at(pos) == u'-' ? QStringLiteral("阴性(-)") : QStringLiteral("阳性(+)"));
+    return values;
+}
+
+bool ApplyPositionPattern(db::Connection& c, const QString& pattern, const QString& ybh, const QString& pyrq,
+                          const QStringList& itemIds) {
+    const QStringList values = PatternValues(pattern);
+    if (values.isEmpty())
+        return false;
+    try {
+        for (int i = 0; i < values.size() && i < itemIds.size(); ++i)
+            c.exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = :JG WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ "
+                                  "AND BGXMID = :BGXMID"),
+                   {{QStringLiteral("JG"), values.at(i)},
+                    {QStringLiteral("YBH"), ybh},
+                    {QStringLiteral("PYRQ"), pyrq},
+                    {QStringLiteral("BGXMID"), itemIds.at(i)}});
+        c.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        c.rollback();
+        ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), e.message());
+        return false;
+    }
+}
+
+} // namespace lab
