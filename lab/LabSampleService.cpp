@@ -208,3 +208,32 @@ bool ApplyPositionPattern(db::Connection& c, const QString& pattern, const QStri
 }
 
 } // namespace lab
+
+#include "platform/db/Procedures.h"
+
+namespace lab {
+
+QVariantMap LoadSampleHeaderRow(db::Connection& c, const QString& ybh, const QString& pyrq) {
+    const auto rows = c.rows(c.limitRows(QStringLiteral("SELECT * FROM VW_JY_YW0000 WHERE YBH000 = :YBH AND YBLX00 = '1' "
+                                                        "AND PYRQ00 = :PYRQ ORDER BY JYYWID"),
+                                         1),
+                             {{QStringLiteral("YBH"), ybh}, {QStringLiteral("PYRQ"), pyrq}});
+    return rows.isEmpty() ? QVariantMap() : rows.first();
+}
+
+bool InsertCalculatedItems(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error) {
+    try {
+        db::ProcCall call(QStringLiteral("SP_JY_INSERT_CALITEM"));
+        call.in(QStringLiteral("P_PYRQ00"), pyrq).in(QStringLiteral("P_YBH000"), ybh);
+        call.execute(c);
+        c.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        c.rollback();
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+} // namespace lab

@@ -63,3 +63,14 @@ bool ApplyPositionPattern(db::Connection& c, const QString& pattern, const QStri
                           const QStringList& itemIds);
 
 } // namespace lab
+
+namespace lab {
+
+// The header row of a sample (VW_JY_YW0000, sample kind "1"); empty when there is none.
+QVariantMap LoadSampleHeaderRow(db::Connection& c, const QString& ybh, const QString& pyrq);
+
+// Runs SP_JY_INSERT_CALITEM for a sample and commits. A failure rolls back and hands back its
+// message (the caller decides what to show); true on success.
+bool InsertCalculatedItems(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error);
+
+} // namespace lab

@@ -1,0 +1,176 @@
+#include "app/Globals.h"
+#include "lab/UnitJY_jyjgcl_NEW.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace lab;
+
+namespace {
+
+class LabWindow : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_TRUE(m_iniDir.isValid());
+        m_savedExePath = ExePath;
+        ExePath = m_iniDir.path() + u'/';
+    }
+    void TearDown() override {
+        delete w;
+        ExePath = m_savedExePath;
+        DbTest::TearDown();
+    }
+    void writeIni(const QString& name, const QByteArray& text) {
+        QFile f(m_iniDir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    void open() {
+        w = new TFrmJY_jyjgcl_NEW;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->resize(1200, 760);
+        w->show();
+    }
+    QStringList listed() {
+        QStringList out;
+        for (int r = 0; r < w->listRowCount(); ++r)
+            out << w->listValue(r, QStringLiteral("YBH000"));
+        return out;
+    }
+    int rowOf(int item) {
+        for (int r = 0; r < w->results()->rowCount(); ++r)
+            if (w->results()->row(r).rec.BGXMID.toInt() == item)
+                return r;
+        return -1;
+    }
+    TFrmJY_jyjgcl_NEW* w = nullptr;
+    QTemporaryDir m_iniDir;
+    QString m_savedExePath;
+};
+
+} // namespace
+
+TEST_F(LabWindow, OpensOnTheDefaultInstrumentWaitingForApproval) {
+    open();
+    EXPECT_EQ(w->objectName(), QStringLiteral("FrmJY_jyjgcl_NEW"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("检验结果处理"));
+    EXPECT_EQ(w->WorkstationInstrument, QStringLiteral("LX"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblYQDH"))->text(), QStringLiteral("LX"));
+    EXPECT_EQ(w->viewMode(), ModePending);
+    EXPECT_EQ(w->BarcodePrefix, QStringLiteral("18"));
+    EXPECT_EQ(w->SedimentFactorValue, 4.0);
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edtYBH000"))->text(), QStringLiteral("0009"));
+    EXPECT_EQ(w->NextSampleNumber, 9);
+    EXPECT_EQ(w->InstrumentRequestItems.left(2), QStringLiteral("0,"));
+    EXPECT_EQ(listed(), (QStringList{"LX0001", "LX0002", "LX0005", "LX0008"}));
+    // The first sample is on screen with its calculated items computed.
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0001"));
+    EXPECT_EQ(w->headerText("EditXm"), QStringLiteral("张建国"));
+    EXPECT_EQ(w->headerText("EcmbBBZT"), QStringLiteral("合格"));
+    ASSERT_GE(rowOf(108), 0);
+    EXPECT_EQ(w->results()->row(rowOf(108)).cell, QStringLiteral("17.4"));
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty()) << RecordingMessageService::global().last().toStdString();
+}
+
+TEST_F(LabWindow, InstrumentFromLoginIniWhateverTheCaseOfItsName) {
+    writeIni(QStringLiteral("login.ini"), "[yqsz]\nYQDH=ld\n");
+    open();
+    EXPECT_EQ(w->WorkstationInstrument, QStringLiteral("LD"));
+    EXPECT_EQ(w->instrument(), QStringLiteral("LD"));
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("Panel_MY"))->isVisibleTo(w));
+    EXPECT_EQ(listed(), (QStringList{"LD0001"}));
+}
+
+TEST_F(LabWindow, EachModeListsItsSamplesAndSetsItsButtons) {
+    open();
+    auto enabled = [this](const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled(); };
+    w->setViewMode(ModeMatch);
+    EXPECT_EQ(listed(), (QStringList{"LX0007", "LX0009"}));
+    EXPECT_FALSE(enabled("TBtnAdd"));
+    EXPECT_TRUE(enabled("TBtnDelete"));
+    EXPECT_EQ(w->results()->rowCount(), 2);
+    w->setViewMode(ModeApproved);
+    EXPECT_EQ(listed(), (QStringList{"LX0003"}));
+    EXPECT_TRUE(enabled("TBtnPrint"));
+    EXPECT_FALSE(enabled("TBtnConfirm"));
+    w->setViewMode(ModeAll);
+    EXPECT_EQ(listed().size(), 7);
+    EXPECT_TRUE(enabled("TBtnPrint")); // "全 部" keeps the buttons of the mode before it
+    w->setViewMode(ModePrinted);
+    EXPECT_EQ(listed(), (QStringList{"LX0004", "LX0006"}));
+    w->findChild<QComboBox*>(QStringLiteral("CmbGL"))->setCurrentIndex(1); // 门诊
+    EXPECT_TRUE(listed().isEmpty());
+    w->setViewMode(ModePending);
+    EXPECT_EQ(listed(), (QStringList{"LX0002", "LX0008"}));
+    EXPECT_EQ(w->PrintCategory, QStringLiteral("M"));
+}
+
+TEST_F(LabWindow, TypedResultIsSavedWhenTheRowIsLeft) {
+    open();
+    QTableView* grid = w->resultGrid();
+    const int tbil = rowOf(106);
+    grid->setCurrentIndex(w->results()->index(tbil, TResultGridModel::ColResult));
+    ASSERT_TRUE(w->results()->setData(w->results()->index(tbil, TResultGridModel::ColResult), QStringLiteral("30.5"), Qt::EditRole));
+    grid->setCurrentIndex(w->results()->index(tbil + 1, TResultGridModel::ColResult));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT JYJG00 FROM JY_JYJG00_TEMP WHERE YBH000 = 'LX0001' AND BGXMID = 106 "
+                                           "AND PYRQ00 = :P"),
+                            {{QStringLiteral("P"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))}})
+                  .toString(),
+              QStringLiteral("30.5"));
+    EXPECT_EQ(w->results()->row(rowOf(108)).cell, QStringLiteral("22.3"));
+}
+
+TEST_F(LabWindow, HeadingClickSortsDescendingThenAscending) {
+    open();
+    w->tsDBGrid1HeadingClick(1);
+    EXPECT_EQ(listed().first(), QStringLiteral("LX0005")); // 钱志刚 sorts last by name, first descending
+    w->tsDBGrid1HeadingClick(1);
+    EXPECT_EQ(listed().last(), QStringLiteral("LX0005"));
+}
+
+TEST_F(LabWindow, JumpEditMovesTheListOrWarns) {
+    open();
+    EXPECT_TRUE(w->JumpToSample(QStringLiteral("5")));
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0005"));
+    for (const char* bad : {"12345", "1a"}) {
+        RecordingMessageService::global().clear();
+        EXPECT_FALSE(w->JumpToSample(QString::fromLatin1(bad)));
+        EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("请输入0~4位标本号"));
+        EXPECT_EQ(RecordingMessageService::global().shown.last().caption, QStringLiteral("提示"));
+    }
+}
+
+TEST_F(LabWindow, AFailedProcedureLeavesNoSampleOnScreen) {
+    open();
+    w->JumpToSample(QStringLiteral("2"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("LX0002"));
+    // LX0005 still lacks its calculated items: the procedure has to insert them, and fails.
+    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_FAIL BEFORE INSERT ON JY_JYJG00_TEMP "
+                               "BEGIN SELECT RAISE(ABORT, 'table locked'); END"));
+    conn().commit();
+    w->JumpToSample(QStringLiteral("5"));
+    EXPECT_TRUE(w->CurrentYBH000.isEmpty());
+    EXPECT_EQ(w->results()->rowCount(), 0);
+    EXPECT_TRUE(w->headerText("EditXm").isEmpty());
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(RecordingMessageService::global().shown.last().text, QStringLiteral("出错"));
+}
+
+TEST_F(LabWindow, ModeMatchTakesNoKeyInTheResults) {
+    open();
+    w->setViewMode(ModeMatch);
+    ASSERT_GT(w->results()->rowCount(), 0);
+    EXPECT_FALSE(w->results()->flags(w->results()->index(0, TResultGridModel::ColResult)) & Qt::ItemIsEditable);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    EXPECT_TRUE(w->eventFilter(w->resultGrid(), &key));
+}
