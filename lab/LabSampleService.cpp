@@ -237,3 +237,36 @@ bool InsertCalculatedItems(db::Connection& c, const QString& ybh, const QString&
 }
 
 } // namespace lab
+
+namespace lab {
+
+QList<QVariantMap> PatientSamples(db::Connection& c, const QString& patientClass, const QString& number) {
+    return c.rows(QStringLiteral("SELECT DISTINCT YBH000, PYRQ00 FROM VW_JY_YW0000 WHERE MZZYBZ = :MZZY AND ZYHGHH = :NO "
+                                 "AND YBH000 IS NOT NULL ORDER BY PYRQ00 DESC, YBH000"),
+                  {{QStringLiteral("MZZY"), patientClass}, {QStringLiteral("NO"), number.trimmed()}});
+}
+
+QVariantMap LookUpPatient(db::Connection& c, const QString& patientClass, const QString& number) {
+    const bool inpatient = patientClass == QLatin1String("1");
+    const QString sql = inpatient
+        ? QStringLiteral("SELECT b.BRID00, b.XM0000 BRXM00, b.XB0000 BRXB00, SF_JY_CSRQTONL(b.CSRQ00) NL0000, z.FBBH00, "
+                         "f.FBMC00, z.RYCWH0 CH0000 FROM ZY_BRXXB0 z JOIN BM_BRXXB0 b ON b.BRID00 = z.BRID00 "
+                         "LEFT JOIN BM_BRFBB0 f ON f.FBBH00 = z.FBBH00 WHERE z.ZYH000 = :NO ORDER BY z.ZYID00 DESC")
+        : QStringLiteral("SELECT b.BRID00, b.XM0000 BRXM00, b.XB0000 BRXB00, SF_JY_CSRQTONL(b.CSRQ00) NL0000, s.FBBH00, "
+                         "f.FBMC00, '' CH0000 FROM SF_BRXXB0 s JOIN BM_BRXXB0 b ON b.BRID00 = s.BRID00 "
+                         "LEFT JOIN BM_BRFBB0 f ON f.FBBH00 = s.FBBH00 WHERE s.GHH000 = :NO ORDER BY s.GHID00 DESC");
+    const auto rows = c.rows(c.limitRows(sql, 1), {{QStringLiteral("NO"), number.trimmed()}});
+    return rows.isEmpty() ? QVariantMap() : rows.first();
+}
+
+QPair<QString, int> SplitAgeText(const QString& age) {
+    const QStringList units = {QStringLiteral("岁"), QStringLiteral("月"), QStringLiteral("天")};
+    for (int u = 0; u < units.size(); ++u) {
+        const qsizetype at = age.indexOf(units[u]);
+        if (at >= 0)
+            return {age.left(at).trimmed(), u};
+    }
+    return {QString(), 3};
+}
+
+} // namespace lab

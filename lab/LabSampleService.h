@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -72,5 +73,21 @@ QVariantMap LoadSampleHeaderRow(db::Connection& c, const QString& ybh, const QSt
 // Runs SP_JY_INSERT_CALITEM for a sample and commits. A failure rolls back and hands back its
 // message (the caller decides what to show); true on success.
 bool InsertCalculatedItems(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error);
+
+} // namespace lab
+
+namespace lab {
+
+// The samples (YBH000, PYRQ00) of a patient's number in a class ("0" outpatient, "1" inpatient).
+QList<QVariantMap> PatientSamples(db::Connection& c, const QString& patientClass, const QString& number);
+
+// A patient looked up by number in the hospital's patient tables: the registrations of
+// outpatients or the admissions of inpatients, with the patient, the age text and the fee
+// class (BRID00, BRXM00, BRXB00, NL0000, FBBH00, FBMC00, CH0000); empty when there is none.
+QVariantMap LookUpPatient(db::Connection& c, const QString& patientClass, const QString& number);
+
+// An age text "35岁" as its number and the index of its unit among "岁", "月", "天" and the
+// empty fourth unit (the number is empty then).
+QPair<QString, int> SplitAgeText(const QString& age);
 
 } // namespace lab

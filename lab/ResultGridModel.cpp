@@ -193,7 +193,7 @@ bool TResultGridModel::SaveResultCell(int r, const QString& text, bool showError
                            "BGSJ00 = TO_CHAR(SYSDATE, 'HH24:MI:SS'), CZR000 = :CZR "
                            "WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ AND BGXMID = :BGXMID"),
             {{QStringLiteral("JG"), db::textOrNull(text)},
-             {QStringLiteral("CZR"), m_userId},
+             {QStringLiteral("CZR"), m_userId > 0 ? QVariant(m_userId) : QVariant()},
              {QStringLiteral("YBH"), m_ybh},
              {QStringLiteral("PYRQ"), m_pyrq},
              {QStringLiteral("BGXMID"), row.rec.BGXMID}});

@@ -438,6 +438,7 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
     line1->addWidget(new QLabel(QStringLiteral("仪器："), page));
     lblYQDH = new QLabel(page);
     lblYQDH->setObjectName(QStringLiteral("lblYQDH"));
+    lblYQDH->setMinimumWidth(24);
     line1->addWidget(lblYQDH);
     EcmbYQ = valueCombo(page, "EcmbYQ");
     EcmbYQ->setMaxVisibleItems(30);
@@ -918,8 +919,56 @@ void TFrmJY_jyjgcl_NEW::LockPatientPanel(bool lock) {
 }
 
 void TFrmJY_jyjgcl_NEW::FindPatientByNumber() {
-    // The look-up by number and the matching of unowned instrument results come with the
-    // matching panel.
+    const QString number = EditZyh->text().trimmed();
+    if (number.isEmpty())
+        return;
+    auto& c = HisDB();
+    if (!HeaderUnlocked) {
+        if (viewMode() == ModeMatch)
+            return; // matching unowned instrument results comes with the matching panel
+        const auto samples = PatientSamples(c, PatientClass, number);
+        if (samples.isEmpty()) {
+            ShowPlainMessage(QStringLiteral("该病人检验信息不存在，请重新录入或以申请方式操作！"));
+            EditZyh->setFocus();
+            return;
+        }
+        ClearPatientPanel();
+        for (const auto& r : samples) {
+            CmbYbh->addItem(r.value(QStringLiteral("YBH000")).toString());
+            CmbYbh->Values << r.value(QStringLiteral("PYRQ00")).toString();
+        }
+        CmbYbh->setCurrentIndex(0);
+        CmbYbhChange();
+        return;
+    }
+    // Unlocked: the patient is looked up and shown; nothing of it is written anywhere.
+    const QVariantMap p = LookUpPatient(c, PatientClass, number);
+    if (p.isEmpty()) {
+        EditXb->setCurrentIndex(0);
+        cmbNLDW->setCurrentIndex(0);
+    } else {
+        CurrentBRID00 = p.value(QStringLiteral("BRID00")).toLongLong();
+        EditXm->setText(p.value(QStringLiteral("BRXM00")).toString());
+        const QString sex = p.value(QStringLiteral("BRXB00")).toString();
+        EditXb->setCurrentIndex(sex.contains(QStringLiteral("男")) ? 0 : sex.contains(QStringLiteral("女")) ? 1 : 2);
+        const auto age = SplitAgeText(p.value(QStringLiteral("NL0000")).toString());
+        EditNl->setText(age.first);
+        cmbNLDW->setCurrentIndex(age.second);
+        EditFb->setText(p.value(QStringLiteral("FBMC00")).toString());
+        EditCh->setText(p.value(QStringLiteral("CH0000")).toString());
+        const auto last = c.rows(c.limitRows(QStringLiteral("SELECT BBBZ00, BBSM00, SQKSMC, SQYSXM, ZDMC00 FROM VW_JY_YW0000 "
+                                                            "WHERE ZYHGHH = :NO AND MZZYBZ = :MZZY ORDER BY JYYWID DESC"),
+                                             1),
+                                 {{QStringLiteral("NO"), number}, {QStringLiteral("MZZY"), PatientClass}});
+        if (!last.isEmpty()) {
+            ecmbBBBZ0->setEditText(last.first().value(QStringLiteral("BBBZ00")).toString());
+            EcmbBBZT->setEditText(last.first().value(QStringLiteral("BBSM00")).toString());
+            EditSqks->setText(last.first().value(QStringLiteral("SQKSMC")).toString());
+            EditSqys->setText(last.first().value(QStringLiteral("SQYSXM")).toString());
+            EditLczd->setText(last.first().value(QStringLiteral("ZDMC00")).toString().trimmed());
+        }
+    }
+    EditBB->setFocus();
 }
 
 void TFrmJY_jyjgcl_NEW::fillSpecimenComments() {
@@ -970,6 +1019,13 @@ bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Right)
             return true;
+    } else if (watched == EditZyh) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            EditZyh->setText(EditZyh->text().trimmed().toUpper());
+            if (!EditZyh->text().isEmpty())
+                FindPatientByNumber();
+            return true;
+        }
     } else if (watched == Edt_BZ) {
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (viewMode() == ModeMatch || viewMode() == ModePending)) {

@@ -3,6 +3,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -173,4 +174,14 @@ TEST_F(LabWindow, ModeMatchTakesNoKeyInTheResults) {
     EXPECT_FALSE(w->results()->flags(w->results()->index(0, TResultGridModel::ColResult)) & Qt::ItemIsEditable);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
     EXPECT_TRUE(w->eventFilter(w->resultGrid(), &key));
+}
+
+// Saves a picture of the window when LAB_WINDOW_PICTURE names a file (for a look by eye).
+TEST_F(LabWindow, Picture) {
+    const QString path = qEnvironmentVariable("LAB_WINDOW_PICTURE");
+    open();
+    w->findChild<QCheckBox*>(QStringLiteral("CheckBoxHistory"))->setChecked(true);
+    EXPECT_FALSE(w->resultGrid()->isColumnHidden(TResultGridModel::ColCompare));
+    if (!path.isEmpty())
+        EXPECT_TRUE(w->grab().save(path));
 }
