@@ -5,6 +5,26 @@
 
 namespace lab {
 
+namespace {
+
+// Runs the statements of one change and commits; a failure rolls back before the error is
+// shown under the window's caption (when told) and gives false.
+template <class Work>
+bool Committed(db::Connection& c, const QString& summary, bool showErrors, Work&& work) {
+    try {
+        work();
+        c.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        c.rollback();
+        if (showErrors)
+            ShowMessageDialog(LabWindowCaption(), summary, e.message());
+        return false;
+    }
+}
+
+} // namespace
+
 QString CategoryLetter(const QString& category) {
     if (category == QStringLiteral("门诊"))
         return QStringLiteral("M");
@@ -85,19 +105,12 @@ bool WriteSampleHeader(db::Connection& c, HeaderColumn column, const QVariant& v
     case HeaderColumn::SpecimenComment: name = QStringLiteral("BBBZ00"); break;
     case HeaderColumn::Remark: name = QStringLiteral("DYBZ00"); break;
     }
-    try {
+    return Committed(c, QStringLiteral("出错"), showErrors, [&] {
         c.exec(QStringLiteral("UPDATE JY_YW0000 SET %1 = :V WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ").arg(name),
                {{QStringLiteral("V"), value.typeId() == QMetaType::QString ? db::textOrNull(value.toString()) : value},
                 {QStringLiteral("YBH"), ybh},
                 {QStringLiteral("PYRQ"), pyrq}});
-        c.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        c.rollback();
-        if (showErrors)
-            ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), e.message());
-        return false;
-    }
+    });
 }
 
 double SedimentFactor(const QString& dilution, const QString& volume, const QString& grids) {
@@ -133,7 +146,7 @@ SampleListQuery AddableItemsQuery(const QString& instrument, const QString& resu
 int AddResultItems(db::Connection& c, const QList<NewResultItem>& items, const QString& ybh, const QString& pyrq,
                    const QString& barcode, const QString& instrument) {
     int added = 0;
-    try {
+    const bool ok = Committed(c, QStringLiteral("新增项目出错"), true, [&] {
         for (const NewResultItem& it : items) {
             QSqlQuery q = c.exec(
                 QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, TXM000, FSBZ00, ZLXMID, BGXMID, JYJG00, "
@@ -150,17 +163,12 @@ int AddResultItems(db::Connection& c, const QList<NewResultItem>& items, const Q
                  {QStringLiteral("YQDH"), instrument}});
             added += q.numRowsAffected() > 0 ? 1 : 0;
         }
-        c.commit();
-        return added;
-    } catch (const db::DbError& e) {
-        c.rollback();
-        ShowMessageDialog(LabWindowCaption(), QStringLiteral("新增项目出错"), e.message());
-        return -1;
-    }
+    });
+    return ok ? added : -1;
 }
 
 bool DeleteResultRows(db::Connection& c, const QString& ybh, const QString& pyrq, const QString& itemId) {
-    try {
+    return Committed(c, QStringLiteral("出错"), true, [&] {
         db::Params p{{QStringLiteral("YBH"), ybh}, {QStringLiteral("PYRQ"), pyrq}};
         QString sql = QStringLiteral("DELETE FROM JY_JYJG00_TEMP WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ");
         if (!itemId.isEmpty()) {
@@ -168,13 +176,7 @@ bool DeleteResultRows(db::Connection& c, const QString& ybh, const QString& pyrq
             p.insert(QStringLiteral("BGXMID"), itemId);
         }
         c.exec(sql, p);
-        c.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        c.rollback();
-        ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), e.message());
-        return false;
-    }
+    });
 }
 
 QStringList PatternValues(const QString& pattern) {
@@ -190,7 +192,7 @@ bool ApplyPositionPattern(db::Connection& c, const QString& pattern, const QStri
     const QStringList values = PatternValues(pattern);
     if (values.isEmpty())
         return false;
-    try {
+    return Committed(c, QStringLiteral("出错"), true, [&] {
         for (int i = 0; i < values.size() && i < itemIds.size(); ++i)
             c.exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = :JG WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ "
                                   "AND BGXMID = :BGXMID"),
@@ -198,13 +200,7 @@ bool ApplyPositionPattern(db::Connection& c, const QString& pattern, const QStri
                     {QStringLiteral("YBH"), ybh},
                     {QStringLiteral("PYRQ"), pyrq},
                     {QStringLiteral("BGXMID"), itemIds.at(i)}});
-        c.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        c.rollback();
-        ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), e.message());
-        return false;
-    }
+    });
 }
 
 } // namespace lab
@@ -267,6 +263,37 @@ QPair<QString, int> SplitAgeText(const QString& age) {
             return {age.left(at).trimmed(), u};
     }
     return {QString(), 3};
+}
+
+} // namespace lab
+
+namespace lab {
+
+QList<QVariantMap> SearchSamples(db::Connection& c, const QString& instrument, const QString& listDate,
+                                 const QString& name, const QString& number) {
+    db::Params p{{QStringLiteral("PYRQ"), listDate}, {QStringLiteral("YQDH"), instrument}};
+    QString sql = QStringLiteral("SELECT DISTINCT JGZT00, ZYHGHH, BRXM00 FROM VW_JY_YW0000 WHERE PYRQ00 = :PYRQ "
+                                 "AND YBH000 LIKE :YQDH || '%'");
+    if (!name.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND INSTR(BRXM00, :XM) > 0");
+        p.insert(QStringLiteral("XM"), name.trimmed());
+    }
+    if (!number.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ZYHGHH = :ZYH");
+        p.insert(QStringLiteral("ZYH"), number.trimmed());
+    }
+    return c.rows(sql + QStringLiteral(" ORDER BY JGZT00"), p);
+}
+
+int ModeOfState(const QString& state) {
+    const QString s = state.trimmed();
+    if (s == QLatin1String("4") || s == QLatin1String("5"))
+        return ModePending;
+    if (s == QLatin1String("6"))
+        return ModeApproved;
+    if (s == QLatin1String("8"))
+        return ModePrinted;
+    return -1;
 }
 
 } // namespace lab

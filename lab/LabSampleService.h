@@ -91,3 +91,14 @@ QVariantMap LookUpPatient(db::Connection& c, const QString& patientClass, const 
 QPair<QString, int> SplitAgeText(const QString& age);
 
 } // namespace lab
+
+namespace lab {
+
+// The search panel: states, numbers and names of the instrument's samples of a day whose
+// patient name contains the name and/or whose number is the number (each only when given).
+QList<QVariantMap> SearchSamples(db::Connection& c, const QString& instrument, const QString& listDate,
+                                 const QString& name, const QString& number);
+// The view mode a sample state is listed in: "4"/"5" waiting, "6" approved, "8" printed; -1 otherwise.
+int ModeOfState(const QString& state);
+
+} // namespace lab

@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
+#include "app/Session.h"
 #include "controls/ExpandComboBox.h"
 #include "lab/LabSampleService.h"
 #include "lab/UnitJY_QFADD.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,7 +145,7 @@ void setFixedItems(TExpandComboBox* combo, const QStringList& items) {
 
 } // namespace
 
-TFrmJY_jyjgcl_NEW::TFrmJY_jyjgcl_NEW(QWidget* parent) : QWidget(parent) {
+TFrmJY_jyjgcl_NEW::TFrmJY_jyjgcl_NEW(QWidget* parent) : TfrmOperateModel(parent) {
     setObjectName(QStringLiteral("FrmJY_jyjgcl_NEW"));
     setWindowTitle(LabWindowCaption());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -483,7 +486,29 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
     line3->addWidget(Button_Query);
     v->addLayout(line3);
     EdtYB->installEventFilter(this);
-    connect(Button_Query, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::notYetThere);
+    Panel19 = new QWidget(page);
+    Panel19->setObjectName(QStringLiteral("Panel19"));
+    auto* search = new QFormLayout(Panel19);
+    Edt_xm = lineEdit(Panel19, "Edt_xm");
+    Edt_ZYH = lineEdit(Panel19, "Edt_ZYH");
+    search->addRow(QStringLiteral("姓  名:"), Edt_xm);
+    search->addRow(QStringLiteral("住院号:"), Edt_ZYH);
+    auto* searchButtons = new QHBoxLayout;
+    auto* Button_OK = new QPushButton(QStringLiteral("确定"), Panel19);
+    Button_OK->setObjectName(QStringLiteral("Button_OK"));
+    auto* Button_Cancel = new QPushButton(QStringLiteral("取消"), Panel19);
+    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    searchButtons->addWidget(Button_OK);
+    searchButtons->addWidget(Button_Cancel);
+    search->addRow(searchButtons);
+    Panel19->hide();
+    v->addWidget(Panel19);
+    connect(Button_Query, &QPushButton::clicked, this, [this] {
+        Panel19->show();
+        Edt_xm->setFocus();
+    });
+    connect(Button_OK, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::Button_OKClick);
+    connect(Button_Cancel, &QPushButton::clicked, Panel19, &QWidget::hide);
 
     tsDBGrid1 = new QTableView(page);
     tsDBGrid1->setObjectName(QStringLiteral("tsDBGrid1"));
@@ -542,14 +567,17 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
 
 // --- start-up, instrument and modes -------------------------------------------------------
 
-void TFrmJY_jyjgcl_NEW::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_shown)
-        FormShow();
-}
-
 void TFrmJY_jyjgcl_NEW::FormShow() {
+    if (m_shown)
+        return;
+    TfrmOperateModel::FormShow();
     m_shown = true;
+    m_results->setUserId(LoginUserId);
+    // A maximised child window of the main window.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->showMaximized();
+    });
     tsGrid1->installEventFilter(this);
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
@@ -821,6 +849,28 @@ bool TFrmJY_jyjgcl_NEW::JumpToSample(const QString& text) {
             return true;
         }
     return false;
+}
+
+void TFrmJY_jyjgcl_NEW::Button_OKClick() {
+    const QString name = Edt_xm->text().trimmed();
+    const QString number = Edt_ZYH->text().trimmed();
+    const auto found = SearchSamples(HisDB(), instrument(), listDate(), name, number);
+    const QString state = found.isEmpty() ? QString() : found.first().value(QStringLiteral("JGZT00")).toString().trimmed();
+    if (found.isEmpty() || state == QLatin1String("2")) {
+        ShowInfo(QStringLiteral("没有找到符合条件的样本！"));
+    } else if (const int mode = ModeOfState(state); mode >= 0) {
+        setViewMode(mode);
+        const QString field = number.isEmpty() ? QStringLiteral("BRXM00") : QStringLiteral("ZYHGHH");
+        const QString value = found.first().value(field).toString();
+        for (int r = 0; r < listRowCount(); ++r)
+            if (listValue(r, field) == value) {
+                moveListTo(r);
+                break;
+            }
+    }
+    Edt_xm->clear();
+    Edt_ZYH->clear();
+    Panel19->hide();
 }
 
 // --- the header -------------------------------------------------------------------------------

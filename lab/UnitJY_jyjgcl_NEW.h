@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/TfrmOperateModel.h"
 #include "lab/ResultGridModel.h"
-
-#include <QWidget>
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,7 +22,7 @@ class TExpandComboBox;
 // "检验结果处理": the lab-result workstation of one instrument. It lists the instrument's
 // samples of a day by state and category, shows the chosen sample's header and results,
 // saves each header field and each result cell at once, and recomputes calculated items.
-class TFrmJY_jyjgcl_NEW : public QWidget {
+class TFrmJY_jyjgcl_NEW : public TfrmOperateModel {
     Q_OBJECT
 public:
     explicit TFrmJY_jyjgcl_NEW(QWidget* parent = nullptr);
@@ -53,7 +52,7 @@ public:
     void selectInstrument(const QString& code);
 
     // Start-up and list.
-    void FormShow();
+    void FormShow() override;
     void EcmbYqChange();
     void RGZtClick();
     void LoadSampleList();
@@ -65,6 +64,8 @@ public:
     void TBtnDisplayClick();
     void tsDBGrid1HeadingClick(int column);
     bool JumpToSample(const QString& text);
+    // The search panel's "确定": the mode of the first sample found, and the list on it.
+    void Button_OKClick();
 
     // Header.
     void ClearPatientPanel();
@@ -86,9 +87,6 @@ public:
 
     // The window sees keys first (Left, Right, End) and filters those of its grids and edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();
@@ -159,6 +157,9 @@ private:
     QCheckBox* ChkJz;
     QLineEdit* EdtYB;
     QPushButton* Button_Query;
+    QWidget* Panel19;
+    QLineEdit* Edt_xm;
+    QLineEdit* Edt_ZYH;
     QTableView* tsDBGrid1;
     QStandardItemModel* QueryLb;
     TExpandComboBox* Edt_BZ;

@@ -408,3 +408,10 @@ TEST_F(LabDb, PositionPatternFillsTheFirstSixResults) {
     EXPECT_EQ(stored("JY_JYJG00_TEMP", "LD0001", d, 206), QStringLiteral("阴性(-)"));
     EXPECT_FALSE(conn().inTransaction());
 }
+
+TEST(LabAge, SplitsTheAgeTextAtItsUnit) {
+    EXPECT_EQ(SplitAgeText(QStringLiteral("3月")), qMakePair(QStringLiteral("3"), 1));
+    EXPECT_EQ(SplitAgeText(QStringLiteral("68岁")), qMakePair(QStringLiteral("68"), 0));
+    EXPECT_EQ(SplitAgeText(QStringLiteral("12天")), qMakePair(QStringLiteral("12"), 2));
+    EXPECT_EQ(SplitAgeText(QString()), qMakePair(QString(), 3));
+}

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include "platform/db/ServerClock.h"
 
 using namespace lab;
 
@@ -184,4 +186,55 @@ TEST_F(LabWindow, Picture) {
     EXPECT_FALSE(w->resultGrid()->isColumnHidden(TResultGridModel::ColCompare));
     if (!path.isEmpty())
         EXPECT_TRUE(w->grab().save(path));
+}
+
+TEST_F(LabWindow, SearchPanelChoosesTheModeOfTheSampleFound) {
+    open();
+    w->findChild<QLineEdit*>(QStringLiteral("Edt_xm"))->setText(QStringLiteral("王小"));
+    w->Button_OKClick();
+    EXPECT_EQ(w->viewMode(), ModeApproved);
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0003"));
+    w->findChild<QLineEdit*>(QStringLiteral("Edt_ZYH"))->setText(QStringLiteral("T0000077"));
+    w->Button_OKClick();
+    EXPECT_EQ(w->viewMode(), ModePending);
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0005"));
+    EXPECT_TRUE(w->findChild<QLineEdit*>(QStringLiteral("Edt_ZYH"))->text().isEmpty());
+    w->findChild<QLineEdit*>(QStringLiteral("Edt_xm"))->setText(QStringLiteral("无此人"));
+    w->Button_OKClick();
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("没有找到符合条件的样本！"));
+}
+
+TEST_F(LabWindow, PatientNumberFindsItsSamplesOrSaysThereAreNone) {
+    open();
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("EditZyh"));
+    w->PatientClass = QStringLiteral("1");
+    number->setText(QStringLiteral("Z2026003"));
+    w->FindPatientByNumber();
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0003"));
+    EXPECT_EQ(w->headerText("EditXm"), QStringLiteral("王小明"));
+    number->setText(QStringLiteral("Z9999999"));
+    w->FindPatientByNumber();
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("该病人检验信息不存在，请重新录入或以申请方式操作！"));
+}
+
+TEST_F(LabWindow, UnlockedHeaderLooksThePatientUpWithoutWriting) {
+    db::ServerClock::setFixed(QDateTime(QDate::currentDate(), QTime(9, 0)));
+    conn().exec(QStringLiteral("INSERT INTO ZY_BRXXB0 (ZYID00, ZYH000, BRID00, FBBH00, RYCWH0) VALUES (77, 'Z2026011', 10011, 2, '+3')"));
+    conn().commit();
+    open();
+    w->setViewMode(ModeMatch);
+    w->findChild<QToolButton*>(QStringLiteral("SPBrlb"))->click();
+    EXPECT_TRUE(w->HeaderUnlocked);
+    EXPECT_TRUE(w->findChild<QLineEdit*>(QStringLiteral("EditXm"))->isEnabled());
+    w->PatientClass = QStringLiteral("1");
+    w->findChild<QLineEdit*>(QStringLiteral("EditZyh"))->setText(QStringLiteral("Z2026011"));
+    const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JY_YW0000")).toInt();
+    w->FindPatientByNumber();
+    EXPECT_EQ(w->CurrentBRID00, 10011);
+    EXPECT_EQ(w->headerText("EditXm"), QStringLiteral("陈国强"));
+    EXPECT_EQ(w->headerText("EditCh"), QStringLiteral("+3"));
+    EXPECT_EQ(w->headerText("EditFb"), QStringLiteral("城镇职工医保"));
+    EXPECT_FALSE(w->headerText("EditNl").isEmpty());
+    EXPECT_EQ(w->headerText("cmbNLDW"), QStringLiteral("0|岁"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JY_YW0000")).toInt(), before);
 }
