@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,4 +238,38 @@ TEST_F(LabWindow, UnlockedHeaderLooksThePatientUpWithoutWriting) {
     EXPECT_FALSE(w->headerText("EditNl").isEmpty());
     EXPECT_EQ(w->headerText("cmbNLDW"), QStringLiteral("0|岁"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JY_YW0000")).toInt(), before);
+}
+
+TEST_F(LabWindow, DeleteAsksAndRemovesTheItemOrTheUnownedSample) {
+    open();
+    w->JumpToSample(QStringLiteral("2"));
+    const int hct = rowOf(105);
+    w->resultGrid()->setCurrentIndex(w->results()->index(hct, TResultGridModel::ColResult));
+    RecordingMessageService::global().answer({false, true});
+    w->TBtnDeleteClick();
+    EXPECT_EQ(RecordingMessageService::global().shown.last().text, QStringLiteral("确定要删除项目 \"红细胞压积\" 吗？"));
+    EXPECT_EQ(rowOf(105), hct);
+    w->TBtnDeleteClick();
+    EXPECT_EQ(rowOf(105), -1);
+    w->setViewMode(ModeMatch);
+    w->moveListTo(0);
+    RecordingMessageService::global().answer({true});
+    w->TBtnDeleteClick();
+    EXPECT_EQ(RecordingMessageService::global().shown.last().text, QStringLiteral("确定要删除标本 \"LX0007\" 吗？"));
+    EXPECT_EQ(listed(), (QStringList{"LX0009"}));
+}
+
+TEST_F(LabWindow, LeavingTheConditionWritesItToTheSample) {
+    open();
+    auto* condition = w->findChild<QComboBox*>(QStringLiteral("EcmbBBZT"));
+    condition->setEditText(QStringLiteral(" 溶血 "));
+    QFocusEvent out(QEvent::FocusOut);
+    w->eventFilter(condition, &out);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT BBSM00 FROM JY_YW0000 WHERE JYYWID = 600002")).toString(), QStringLiteral("溶血"));
+    EXPECT_FALSE(conn().inTransaction());
+    // In the mode of unowned results nothing is written.
+    w->setViewMode(ModeMatch);
+    condition->setEditText(QStringLiteral("脂血"));
+    w->eventFilter(condition, &out);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT BBSM00 FROM JY_YW0000 WHERE JYYWID = 600002")).toString(), QStringLiteral("溶血"));
 }
