@@ -5,6 +5,7 @@
 #include "app/MessageService.h"
 #include "app/Session.h"
 #include "controls/ExpandComboBox.h"
+#include "controls/SkinInputEdit.h"
 #include "lab/LabSampleService.h"
 #include "lab/UnitJY_QFADD.h"
 #include "platform/ini/IniFile.h"
@@ -448,6 +449,22 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
     line1->addWidget(EcmbYQ, 1);
     EcmbZYZB = valueCombo(page, "EcmbZYZB");
     EcmbZYZB->hide();
+    InputEditBDE_yq = new TInputEditBDE(page);
+    InputEditBDE_yq->setObjectName(QStringLiteral("InputEditBDE_yq"));
+    InputEditBDE_yq->QueryOption.RecordNumber = 30;
+    InputEditBDE_yq->QueryOption.TableName = QStringLiteral("JY_JYYQZD");
+    InputEditBDE_yq->QueryOption.FilterStr = QStringLiteral("YXBZ00='Y' AND YQSM00 LIKE '血型'");
+    InputEditBDE_yq->QueryOption.addField(QStringLiteral("YQJC00"), QStringLiteral("仪器简称"), 90, true);
+    InputEditBDE_yq->QueryOption.addField(QStringLiteral("YQDH00"), QStringLiteral("代号"), 50, true);
+    InputEditBDE_yq->QueryOption.addField(QStringLiteral("PYSM00"), QStringLiteral("拼音码"), 60, true);
+    InputEditBDE_yq->QueryOption.addField(QStringLiteral("WBSM00"), QStringLiteral("五笔码"), 60, true);
+    InputEditBDE_yq->QueryOption.InputFieldBM = QStringLiteral("YQDH00");
+    InputEditBDE_yq->QueryOption.InputFieldMC = QStringLiteral("YQJC00");
+    InputEditBDE_yq->QueryOption.InputFieldPYM = QStringLiteral("PYSM00");
+    InputEditBDE_yq->QueryOption.InputFieldWBM = QStringLiteral("WBSM00");
+    InputEditBDE_yq->hide();
+    InputEditBDE_yq->installEventFilter(this);
+    connect(InputEditBDE_yq, &QLineEdit::returnPressed, this, [this] { EcmbYQ->setFocus(); });
     v->addLayout(line1);
 
     RGZtBox = new QGroupBox(page);
@@ -873,6 +890,27 @@ void TFrmJY_jyjgcl_NEW::Button_OKClick() {
     Panel19->hide();
 }
 
+void TFrmJY_jyjgcl_NEW::ShowInstrumentPicker(const QString& typed) {
+    InputEditBDE_yq->setGeometry(EcmbYQ->geometry());
+    InputEditBDE_yq->ResultList.clear();
+    InputEditBDE_yq->show();
+    InputEditBDE_yq->raise();
+    InputEditBDE_yq->setFocus();
+    InputEditBDE_yq->setText(typed);
+}
+
+void TFrmJY_jyjgcl_NEW::InputEditBDE_yqExit() {
+    const QStringList chosen = InputEditBDE_yq->ResultList;
+    const bool picked = chosen.size() > 1 && !InputEditBDE_yq->text().trimmed().isEmpty();
+    InputEditBDE_yq->hide();
+    InputEditBDE_yq->clear();
+    InputEditBDE_yq->ResultList.clear();
+    if (!picked)
+        return;
+    EcmbYQ->selectValue(chosen.at(1).trimmed());
+    EcmbYqChange();
+}
+
 // --- the header -------------------------------------------------------------------------------
 
 void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
@@ -1041,7 +1079,9 @@ void TFrmJY_jyjgcl_NEW::writeHeader(int column, const QVariant& value) {
 
 bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == EditBB)
+        if (watched == InputEditBDE_yq && InputEditBDE_yq->isVisible())
+            QTimer::singleShot(0, this, &TFrmJY_jyjgcl_NEW::InputEditBDE_yqExit);
+        else if (watched == EditBB)
             writeHeader(int(HeaderColumn::SpecimenType), EditBB->currentValue());
         else if (watched == EcmbBBZT)
             writeHeader(int(HeaderColumn::SpecimenCondition), EcmbBBZT->currentText().trimmed());
@@ -1053,6 +1093,11 @@ bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == EcmbYQ && !key->text().isEmpty() && (key->text().at(0).isLetterOrNumber() || key->text() == u' ') &&
+        !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        ShowInstrumentPicker(key->text().trimmed());
+        return true;
+    }
     if (watched == EdtYB) {
         if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
             moveListTo(listRow() + (key->key() == Qt::Key_PageDown ? 1 : -1));

@@ -18,6 +18,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class TExpandComboBox;
+class TInputEditBDE;
 
 // "检验结果处理": the lab-result workstation of one instrument. It lists the instrument's
 // samples of a day by state and category, shows the chosen sample's header and results,
@@ -66,6 +67,9 @@ public:
     bool JumpToSample(const QString& text);
     // The search panel's "确定": the mode of the first sample found, and the list on it.
     void Button_OKClick();
+    // Choosing the instrument by typing: the lookup laid over the instrument combo.
+    void ShowInstrumentPicker(const QString& typed);
+    void InputEditBDE_yqExit();
 
     // Header.
     void ClearPatientPanel();
@@ -150,6 +154,7 @@ private:
     QLabel* lblYQDH;
     TExpandComboBox* EcmbYQ;
     TExpandComboBox* EcmbZYZB;
+    TInputEditBDE* InputEditBDE_yq;
     QGroupBox* RGZtBox;
     QButtonGroup* RGZt;
     QLineEdit* Edt_TXM;

@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "controls/SkinInputEdit.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -272,4 +273,23 @@ TEST_F(LabWindow, LeavingTheConditionWritesItToTheSample) {
     condition->setEditText(QStringLiteral("脂血"));
     w->eventFilter(condition, &out);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT BBSM00 FROM JY_YW0000 WHERE JYYWID = 600002")).toString(), QStringLiteral("溶血"));
+}
+
+TEST_F(LabWindow, TypingOnTheInstrumentComboChoosesByLookup) {
+    open();
+    auto* combo = w->findChild<QComboBox*>(QStringLiteral("EcmbYQ"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+    EXPECT_TRUE(w->eventFilter(combo, &key));
+    auto* lookup = w->findChild<TInputEditBDE*>(QStringLiteral("InputEditBDE_yq"));
+    ASSERT_TRUE(lookup->isVisibleTo(w));
+    EXPECT_EQ(lookup->text(), QStringLiteral("w"));
+    lookup->ResultList = {QStringLiteral("微柱卡"), QStringLiteral("LD"), QStringLiteral("WZK"), QStringLiteral("TSH")};
+    w->InputEditBDE_yqExit();
+    EXPECT_FALSE(lookup->isVisibleTo(w));
+    EXPECT_EQ(w->instrument(), QStringLiteral("LD"));
+    EXPECT_EQ(listed(), (QStringList{"LD0001"}));
+    // Leaving without a chosen row changes nothing.
+    w->ShowInstrumentPicker(QStringLiteral("x"));
+    w->InputEditBDE_yqExit();
+    EXPECT_EQ(w->instrument(), QStringLiteral("LD"));
 }
