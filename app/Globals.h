@@ -47,5 +47,5 @@ inline const char* kProgramVersion = "03.01.00127";
 // connection, never logged or shown.
 extern QString DBPassword;
 
-// The session of the logged-in user (LoginUserId, LoginDeptId, ...) lives in app/Session.h.
+// The session of the logged-in user.
 #include "app/Session.h"
