@@ -11,6 +11,7 @@
 #include "app/UnitMain.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
+#include "lab/UnitJY_jyjgcl_NEW.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -20,6 +21,7 @@ namespace {
 // The window classes that the main window opens by name.
 void RegisterModuleWindows() {
     RegisterFormClass<Tfrmhzyl_yhcswh>(QStringLiteral("Tfrmhzyl_yhcswh"));
+    RegisterFormClass<TFrmJY_jyjgcl_NEW>(QStringLiteral("TFrmJY_jyjgcl_NEW"));
 }
 
 } // namespace

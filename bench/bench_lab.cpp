@@ -1,0 +1,153 @@
+// The lab-result workstation on a large laboratory: a million result rows (a thousand
+// approved samples of forty results a day for three weeks, and 2,000 samples of today waiting
+// for approval). Moving to another sample (procedure, header, 40 results, calculated items)
+// must stay within 50 ms; the list of today's 2,000 samples within 100 ms.
+#include "lab/LabSampleService.h"
+#include "lab/ResultGridModel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Schema.h"
+#include "platform/db/ServerClock.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kItems = 40;
+constexpr int kPastDays = 23;
+constexpr int kPastSamples = 1000;
+constexpr int kTodaySamples = 2000;
+const QDate kToday(2031, 6, 30);
+
+struct Fixture {
+    QTemporaryDir dir;
+    db::Connection conn{QStringLiteral("bench")};
+    Fixture() {
+        db::ServerClock::setFixed(QDateTime(kToday, QTime(10, 0)));
+        db::ConnectionSettings s;
+        s.database = dir.filePath(QStringLiteral("lab.db"));
+        conn.open(s);
+        db::Schema::ensure(conn, true);
+        // Bulk loading without the flag triggers; they are put back before measuring.
+        const auto triggers = conn.rows(QStringLiteral(
+            "SELECT NAME, SQL FROM SQLITE_MASTER WHERE TYPE = 'trigger' AND TBL_NAME IN ('JY_JYJG00', 'JY_JYJG00_TEMP')"));
+        for (const auto& t : triggers)
+            conn.exec(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("NAME")).toString()));
+        // Forty numeric items on the instrument, the last one calculated from the first two.
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+            "INSERT INTO JY_BGXMZD (BGXMID, BGXMMC, BZBM00, JGLX00, DW0000, DYSX00, JD0000, YQDH00, CKXX00, CKSX00, CKFW00) "
+            "SELECT 3000 + i, '项目' || i, 'X' || i, CASE WHEN i = 40 THEN 'C' ELSE 'N' END, 'g/L', i, '2', 'BX', '10', '20', "
+            "'10-20' FROM n"));
+        conn.exec(QStringLiteral("INSERT INTO JY_GSJSZD (BGXMID, JSGS00, XMID01, XMID02) VALUES (3040, '[3001]/[3002]*100', 3001, 3002)"));
+        conn.exec(QStringLiteral("INSERT INTO BM_ZLZD00 (ZLXMID, ZLXMMC, ZLXMJC) VALUES (9001, '大生化', '大生化')"));
+        conn.exec(QStringLiteral("INSERT INTO JY_JYYQZD (YQDH00, YQJC00, YQSM00, YXBZ00, BBID00) VALUES ('BX', '大生化', '血型', 'Y', 2)"));
+        for (int day = 0; day <= kPastDays; ++day) {
+            const bool today = day == kPastDays;
+            const QString date = kToday.addDays(day - kPastDays).toString(QStringLiteral("yyyyMMdd"));
+            const int samples = today ? kTodaySamples : kPastSamples;
+            const db::Params p{{QStringLiteral("D"), date}, {QStringLiteral("DAY"), day}, {QStringLiteral("N"), samples},
+                               {QStringLiteral("ST"), today ? QStringLiteral("4") : QStringLiteral("6")}};
+            conn.exec(QStringLiteral(
+                          "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < :N) "
+                          "INSERT INTO JY_YW0000 (JYYWID, ZLXMID, YBH000, YQDH00, PYRQ00, JGZT00, MZZYBZ, SFTJ00, YBLX00, BRID00, "
+                          "ZYHGHH, BBID00) SELECT :DAY * 10000 + i, 9001, 'BX' || SUBSTR('000' || i, -4), 'BX', :D, :ST, "
+                          "CASE WHEN i % 2 = 0 THEN '1' ELSE '0' END, 'N', '1', 100000 + (:DAY * 10000 + i) % 20000, 'Z' || i, 2 FROM s"),
+                      p);
+            conn.exec(QStringLiteral(
+                          "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < :N), "
+                          "k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < 39) "
+                          "INSERT INTO %1 (JGID00, JYYWID, YBH000, PYRQ00, ZLXMID, BGXMID, JYJG00, JGDW00, YQDH00, BGRQ00, "
+                          "BGSJ00, SFDY00, CKXX00, CKSX00, CKFW00, SECTOR, CUPNUM) "
+                          "SELECT (:DAY * 10000 + i) * 100 + j, :DAY * 10000 + i, 'BX' || SUBSTR('000' || i, -4), :D, 9001, "
+                          "3000 + j, CAST(10 + (i * j) % 13 AS TEXT), 'g/L', 'BX', :D, '09:00:00', 'Y', '10', '20', '10-20', "
+                          "'1', CAST(i % 60 AS TEXT) FROM s, k")
+                          .arg(today ? QStringLiteral("JY_JYJG00_TEMP") : QStringLiteral("JY_JYJG00")),
+                      p);
+        }
+        for (const auto& t : triggers)
+            conn.exec(t.value(QStringLiteral("SQL")).toString());
+        conn.commit();
+        conn.exec(QStringLiteral("ANALYZE"));
+        conn.commit();
+    }
+    QString today() const { return kToday.toString(QStringLiteral("yyyyMMdd")); }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_MoveToSample(benchmark::State& state) {
+    Fixture& f = fixture();
+    lab::TResultGridModel model(f.conn);
+    model.setMode(lab::ModePending);
+    int i = 0;
+    for (auto _ : state) {
+        const QString ybh = QStringLiteral("BX%1").arg(1 + (i++ * 37) % kTodaySamples, 4, 10, QLatin1Char('0'));
+        lab::InsertCalculatedItems(f.conn, ybh, f.today(), nullptr);
+        benchmark::DoNotOptimize(lab::LoadSampleHeaderRow(f.conn, ybh, f.today()));
+        model.LoadSampleResults(ybh, f.today());
+        model.RequestItemNames();
+        model.RecalcFormulaItems({});
+        if (model.rowCount() != kItems)
+            state.SkipWithError("a sample without its forty results");
+    }
+}
+BENCHMARK(BM_MoveToSample)->Unit(benchmark::kMillisecond);
+
+void BM_MoveToSampleWithCompareValues(benchmark::State& state) {
+    Fixture& f = fixture();
+    lab::TResultGridModel model(f.conn);
+    model.setMode(lab::ModePending);
+    int i = 0;
+    for (auto _ : state) {
+        const QString ybh = QStringLiteral("BX%1").arg(1 + (i++ * 53) % kTodaySamples, 4, 10, QLatin1Char('0'));
+        lab::InsertCalculatedItems(f.conn, ybh, f.today(), nullptr);
+        const QVariantMap header = lab::LoadSampleHeaderRow(f.conn, ybh, f.today());
+        model.LoadSampleResults(ybh, f.today());
+        model.RecalcFormulaItems({});
+        model.LoadCompareValues(header.value(QStringLiteral("BRID00")).toLongLong(), f.today());
+    }
+}
+BENCHMARK(BM_MoveToSampleWithCompareValues)->Unit(benchmark::kMillisecond);
+
+void BM_SaveResultCell(benchmark::State& state) {
+    Fixture& f = fixture();
+    lab::TResultGridModel model(f.conn);
+    model.setMode(lab::ModePending);
+    model.LoadSampleResults(QStringLiteral("BX0007"), f.today());
+    int v = 0;
+    for (auto _ : state) {
+        model.setCellText(0, QString::number(10 + v++ % 9));
+        model.RowLeft(0);
+    }
+}
+BENCHMARK(BM_SaveResultCell)->Unit(benchmark::kMillisecond);
+
+void BM_SampleList(benchmark::State& state) {
+    Fixture& f = fixture();
+    const int mode = int(state.range(0));
+    const QString date = mode == lab::ModeApproved ? kToday.addDays(-1).toString(QStringLiteral("yyyyMMdd")) : f.today();
+    const auto q = lab::BuildSampleListQuery(mode, QStringLiteral("A"), QStringLiteral("BX"), date);
+    for (auto _ : state) {
+        const auto rows = f.conn.rows(q.sql, q.params);
+        if (rows.size() < kPastSamples)
+            state.SkipWithError("the list is short");
+    }
+}
+BENCHMARK(BM_SampleList)->Arg(lab::ModePending)->Arg(lab::ModeApproved)->Arg(lab::ModeAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

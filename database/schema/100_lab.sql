@@ -1,0 +1,366 @@
+-- The laboratory tables of the hospital database that the lab-result workstation works on:
+-- instruments, groups, report and request items, specimens, phrases, the sample table, the two
+-- result tables, their views, and the database's own duties: the flags of every result written
+-- and the move of a sample's results into JY_JYJG00 when it is approved.
+
+CREATE TABLE BM_JYZYZB (            -- laboratory groups
+    ZYZBID INTEGER PRIMARY KEY,
+    ZYZBMC TEXT NOT NULL,
+    SYBZ00 TEXT DEFAULT 'Y',        -- 'Y' in use
+    XJBZ00 TEXT DEFAULT 'N'         -- 'Y' bacteria group
+);
+
+CREATE TABLE BM_BBZD00 (            -- specimen types
+    BBID00 INTEGER PRIMARY KEY,
+    BBMC00 TEXT NOT NULL,
+    PYSM00 TEXT,
+    WBSM00 TEXT
+);
+
+CREATE TABLE JY_JYYQZD (            -- instruments
+    YQDH00 TEXT PRIMARY KEY,        -- two-character code
+    YQJC00 TEXT,                    -- short name
+    YQMC00 TEXT,                    -- name
+    YQSM00 TEXT,                    -- kind
+    YXBZ00 TEXT DEFAULT 'Y',        -- 'Y' valid
+    ZYZBID INTEGER,                 -- group (BM_JYZYZB)
+    BBID00 INTEGER,                 -- default specimen
+    FROMYQ TEXT,                    -- substitute instrument
+    PYSM00 TEXT,
+    WBSM00 TEXT
+);
+
+CREATE TABLE JY_BGXMZD (            -- report items, with their reference and critical ranges
+    BGXMID INTEGER PRIMARY KEY,
+    BGXMMC TEXT NOT NULL,           -- name
+    ZWMC00 TEXT,                    -- Chinese name
+    BZBM00 TEXT,                    -- code
+    JGLX00 TEXT DEFAULT 'N',        -- result kind: N numeric, L list, C calculated, S/T text
+    DW0000 TEXT,                    -- unit
+    DYSX00 INTEGER DEFAULT 0,       -- display order
+    JD0000 TEXT DEFAULT '2',        -- decimal places
+    XTZY00 TEXT,                    -- item group ('J0' urine sediment)
+    YQDH00 TEXT,                    -- instrument
+    CKXX00 TEXT,                    -- reference lower limit
+    CKSX00 TEXT,                    -- reference upper limit
+    CKFW00 TEXT,                    -- reference range text
+    JJZXX0 TEXT,                    -- critical lower limit
+    JJZSX0 TEXT,                    -- critical upper limit
+    CKZNL0 TEXT DEFAULT 'N',        -- reference by age
+    CKZXB0 TEXT DEFAULT 'N',        -- reference by sex
+    CKZBB0 TEXT DEFAULT 'N',        -- reference by specimen
+    CKZBL0 TEXT DEFAULT 'N',        -- 'Y' no reference range
+    QSZ000 TEXT,                    -- default result
+    PYSM00 TEXT,
+    WBSM00 TEXT
+);
+CREATE INDEX IX_JY_BGXMZD_YQDH00 ON JY_BGXMZD (YQDH00);
+
+CREATE TABLE JY_GSJSZD (            -- formulas of calculated items
+    BGXMID INTEGER PRIMARY KEY,     -- the calculated item
+    JSGS00 TEXT,                    -- formula, items as [id]
+    XMID01 INTEGER, XMID02 INTEGER, XMID03 INTEGER, XMID04 INTEGER, XMID05 INTEGER
+);
+
+CREATE TABLE BM_ZLZD00 (            -- requested lab items
+    ZLXMID INTEGER PRIMARY KEY,
+    ZLXMMC TEXT NOT NULL,
+    ZLXMJC TEXT,                    -- short name
+    PYSM00 TEXT,
+    WBSM00 TEXT
+);
+
+CREATE TABLE JY_ZLBGDY (            -- request item to report item, per instrument
+    ZLXMID INTEGER NOT NULL,
+    BGXMID INTEGER NOT NULL,
+    YQDH00 TEXT NOT NULL
+);
+CREATE INDEX IX_JY_ZLBGDY_YQDH00 ON JY_ZLBGDY (YQDH00, ZLXMID);
+CREATE INDEX IX_JY_ZLBGDY_ZLXMID ON JY_ZLBGDY (ZLXMID);
+
+CREATE TABLE JY_DYFZB0 (            -- phrases: remarks (LB0000 '2') and general results (BGXMID 0)
+    ID0000 INTEGER PRIMARY KEY,
+    MC0000 TEXT NOT NULL,
+    LB0000 TEXT,
+    BGXMID INTEGER DEFAULT 0,
+    XH0000 INTEGER DEFAULT 0,
+    PYSM00 TEXT,
+    WBSM00 TEXT
+);
+
+CREATE TABLE JY_LBJGMB (            -- result phrases of list items
+    BGXMID INTEGER NOT NULL,
+    XH0000 INTEGER DEFAULT 0,
+    MC0000 TEXT NOT NULL,
+    PYSM00 TEXT,
+    WBSM00 TEXT
+);
+CREATE INDEX IX_JY_LBJGMB_BGXMID ON JY_LBJGMB (BGXMID, XH0000);
+
+CREATE TABLE JY_BBBZZD (            -- specimen comments
+    BBID00 INTEGER,
+    XH0000 INTEGER,
+    BBBZ00 TEXT NOT NULL,
+    PYSM00 TEXT,
+    WBSM00 TEXT
+);
+CREATE INDEX IX_JY_BBBZZD_BBID00 ON JY_BBBZZD (BBID00);
+
+CREATE TABLE IF NOT EXISTS JY_SGCJZD (  -- collection dictionary
+    QZ0000 TEXT,                    -- barcode prefix
+    DQZY00 TEXT DEFAULT 'N'         -- 'Y' the one in use
+);
+
+CREATE TABLE IF NOT EXISTS XT_ZD0000 (  -- code lists
+    ZDBM00 TEXT NOT NULL,           -- list
+    DM0000 TEXT NOT NULL,           -- code
+    VALUE0 TEXT,                    -- text
+    YXBZ00 TEXT DEFAULT '1'
+);
+
+CREATE TABLE IF NOT EXISTS BM_BRFBB0 (  -- fee classes
+    FBBH00 INTEGER PRIMARY KEY,
+    FBMC00 TEXT NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS ZY_BRXXB0 (  -- admissions
+    ZYID00 INTEGER PRIMARY KEY,
+    ZYH000 TEXT,
+    BRID00 INTEGER,
+    FBBH00 INTEGER,
+    DQKS00 INTEGER,
+    DQBQ00 INTEGER,
+    RYCWH0 TEXT
+);
+
+CREATE TABLE IF NOT EXISTS SF_BRXXB0 (  -- outpatient registrations
+    GHID00 INTEGER PRIMARY KEY,
+    GHH000 TEXT,
+    BRID00 INTEGER,
+    FBBH00 INTEGER,
+    GHKS00 INTEGER
+);
+
+CREATE TABLE JY_YW0000 (            -- lab requests and samples, one row per requested item
+    JYYWID INTEGER PRIMARY KEY,     -- SQ_JY_YW0000_JYYWID
+    YJDJH0 INTEGER,                 -- order document
+    ZLXMID INTEGER,                 -- requested lab item
+    TXM000 TEXT,                    -- barcode
+    SGCJQZ TEXT,                    -- barcode prefix of the collection
+    YBH000 TEXT,                    -- sample number, e.g. LX0001
+    YQDH00 TEXT,                    -- instrument
+    PYRQ00 TEXT,                    -- arrangement date YYYYMMDD
+    PYSJ00 TEXT,                    -- arrangement time
+    JGZT00 TEXT DEFAULT '0',        -- state 0..9
+    BGR000 INTEGER,                 -- arranged or matched by
+    BGJYR0 INTEGER,                 -- approver
+    CBGRQ0 TEXT,                    -- approval date
+    CBGSJ0 TEXT,                    -- approval time
+    BBID00 INTEGER,                 -- specimen type
+    BBSM00 TEXT,                    -- specimen condition
+    BBBZ00 TEXT,                    -- specimen comment
+    DYBZ00 TEXT,                    -- remark
+    YXBZ00 TEXT DEFAULT 'N',        -- urgent
+    CXSHYY TEXT,                    -- reason of a revoked approval
+    CZY000 INTEGER,                 -- who revoked
+    MZZYBZ TEXT DEFAULT '0',        -- '0' outpatient, '1' inpatient
+    SFTJ00 TEXT DEFAULT 'N',        -- 'Y' health check
+    SFBZ00 TEXT DEFAULT '0',        -- charge state
+    BBCYRQ TEXT, BBCYSJ TEXT, BBCJR0 INTEGER, BBCJL0 TEXT, CJBZ00 TEXT,
+    BBSDRQ TEXT, BBSDSJ TEXT, BBSDR0 INTEGER,
+    YBLX00 TEXT DEFAULT '1',        -- sample kind
+    BRID00 INTEGER,                 -- patient
+    ZYHGHH TEXT,                    -- inpatient or registration number
+    ZYGHID INTEGER,                 -- admission or registration id
+    FBBH00 INTEGER,                 -- fee class
+    SQRQ00 TEXT,                    -- request date
+    SQKS00 INTEGER,                 -- requesting department
+    SQYS00 INTEGER,                 -- requesting doctor
+    YJKSBH INTEGER,                 -- executing department
+    CH0000 TEXT,                    -- bed
+    ZDID00 TEXT,                    -- diagnosis code
+    ZDMC00 TEXT,                    -- diagnosis
+    TYDWMC TEXT                     -- employer of a health check
+);
+CREATE INDEX IX_JY_YW0000_SAMPLE ON JY_YW0000 (PYRQ00, YBH000);
+CREATE INDEX IX_JY_YW0000_YQDH00 ON JY_YW0000 (YQDH00, PYRQ00);
+CREATE INDEX IX_JY_YW0000_ZYHGHH ON JY_YW0000 (ZYHGHH, MZZYBZ);
+CREATE INDEX IX_JY_YW0000_BRID00 ON JY_YW0000 (BRID00);
+CREATE INDEX IX_JY_YW0000_TXM000 ON JY_YW0000 (TXM000);
+CREATE INDEX IX_JY_YW0000_YJDJH0 ON JY_YW0000 (YJDJH0);
+CREATE SEQUENCE SQ_JY_YW0000_JYYWID START WITH 700000;
+
+CREATE TABLE JY_YWMX00 (            -- lab items of a request
+    JYYWID INTEGER NOT NULL,
+    ZLXMID INTEGER NOT NULL
+);
+CREATE INDEX IX_JY_YWMX00_JYYWID ON JY_YWMX00 (JYYWID);
+
+CREATE TABLE JY_JYJG00_TEMP (       -- results of samples not yet approved
+    JGID00 INTEGER PRIMARY KEY,
+    JYYWID INTEGER DEFAULT 0,    -- request (JY_YW0000); 0 while no request owns the result
+    YBH000 TEXT,                  -- sample number
+    PYRQ00 TEXT,                  -- sample date YYYYMMDD
+    TXM000 TEXT,                  -- specimen barcode
+    ZLXMID INTEGER,               -- requested lab item
+    BGXMID INTEGER,               -- report item (JY_BGXMZD)
+    JYJG00 TEXT,                  -- result
+    YSJYJG TEXT,                  -- first result
+    JGDW00 TEXT,                  -- unit
+    YQDH00 TEXT,                  -- instrument
+    BGRQ00 TEXT,                  -- result date YYYYMMDD
+    BGSJ00 TEXT,                  -- result time HH24:MI:SS
+    CZR000 INTEGER,               -- user who last changed the result
+    FSBZ00 TEXT,                  -- 'Y' row made at the workstation
+    SFDY00 TEXT DEFAULT 'N',      -- 'Y' belongs to a request
+    CKXX00 TEXT,                  -- reference lower limit
+    CKSX00 TEXT,                  -- reference upper limit
+    CKFW00 TEXT,                  -- reference range text
+    JGZCBZ TEXT,                  -- abnormal flag: '↑' high, '↓' low
+    JJZSX0 TEXT,                  -- critical upper limit
+    JJZXX0 TEXT,                  -- critical lower limit
+    SFCJJZ TEXT,                  -- 'Y' beyond a critical limit
+    SECTOR TEXT,                  -- rack
+    CUPNUM TEXT,                  -- cup
+    OD0000 TEXT,                  -- optical density
+    YQJCRQ TEXT,                  -- instrument test date
+    PHOTO1 BLOB,                  -- image
+    XJJG00 TEXT                   -- bacteria result
+);
+CREATE INDEX IX_JY_JYJG00_TEMP_SAMPLE ON JY_JYJG00_TEMP (PYRQ00, YBH000, BGXMID);
+CREATE INDEX IX_JY_JYJG00_TEMP_JYYWID ON JY_JYJG00_TEMP (JYYWID, SECTOR, CUPNUM);
+
+CREATE TABLE JY_JYJG00 (            -- approved results
+    JGID00 INTEGER,
+    JYYWID INTEGER DEFAULT 0,    -- request (JY_YW0000); 0 while no request owns the result
+    YBH000 TEXT,                  -- sample number
+    PYRQ00 TEXT,                  -- sample date YYYYMMDD
+    TXM000 TEXT,                  -- specimen barcode
+    ZLXMID INTEGER,               -- requested lab item
+    BGXMID INTEGER,               -- report item (JY_BGXMZD)
+    JYJG00 TEXT,                  -- result
+    YSJYJG TEXT,                  -- first result
+    JGDW00 TEXT,                  -- unit
+    YQDH00 TEXT,                  -- instrument
+    BGRQ00 TEXT,                  -- result date YYYYMMDD
+    BGSJ00 TEXT,                  -- result time HH24:MI:SS
+    CZR000 INTEGER,               -- user who last changed the result
+    FSBZ00 TEXT,                  -- 'Y' row made at the workstation
+    SFDY00 TEXT DEFAULT 'N',      -- 'Y' belongs to a request
+    CKXX00 TEXT,                  -- reference lower limit
+    CKSX00 TEXT,                  -- reference upper limit
+    CKFW00 TEXT,                  -- reference range text
+    JGZCBZ TEXT,                  -- abnormal flag: '↑' high, '↓' low
+    JJZSX0 TEXT,                  -- critical upper limit
+    JJZXX0 TEXT,                  -- critical lower limit
+    SFCJJZ TEXT,                  -- 'Y' beyond a critical limit
+    SECTOR TEXT,                  -- rack
+    CUPNUM TEXT,                  -- cup
+    OD0000 TEXT,                  -- optical density
+    YQJCRQ TEXT,                  -- instrument test date
+    PHOTO1 BLOB,                  -- image
+    XJJG00 TEXT                   -- bacteria result
+);
+CREATE INDEX IX_JY_JYJG00_SAMPLE ON JY_JYJG00 (PYRQ00, YBH000, BGXMID);
+CREATE INDEX IX_JY_JYJG00_JYYWID ON JY_JYJG00 (JYYWID, SECTOR, CUPNUM);
+CREATE INDEX IX_JY_JYJG00_JGID00 ON JY_JYJG00 (JGID00);
+CREATE SEQUENCE SEQ_JY_JYJG00_JGID00 START WITH 90000000;
+
+-- Every result written gets the reference values of its item and the abnormal and critical flags.
+CREATE TRIGGER TR_JY_JYJG00_TEMP_FLAG_I AFTER INSERT ON JY_JYJG00_TEMP
+BEGIN
+    UPDATE JY_JYJG00_TEMP SET
+        CKXX00 = COALESCE(CKXX00, (SELECT x.CKXX00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        CKSX00 = COALESCE(CKSX00, (SELECT x.CKSX00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        CKFW00 = COALESCE(CKFW00, (SELECT x.CKFW00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        JJZSX0 = COALESCE(JJZSX0, (SELECT x.JJZSX0 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID)),
+        JJZXX0 = COALESCE(JJZXX0, (SELECT x.JJZXX0 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID))
+    WHERE rowid = NEW.rowid;
+    UPDATE JY_JYJG00_TEMP SET
+        JGZCBZ = CASE
+            WHEN NOT (TRIM(JYJG00) <> '' AND TRIM(JYJG00) NOT GLOB '*[^0-9.-]*' AND TRIM(JYJG00) GLOB '*[0-9]*' AND TRIM(JYJG00) NOT GLOB '?*-*' AND TRIM(JYJG00) NOT GLOB '*.*.*') THEN NULL
+            WHEN (TRIM(CKSX00) <> '' AND TRIM(CKSX00) NOT GLOB '*[^0-9.-]*' AND TRIM(CKSX00) GLOB '*[0-9]*' AND TRIM(CKSX00) NOT GLOB '?*-*' AND TRIM(CKSX00) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) > CAST(TRIM(CKSX00) AS REAL) THEN '↑'
+            WHEN (TRIM(CKXX00) <> '' AND TRIM(CKXX00) NOT GLOB '*[^0-9.-]*' AND TRIM(CKXX00) GLOB '*[0-9]*' AND TRIM(CKXX00) NOT GLOB '?*-*' AND TRIM(CKXX00) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) < CAST(TRIM(CKXX00) AS REAL) THEN '↓'
+            ELSE NULL END,
+        SFCJJZ = CASE
+            WHEN NOT (TRIM(JYJG00) <> '' AND TRIM(JYJG00) NOT GLOB '*[^0-9.-]*' AND TRIM(JYJG00) GLOB '*[0-9]*' AND TRIM(JYJG00) NOT GLOB '?*-*' AND TRIM(JYJG00) NOT GLOB '*.*.*') THEN 'N'
+            WHEN (TRIM(JJZSX0) <> '' AND TRIM(JJZSX0) NOT GLOB '*[^0-9.-]*' AND TRIM(JJZSX0) GLOB '*[0-9]*' AND TRIM(JJZSX0) NOT GLOB '?*-*' AND TRIM(JJZSX0) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) > CAST(TRIM(JJZSX0) AS REAL) THEN 'Y'
+            WHEN (TRIM(JJZXX0) <> '' AND TRIM(JJZXX0) NOT GLOB '*[^0-9.-]*' AND TRIM(JJZXX0) GLOB '*[0-9]*' AND TRIM(JJZXX0) NOT GLOB '?*-*' AND TRIM(JJZXX0) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) < CAST(TRIM(JJZXX0) AS REAL) THEN 'Y'
+            ELSE 'N' END
+    WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER TR_JY_JYJG00_TEMP_FLAG_U AFTER UPDATE OF JYJG00, BGXMID ON JY_JYJG00_TEMP
+BEGIN
+    UPDATE JY_JYJG00_TEMP SET
+        CKXX00 = COALESCE(CKXX00, (SELECT x.CKXX00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        CKSX00 = COALESCE(CKSX00, (SELECT x.CKSX00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        CKFW00 = COALESCE(CKFW00, (SELECT x.CKFW00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        JJZSX0 = COALESCE(JJZSX0, (SELECT x.JJZSX0 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID)),
+        JJZXX0 = COALESCE(JJZXX0, (SELECT x.JJZXX0 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00_TEMP.BGXMID))
+    WHERE rowid = NEW.rowid;
+    UPDATE JY_JYJG00_TEMP SET
+        JGZCBZ = CASE
+            WHEN NOT (TRIM(JYJG00) <> '' AND TRIM(JYJG00) NOT GLOB '*[^0-9.-]*' AND TRIM(JYJG00) GLOB '*[0-9]*' AND TRIM(JYJG00) NOT GLOB '?*-*' AND TRIM(JYJG00) NOT GLOB '*.*.*') THEN NULL
+            WHEN (TRIM(CKSX00) <> '' AND TRIM(CKSX00) NOT GLOB '*[^0-9.-]*' AND TRIM(CKSX00) GLOB '*[0-9]*' AND TRIM(CKSX00) NOT GLOB '?*-*' AND TRIM(CKSX00) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) > CAST(TRIM(CKSX00) AS REAL) THEN '↑'
+            WHEN (TRIM(CKXX00) <> '' AND TRIM(CKXX00) NOT GLOB '*[^0-9.-]*' AND TRIM(CKXX00) GLOB '*[0-9]*' AND TRIM(CKXX00) NOT GLOB '?*-*' AND TRIM(CKXX00) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) < CAST(TRIM(CKXX00) AS REAL) THEN '↓'
+            ELSE NULL END,
+        SFCJJZ = CASE
+            WHEN NOT (TRIM(JYJG00) <> '' AND TRIM(JYJG00) NOT GLOB '*[^0-9.-]*' AND TRIM(JYJG00) GLOB '*[0-9]*' AND TRIM(JYJG00) NOT GLOB '?*-*' AND TRIM(JYJG00) NOT GLOB '*.*.*') THEN 'N'
+            WHEN (TRIM(JJZSX0) <> '' AND TRIM(JJZSX0) NOT GLOB '*[^0-9.-]*' AND TRIM(JJZSX0) GLOB '*[0-9]*' AND TRIM(JJZSX0) NOT GLOB '?*-*' AND TRIM(JJZSX0) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) > CAST(TRIM(JJZSX0) AS REAL) THEN 'Y'
+            WHEN (TRIM(JJZXX0) <> '' AND TRIM(JJZXX0) NOT GLOB '*[^0-9.-]*' AND TRIM(JJZXX0) GLOB '*[0-9]*' AND TRIM(JJZXX0) NOT GLOB '?*-*' AND TRIM(JJZXX0) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) < CAST(TRIM(JJZXX0) AS REAL) THEN 'Y'
+            ELSE 'N' END
+    WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER TR_JY_JYJG00_FLAG_I AFTER INSERT ON JY_JYJG00
+BEGIN
+    UPDATE JY_JYJG00 SET
+        CKXX00 = COALESCE(CKXX00, (SELECT x.CKXX00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        CKSX00 = COALESCE(CKSX00, (SELECT x.CKSX00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        CKFW00 = COALESCE(CKFW00, (SELECT x.CKFW00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        JJZSX0 = COALESCE(JJZSX0, (SELECT x.JJZSX0 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID)),
+        JJZXX0 = COALESCE(JJZXX0, (SELECT x.JJZXX0 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID))
+    WHERE rowid = NEW.rowid;
+    UPDATE JY_JYJG00 SET
+        JGZCBZ = CASE
+            WHEN NOT (TRIM(JYJG00) <> '' AND TRIM(JYJG00) NOT GLOB '*[^0-9.-]*' AND TRIM(JYJG00) GLOB '*[0-9]*' AND TRIM(JYJG00) NOT GLOB '?*-*' AND TRIM(JYJG00) NOT GLOB '*.*.*') THEN NULL
+            WHEN (TRIM(CKSX00) <> '' AND TRIM(CKSX00) NOT GLOB '*[^0-9.-]*' AND TRIM(CKSX00) GLOB '*[0-9]*' AND TRIM(CKSX00) NOT GLOB '?*-*' AND TRIM(CKSX00) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) > CAST(TRIM(CKSX00) AS REAL) THEN '↑'
+            WHEN (TRIM(CKXX00) <> '' AND TRIM(CKXX00) NOT GLOB '*[^0-9.-]*' AND TRIM(CKXX00) GLOB '*[0-9]*' AND TRIM(CKXX00) NOT GLOB '?*-*' AND TRIM(CKXX00) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) < CAST(TRIM(CKXX00) AS REAL) THEN '↓'
+            ELSE NULL END,
+        SFCJJZ = CASE
+            WHEN NOT (TRIM(JYJG00) <> '' AND TRIM(JYJG00) NOT GLOB '*[^0-9.-]*' AND TRIM(JYJG00) GLOB '*[0-9]*' AND TRIM(JYJG00) NOT GLOB '?*-*' AND TRIM(JYJG00) NOT GLOB '*.*.*') THEN 'N'
+            WHEN (TRIM(JJZSX0) <> '' AND TRIM(JJZSX0) NOT GLOB '*[^0-9.-]*' AND TRIM(JJZSX0) GLOB '*[0-9]*' AND TRIM(JJZSX0) NOT GLOB '?*-*' AND TRIM(JJZSX0) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) > CAST(TRIM(JJZSX0) AS REAL) THEN 'Y'
+            WHEN (TRIM(JJZXX0) <> '' AND TRIM(JJZXX0) NOT GLOB '*[^0-9.-]*' AND TRIM(JJZXX0) GLOB '*[0-9]*' AND TRIM(JJZXX0) NOT GLOB '?*-*' AND TRIM(JJZXX0) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) < CAST(TRIM(JJZXX0) AS REAL) THEN 'Y'
+            ELSE 'N' END
+    WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER TR_JY_JYJG00_FLAG_U AFTER UPDATE OF JYJG00, BGXMID ON JY_JYJG00
+BEGIN
+    UPDATE JY_JYJG00 SET
+        CKXX00 = COALESCE(CKXX00, (SELECT x.CKXX00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        CKSX00 = COALESCE(CKSX00, (SELECT x.CKSX00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        CKFW00 = COALESCE(CKFW00, (SELECT x.CKFW00 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID AND COALESCE(x.CKZBL0, 'N') <> 'Y')),
+        JJZSX0 = COALESCE(JJZSX0, (SELECT x.JJZSX0 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID)),
+        JJZXX0 = COALESCE(JJZXX0, (SELECT x.JJZXX0 FROM JY_BGXMZD x WHERE x.BGXMID = JY_JYJG00.BGXMID))
+    WHERE rowid = NEW.rowid;
+    UPDATE JY_JYJG00 SET
+        JGZCBZ = CASE
+            WHEN NOT (TRIM(JYJG00) <> '' AND TRIM(JYJG00) NOT GLOB '*[^0-9.-]*' AND TRIM(JYJG00) GLOB '*[0-9]*' AND TRIM(JYJG00) NOT GLOB '?*-*' AND TRIM(JYJG00) NOT GLOB '*.*.*') THEN NULL
+            WHEN (TRIM(CKSX00) <> '' AND TRIM(CKSX00) NOT GLOB '*[^0-9.-]*' AND TRIM(CKSX00) GLOB '*[0-9]*' AND TRIM(CKSX00) NOT GLOB '?*-*' AND TRIM(CKSX00) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) > CAST(TRIM(CKSX00) AS REAL) THEN '↑'
+            WHEN (TRIM(CKXX00) <> '' AND TRIM(CKXX00) NOT GLOB '*[^0-9.-]*' AND TRIM(CKXX00) GLOB '*[0-9]*' AND TRIM(CKXX00) NOT GLOB '?*-*' AND TRIM(CKXX00) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) < CAST(TRIM(CKXX00) AS REAL) THEN '↓'
+            ELSE NULL END,
+        SFCJJZ = CASE
+            WHEN NOT (TRIM(JYJG00) <> '' AND TRIM(JYJG00) NOT GLOB '*[^0-9.-]*' AND TRIM(JYJG00) GLOB '*[0-9]*' AND TRIM(JYJG00) NOT GLOB '?*-*' AND TRIM(JYJG00) NOT GLOB '*.*.*') THEN 'N'
+            WHEN (TRIM(JJZSX0) <> '' AND TRIM(JJZSX0) NOT GLOB '*[^0-9.-]*' AND TRIM(JJZSX0) GLOB '*[0-9]*' AND TRIM(JJZSX0) NOT GLOB '?*-*' AND TRIM(JJZSX0) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) > CAST(TRIM(JJZSX0) AS REAL) THEN 'Y'
+            WHEN (TRIM(JJZXX0) <> '' AND TRIM(JJZXX0) NOT GLOB '*[^0-9.-]*' AND TRIM(JJZXX0) GLOB '*[0-9]*' AND TRIM(JJZXX0) NOT GLOB '?*-*' AND TRIM(JJZXX0) NOT GLOB '*.*.*') AND CAST(TRIM(JYJG00) AS REAL) < CAST(TRIM(JJZXX0) AS REAL) THEN 'Y'
+            ELSE 'N' END
+    WHERE rowid = NEW.rowid;
+END;
+
+-- An approved sample's results move from the working table into JY_JYJG00.
+CREATE TRIGGER TR_JY_YW0000_APPROVE AFTER UPDATE OF JGZT00 ON JY_YW0000
+WHEN NEW.JGZT00 = '6' AND COALESCE(OLD.JGZT00, '') <> '6' AND NEW.YBH000 IS NOT NULL
+BEGIN
+    INSERT INTO JY_JYJG00 (JGID00, JYYWID, YBH000, PYRQ00, TXM000, ZLXMID, BGXMID, JYJG00, YSJYJG, JGDW00, YQDH00, BGRQ00, BGSJ00, CZR000, FSBZ00, SFDY00, CKXX00, CKSX00, CKFW00, JGZCBZ, JJZSX0, JJZXX0, SFCJJZ, SECTOR, CUPNUM, OD0000, YQJCRQ, PHOTO1, XJJG00)
+        SELECT JGID00, JYYWID, YBH000, PYRQ00, TXM000, ZLXMID, BGXMID, JYJG00, YSJYJG, JGDW00, YQDH00, BGRQ00, BGSJ00, CZR000, FSBZ00, SFDY00, CKXX00, CKSX00, CKFW00, JGZCBZ, JJZSX0, JJZXX0, SFCJJZ, SECTOR, CUPNUM, OD0000, YQJCRQ, PHOTO1, XJJG00 FROM JY_JYJG00_TEMP WHERE PYRQ00 = NEW.PYRQ00 AND YBH000 = NEW.YBH000;
+    DELETE FROM JY_JYJG00_TEMP WHERE PYRQ00 = NEW.PYRQ00 AND YBH000 = NEW.YBH000;
+END;

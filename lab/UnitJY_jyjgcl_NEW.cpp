@@ -1,0 +1,1307 @@
+#include "lab/UnitJY_jyjgcl_NEW.h"
+
+#include "app/DataModule.h"
+#include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Session.h"
+#include "controls/ExpandComboBox.h"
+#include "controls/SkinInputEdit.h"
+#include "lab/LabSampleService.h"
+#include "lab/UnitJY_QFADD.h"
+#include "platform/ini/IniFile.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace lab;
+
+namespace {
+
+const int kPaleYellow = 14680063;
+const int kListColour = 16772846;
+
+enum ListColumn { LcYBH000, LcBRXM00, LcSECTOR, LcCUPNUM, LcZYHGHH, LcYXBZ00, LcCount };
+const char* const kListFields[] = {"YBH000", "BRXM00", "SECTOR", "CUPNUM", "ZYHGHH", "YXBZ00"};
+const int kPyrqRole = Qt::UserRole + 1;
+const int kRecnoRole = Qt::UserRole + 2;
+
+void paint(QWidget* w, bool enabled) {
+    w->setEnabled(enabled);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, enabled ? TResultGridModel::DelphiColor(kPaleYellow) : TResultGridModel::ButtonFace());
+    w->setPalette(p);
+}
+
+// The editor of a result cell: numeric items take only digits, ".", "-", "<" and ">"; list
+// items offer their phrases.
+class ResultDelegate : public QStyledItemDelegate {
+public:
+    ResultDelegate(TResultGridModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString kind = m_model->row(index.row()).rec.JGLX00.trimmed();
+        if (kind == QLatin1String("L")) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setObjectName(QStringLiteral("InpEdtJcjg"));
+            auto& c = HisDB();
+            auto rows = c.rows(QStringLiteral("SELECT MC0000 FROM VW_JY_LBJGMB WHERE BGXMID = :ID ORDER BY XH0000"),
+                               {{QStringLiteral("ID"), m_model->row(index.row()).rec.BGXMID}});
+            if (rows.isEmpty())
+                rows = c.rows(QStringLiteral("SELECT MC0000 FROM VW_JY_DYFZB0 WHERE BGXMID = 0 AND LB0000 <> '2' ORDER BY XH0000"));
+            for (const auto& r : rows)
+                combo->addItem(r.value(QStringLiteral("MC0000")).toString());
+            return combo;
+        }
+        auto* edit = new QLineEdit(parent);
+        if (kind == QLatin1String("N"))
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.<>\\-]*")), edit));
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setEditText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            model->setData(index, combo->currentText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    TResultGridModel* m_model;
+};
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+TExpandComboBox* valueCombo(QWidget* parent, const char* name, bool editable = false) {
+    auto* c = new TExpandComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(editable);
+    return c;
+}
+
+void fillCombo(TExpandComboBox* combo, const QList<QVariantMap>& rows, const QString& item, const QString& value,
+               bool blankFirst = false) {
+    combo->clear();
+    combo->Values.clear();
+    if (blankFirst) {
+        combo->addItem(QString());
+        combo->Values << QString();
+    }
+    for (const auto& r : rows) {
+        combo->addItem(r.value(item).toString());
+        combo->Values << r.value(value).toString();
+    }
+}
+
+bool digitsOnly(const QString& text) {
+    for (QChar ch : text)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
+}
+
+void setFixedItems(TExpandComboBox* combo, const QStringList& items) {
+    combo->clear();
+    combo->Values.clear();
+    for (const QString& it : items) {
+        const int bar = int(it.indexOf(u'|'));
+        combo->addItem(it);
+        combo->Values << it.left(bar);
+    }
+}
+
+} // namespace
+
+TFrmJY_jyjgcl_NEW::TFrmJY_jyjgcl_NEW(QWidget* parent) : TfrmOperateModel(parent) {
+    setObjectName(QStringLiteral("FrmJY_jyjgcl_NEW"));
+    setWindowTitle(LabWindowCaption());
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_results = new TResultGridModel(HisDB(), this);
+    buildUi();
+    // FormCreate
+    CmbGL->setCurrentIndex(0);
+    RGZt->button(ModePending)->setChecked(true);
+    fillCombo(Edt_BZ, HisDB().rows(QStringLiteral("SELECT ID0000, MC0000 FROM JY_DYFZB0 WHERE LB0000 = '2' ORDER BY MC0000")),
+              QStringLiteral("MC0000"), QStringLiteral("ID0000"), true);
+}
+
+void TFrmJY_jyjgcl_NEW::buildUi() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(2, 2, 2, 2);
+    auto* body = new QHBoxLayout;
+    root->addLayout(body, 1);
+
+    // Left column: category, date and the header.
+    auto* left = new QWidget(this);
+    left->setFixedWidth(250);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QFormLayout;
+    CmbGL = new QComboBox(left);
+    CmbGL->setObjectName(QStringLiteral("CmbGL"));
+    CmbGL->addItems({QStringLiteral("所有"), QStringLiteral("门诊"), QStringLiteral("住院"), QStringLiteral("体检")});
+    DTP = new QDateEdit(QDate::currentDate(), left);
+    DTP->setObjectName(QStringLiteral("DTP"));
+    DTP->setCalendarPopup(true);
+    DTP->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    top->addRow(QStringLiteral("过滤类别"), CmbGL);
+    top->addRow(QStringLiteral("排样日期"), DTP);
+    leftLayout->addLayout(top);
+    leftLayout->addWidget(buildHeader(), 1);
+    body->addWidget(left);
+
+    // The result page control.
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto* resultPage = new QWidget(PageControl1);
+    auto* resultLayout = new QHBoxLayout(resultPage);
+    resultLayout->setContentsMargins(0, 0, 0, 0);
+    auto* gridColumn = new QVBoxLayout;
+    PanelZLxm = new QLabel(resultPage);
+    PanelZLxm->setObjectName(QStringLiteral("PanelZLxm"));
+    PanelZLxm->setFrameShape(QFrame::Panel);
+    PanelZLxm->setMinimumHeight(22);
+    gridColumn->addWidget(PanelZLxm);
+    tsGrid1 = new QTableView(resultPage);
+    tsGrid1->setObjectName(QStringLiteral("tsGrid1"));
+    tsGrid1->setModel(m_results);
+    tsGrid1->setItemDelegateForColumn(TResultGridModel::ColResult, new ResultDelegate(m_results, tsGrid1));
+    tsGrid1->setFont(QFont(QStringLiteral("宋体"), 10));
+    tsGrid1->verticalHeader()->hide();
+    tsGrid1->verticalHeader()->setDefaultSectionSize(20);
+    tsGrid1->horizontalHeader()->setFixedHeight(20);
+    tsGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    tsGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    tsGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    const int widths[] = {20, 130, 60, 60, 90, 65, 40, 65};
+    for (int c = 0; c < TResultGridModel::ColumnCount; ++c)
+        tsGrid1->setColumnWidth(c, widths[c]);
+    for (int c = TResultGridModel::ColCompare; c <= TResultGridModel::ColDate; ++c)
+        tsGrid1->setColumnHidden(c, true);
+    gridColumn->addWidget(tsGrid1, 1);
+
+    // The text editor of text results.
+    Panel22 = new QWidget(resultPage);
+    Panel22->setObjectName(QStringLiteral("Panel22"));
+    auto* p22 = new QVBoxLayout(Panel22);
+    ResultDemo = new QPlainTextEdit(Panel22);
+    ResultDemo->setObjectName(QStringLiteral("ResultDemo"));
+    p22->addWidget(ResultDemo);
+    auto* p22Buttons = new QHBoxLayout;
+    auto* btnOK = new QPushButton(QStringLiteral("确定"), Panel22);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    auto* BtnCancel = new QPushButton(QStringLiteral("取消"), Panel22);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    p22Buttons->addWidget(btnOK);
+    p22Buttons->addWidget(BtnCancel);
+    p22->addLayout(p22Buttons);
+    Panel22->hide();
+    gridColumn->addWidget(Panel22);
+    resultLayout->addLayout(gridColumn, 1);
+
+    PC = new QTabWidget(resultPage);
+    PC->setObjectName(QStringLiteral("PC"));
+    PC->setFixedWidth(330);
+    PC->addTab(buildListPage(), QStringLiteral("列表"));
+    PC->addTab(new QLabel(QStringLiteral("结果图像功能尚未提供"), PC), QStringLiteral("图像"));
+    PC->addTab(new QWidget(PC), QStringLiteral("比较"));
+    PC->setTabVisible(2, false);
+    PC->addTab(new QLabel(QStringLiteral("细菌抗生素功能尚未提供"), PC), QStringLiteral("细菌抗生素"));
+    PC->addTab(new QLabel(QStringLiteral("评语功能尚未提供"), PC), QStringLiteral("-评语-"));
+    resultLayout->addWidget(PC);
+    PageControl1->addTab(resultPage, QStringLiteral("检验结果处理"));
+    PageControl1->addTab(new QWidget(PageControl1), QStringLiteral("沉渣镜检"));
+    PageControl1->setTabVisible(1, false);
+    body->addWidget(PageControl1, 1);
+
+    // Bottom tool bar.
+    auto* bar = new QHBoxLayout;
+    auto button = [this, bar](QPushButton*& b, const char* name, const QString& caption) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        bar->addWidget(b);
+    };
+    button(TBtnConfirm, "TBtnConfirm", QStringLiteral("审核"));
+    button(TBtnDelete, "TBtnDelete", QStringLiteral("删除"));
+    TBtnDelete->setToolTip(QStringLiteral("删除后请点击保存"));
+    button(TBtnAdd, "TBtnAdd", QStringLiteral("增加"));
+    button(TBtnExit, "TBtnExit", QStringLiteral("退出"));
+    button(TBtnPrint, "TBtnPrint", QStringLiteral("打印"));
+    button(TBtnPPrint, "TBtnPPrint", QStringLiteral("批打"));
+    button(TBtnCan, "TBtnCan", QStringLiteral("撤销"));
+    button(SpeedButton7, "SpeedButton7", QStringLiteral("刷新"));
+    bar->addStretch(1);
+    root->addLayout(bar);
+
+    // The list's pop-up menu.
+    JGSHDY_Menu = new QMenu(this);
+    JGSHDY_Menu->setObjectName(QStringLiteral("JGSHDY_Menu"));
+    auto item = [this](const char* name, const QString& caption) {
+        QAction* a = JGSHDY_Menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    item("M_SH", QStringLiteral("审    核"));
+    item("XJJGSP", QStringLiteral("结果批审"));
+    JGSHDY_Menu->addSeparator();
+    item("M_DY", QStringLiteral("打     印"));
+    item("M_SHDY", QStringLiteral("审核+打印"));
+    JGSHDY_Menu->addSeparator();
+    item("SHCX", QStringLiteral("撤销审核"));
+    JGSHDY_Menu->addSeparator();
+    item("N2", QStringLiteral("批量录入"));
+    item("N3", QStringLiteral("批量修改"));
+    item("M_SEND", QStringLiteral("发送->"));
+    item("M_COPY", QStringLiteral("从...复制"));
+    for (QAction* a : JGSHDY_Menu->actions())
+        if (!a->isSeparator())
+            connect(a, &QAction::triggered, this, &TFrmJY_jyjgcl_NEW::notYetThere);
+
+    // Wiring.
+    connect(CmbGL, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_shown)
+            return;
+        ClearPatientPanel();
+        LoadSampleList();
+    });
+    connect(DTP, &QDateEdit::dateChanged, this, [this] {
+        if (!m_shown)
+            return;
+        ClearPatientPanel();
+        EditHsrq->setText(listDate());
+        LoadSampleList();
+    });
+    connect(RGZt, &QButtonGroup::idClicked, this, [this] { RGZtClick(); });
+    connect(EcmbYQ, &QComboBox::activated, this, [this] { EcmbYqChange(); });
+    connect(SpeedButton7, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::LoadSampleList);
+    connect(TBtnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(TBtnAdd, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::TBtnAddClick);
+    connect(TBtnDelete, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::TBtnDeleteClick);
+    for (QPushButton* b : {TBtnConfirm, TBtnPrint, TBtnPPrint, TBtnCan})
+        connect(b, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::notYetThere);
+    connect(tsDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmJY_jyjgcl_NEW::tsDBGrid1HeadingClick);
+    connect(tsDBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { showListMenu(tsDBGrid1->viewport()->mapToGlobal(p)); });
+    connect(tsGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QModelIndex i = tsGrid1->indexAt(p);
+        if (i.isValid())
+            showResultMenu(tsGrid1->viewport()->mapToGlobal(p), i.row());
+    });
+    connect(tsGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFrmJY_jyjgcl_NEW::resultRowChanged);
+    connect(CheckBoxHistory, &QCheckBox::toggled, this, &TFrmJY_jyjgcl_NEW::CheckBoxHistoryClick);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (m_textPanelRow >= 0 && m_textPanelRow < m_results->rowCount())
+            m_results->setCellText(m_textPanelRow, ResultDemo->toPlainText());
+        Panel22->hide();
+    });
+    connect(BtnCancel, &QPushButton::clicked, Panel22, &QWidget::hide);
+    connect(EditBB, &QComboBox::currentIndexChanged, this, &TFrmJY_jyjgcl_NEW::fillSpecimenComments);
+    connect(SPBrlb, &QToolButton::clicked, this, [this] {
+        HeaderUnlocked = !HeaderUnlocked;
+        QPalette p = SPBrlb->palette();
+        p.setColor(QPalette::ButtonText, HeaderUnlocked ? Qt::blue : Qt::black);
+        SPBrlb->setPalette(p);
+        LockPatientPanel(!HeaderUnlocked);
+    });
+    connect(CmbBoxBrlb, &QComboBox::activated, this, [this] {
+        PatientClass = CmbBoxBrlb->currentValue();
+        SPBrlb->setText(PatientClass == QLatin1String("1") ? QStringLiteral("住 院 号") : QStringLiteral("挂 号 号"));
+        EditCh->setEnabled(PatientClass == QLatin1String("1"));
+    });
+    connect(BitBtn_Next, &QPushButton::clicked, this, [this] {
+        moveListTo(listRow() + 1);
+        ComboBox1->setFocus();
+    });
+}
+
+QWidget* TFrmJY_jyjgcl_NEW::buildHeader() {
+    PanJbxx = new QWidget(this);
+    PanJbxx->setObjectName(QStringLiteral("PanJbxx"));
+    auto* f = new QFormLayout(PanJbxx);
+    f->setContentsMargins(2, 2, 2, 2);
+    f->setVerticalSpacing(3);
+    CmbYbh = valueCombo(PanJbxx, "CmbYbh", true);
+    f->addRow(QStringLiteral("样 本 号"), CmbYbh);
+    CmbBoxBrlb = valueCombo(PanJbxx, "CmbBoxBrlb");
+    setFixedItems(CmbBoxBrlb, {QStringLiteral("0|门诊"), QStringLiteral("1|住院")});
+    f->addRow(QStringLiteral("病人类别"), CmbBoxBrlb);
+    SPBrlb = new QToolButton(PanJbxx);
+    SPBrlb->setObjectName(QStringLiteral("SPBrlb"));
+    SPBrlb->setText(QStringLiteral("挂 号 号"));
+    SPBrlb->setAutoRaise(true);
+    EditZyh = lineEdit(PanJbxx, "EditZyh");
+    f->addRow(SPBrlb, EditZyh);
+    EditBB = valueCombo(PanJbxx, "EditBB");
+    EditBB->setMaxVisibleItems(15);
+    f->addRow(QStringLiteral("标本类型"), EditBB);
+    EditXm = lineEdit(PanJbxx, "EditXm");
+    EditXm->setToolTip(QStringLiteral("请输入病人姓名"));
+    f->addRow(QStringLiteral("病人姓名"), EditXm);
+    EditXb = valueCombo(PanJbxx, "EditXb");
+    setFixedItems(EditXb, {QStringLiteral("0|男"), QStringLiteral("1|女"), QStringLiteral("2|.")});
+    f->addRow(QStringLiteral("性    别"), EditXb);
+    auto* age = new QHBoxLayout;
+    EditNl = lineEdit(PanJbxx, "EditNl");
+    EditNl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditNl));
+    cmbNLDW = valueCombo(PanJbxx, "cmbNLDW");
+    setFixedItems(cmbNLDW, {QStringLiteral("0|岁"), QStringLiteral("1|月"), QStringLiteral("2|天"), QStringLiteral("3|")});
+    age->addWidget(EditNl);
+    age->addWidget(cmbNLDW);
+    f->addRow(QStringLiteral("年    龄"), age);
+    EditFb = lineEdit(PanJbxx, "EditFb", true);
+    f->addRow(QStringLiteral("费    别"), EditFb);
+    EditSqks = lineEdit(PanJbxx, "EditSqks");
+    f->addRow(QStringLiteral("科    室"), EditSqks);
+    EditCh = lineEdit(PanJbxx, "EditCh");
+    f->addRow(QStringLiteral("床    号"), EditCh);
+    EditCyrq = lineEdit(PanJbxx, "EditCyrq", true);
+    f->addRow(QStringLiteral("采样日期"), EditCyrq);
+    EditHsrq = lineEdit(PanJbxx, "EditHsrq", true);
+    f->addRow(QStringLiteral("核收日期"), EditHsrq);
+    EditSqys = lineEdit(PanJbxx, "EditSqys");
+    f->addRow(QStringLiteral("申请医生"), EditSqys);
+    EditSqrq = lineEdit(PanJbxx, "EditSqrq", true);
+    f->addRow(QStringLiteral("申请日期"), EditSqrq);
+    EditJyys = lineEdit(PanJbxx, "EditJyys", true);
+    f->addRow(QStringLiteral("检验医师"), EditJyys);
+    CmbBZ = new QComboBox(PanJbxx);
+    CmbBZ->setObjectName(QStringLiteral("CmbBZ"));
+    CmbBZ->setEditable(true);
+    CmbBZ->addItems({QStringLiteral("输血前检查!"), QStringLiteral("标本已复检！"), QStringLiteral("建议复查！"),
+                     QStringLiteral("标本溶血！"), QStringLiteral("输液后抽血！"), QStringLiteral("餐后 1H"),
+                     QStringLiteral("餐后 2H"), QStringLiteral("餐后 3H "), QStringLiteral("胸水"), QStringLiteral("腹水"),
+                     QStringLiteral("尿量")});
+    CmbBZ->setCurrentIndex(-1);
+    f->addRow(QStringLiteral("备    注"), CmbBZ);
+    EditLczd = lineEdit(PanJbxx, "EditLczd");
+    f->addRow(QStringLiteral("临床诊断"), EditLczd);
+    Edt_TXM000 = lineEdit(PanJbxx, "Edt_TXM000", true);
+    f->addRow(QStringLiteral("条 形 码"), Edt_TXM000);
+    EditDWMC = lineEdit(PanJbxx, "EditDWMC", true);
+    f->addRow(QStringLiteral("单位名称"), EditDWMC);
+    EditCJBZ = lineEdit(PanJbxx, "EditCJBZ");
+    f->addRow(QStringLiteral("采集备注"), EditCJBZ);
+    ecmbBBBZ0 = valueCombo(PanJbxx, "ecmbBBBZ0", true);
+    f->addRow(QStringLiteral("标本评语"), ecmbBBBZ0);
+    EcmbBBZT = valueCombo(PanJbxx, "EcmbBBZT", true);
+    f->addRow(QStringLiteral("标本状态"), EcmbBBZT);
+    auto* ticks = new QHBoxLayout;
+    CheckBoxHistory = new QCheckBox(QStringLiteral("对比值"), PanJbxx);
+    CheckBoxHistory->setObjectName(QStringLiteral("CheckBoxHistory"));
+    CheckB_JZBG = new QCheckBox(QStringLiteral("急诊"), PanJbxx);
+    CheckB_JZBG->setObjectName(QStringLiteral("CheckB_JZBG"));
+    ticks->addWidget(CheckBoxHistory);
+    ticks->addWidget(CheckB_JZBG);
+    f->addRow(ticks);
+    for (QWidget* w : {static_cast<QWidget*>(EditBB), static_cast<QWidget*>(EcmbBBZT), static_cast<QWidget*>(ecmbBBBZ0),
+                       static_cast<QWidget*>(CmbBZ)})
+        w->installEventFilter(this);
+    return PanJbxx;
+}
+
+QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* line1 = new QHBoxLayout;
+    line1->addWidget(new QLabel(QStringLiteral("仪器："), page));
+    lblYQDH = new QLabel(page);
+    lblYQDH->setObjectName(QStringLiteral("lblYQDH"));
+    lblYQDH->setMinimumWidth(24);
+    line1->addWidget(lblYQDH);
+    EcmbYQ = valueCombo(page, "EcmbYQ");
+    EcmbYQ->setMaxVisibleItems(30);
+    line1->addWidget(EcmbYQ, 1);
+    EcmbZYZB = valueCombo(page, "EcmbZYZB");
+    EcmbZYZB->hide();
+    InputEditBDE_yq = new TInputEditBDE(page);
+    InputEditBDE_yq->setObjectName(QStringLiteral("InputEditBDE_yq"));
+    InputEditBDE_yq->QueryOption.RecordNumber = 30;
+    InputEditBDE_yq->QueryOption.TableName = QStringLiteral("JY_JYYQZD");
+    InputEditBDE_yq->QueryOption.FilterStr = QStringLiteral("YXBZ00='Y' AND YQSM00 LIKE '血型'");
+    InputEditBDE_yq->QueryOption.addField(QStringLiteral("YQJC00"), QStringLiteral("仪器简称"), 90, true);
+    InputEditBDE_yq->QueryOption.addField(QStringLiteral("YQDH00"), QStringLiteral("代号"), 50, true);
+    InputEditBDE_yq->QueryOption.addField(QStringLiteral("PYSM00"), QStringLiteral("拼音码"), 60, true);
+    InputEditBDE_yq->QueryOption.addField(QStringLiteral("WBSM00"), QStringLiteral("五笔码"), 60, true);
+    InputEditBDE_yq->QueryOption.InputFieldBM = QStringLiteral("YQDH00");
+    InputEditBDE_yq->QueryOption.InputFieldMC = QStringLiteral("YQJC00");
+    InputEditBDE_yq->QueryOption.InputFieldPYM = QStringLiteral("PYSM00");
+    InputEditBDE_yq->QueryOption.InputFieldWBM = QStringLiteral("WBSM00");
+    InputEditBDE_yq->hide();
+    InputEditBDE_yq->installEventFilter(this);
+    connect(InputEditBDE_yq, &QLineEdit::returnPressed, this, [this] { EcmbYQ->setFocus(); });
+    v->addLayout(line1);
+
+    RGZtBox = new QGroupBox(page);
+    RGZtBox->setObjectName(QStringLiteral("RGZt"));
+    auto* modes = new QHBoxLayout(RGZtBox);
+    modes->setContentsMargins(2, 2, 2, 2);
+    RGZt = new QButtonGroup(RGZtBox);
+    const QStringList captions = {QStringLiteral("对 应"), QStringLiteral("待审核"), QStringLiteral("已审核"),
+                                  QStringLiteral("已打印"), QStringLiteral("全 部")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* rb = new QRadioButton(captions[i], RGZtBox);
+        RGZt->addButton(rb, i);
+        modes->addWidget(rb);
+    }
+    v->addWidget(RGZtBox);
+
+    auto* line2 = new QHBoxLayout;
+    Edt_TXM = lineEdit(page, "Edt_TXM");
+    Edt_TXM->setMaxLength(12);
+    edtYBH000 = lineEdit(page, "edtYBH000");
+    edtYBH000->setMaxLength(4);
+    edtYBH000->setFixedWidth(50);
+    ChkJz = new QCheckBox(page);
+    ChkJz->setObjectName(QStringLiteral("ChkJz"));
+    ChkJz->setToolTip(QStringLiteral("急诊"));
+    line2->addWidget(Edt_TXM, 1);
+    line2->addWidget(edtYBH000);
+    line2->addWidget(ChkJz);
+    v->addLayout(line2);
+
+    auto* line3 = new QHBoxLayout;
+    EdtYB = lineEdit(page, "EdtYB");
+    Button_Query = new QPushButton(QStringLiteral("查询"), page);
+    Button_Query->setObjectName(QStringLiteral("Button_Query"));
+    line3->addWidget(EdtYB, 1);
+    line3->addWidget(Button_Query);
+    v->addLayout(line3);
+    EdtYB->installEventFilter(this);
+    Panel19 = new QWidget(page);
+    Panel19->setObjectName(QStringLiteral("Panel19"));
+    auto* search = new QFormLayout(Panel19);
+    Edt_xm = lineEdit(Panel19, "Edt_xm");
+    Edt_ZYH = lineEdit(Panel19, "Edt_ZYH");
+    search->addRow(QStringLiteral("姓  名:"), Edt_xm);
+    search->addRow(QStringLiteral("住院号:"), Edt_ZYH);
+    auto* searchButtons = new QHBoxLayout;
+    auto* Button_OK = new QPushButton(QStringLiteral("确定"), Panel19);
+    Button_OK->setObjectName(QStringLiteral("Button_OK"));
+    auto* Button_Cancel = new QPushButton(QStringLiteral("取消"), Panel19);
+    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    searchButtons->addWidget(Button_OK);
+    searchButtons->addWidget(Button_Cancel);
+    search->addRow(searchButtons);
+    Panel19->hide();
+    v->addWidget(Panel19);
+    connect(Button_Query, &QPushButton::clicked, this, [this] {
+        Panel19->show();
+        Edt_xm->setFocus();
+    });
+    connect(Button_OK, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::Button_OKClick);
+    connect(Button_Cancel, &QPushButton::clicked, Panel19, &QWidget::hide);
+
+    tsDBGrid1 = new QTableView(page);
+    tsDBGrid1->setObjectName(QStringLiteral("tsDBGrid1"));
+    tsDBGrid1->setToolTip(QStringLiteral("点击表头可进行排序"));
+    QueryLb = new QStandardItemModel(0, LcCount, this);
+    QueryLb->setHorizontalHeaderLabels({QStringLiteral("样本号"), QStringLiteral("姓 名"), QStringLiteral("架"),
+                                        QStringLiteral("杯"), QStringLiteral("住院号"), QStringLiteral("YXBZ00")});
+    tsDBGrid1->setModel(QueryLb);
+    tsDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tsDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    tsDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tsDBGrid1->verticalHeader()->hide();
+    tsDBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    tsDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    const int widths[] = {67, 62, 27, 24, 76};
+    for (int c = 0; c < LcYXBZ00; ++c)
+        tsDBGrid1->setColumnWidth(c, widths[c]);
+    tsDBGrid1->setColumnHidden(LcYXBZ00, true);
+    tsDBGrid1->installEventFilter(this);
+    connect(tsDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_listLoading)
+            QueryLbAfterScroll();
+    });
+    v->addWidget(tsDBGrid1, 1);
+
+    Panel_MY = new QWidget(page);
+    Panel_MY->setObjectName(QStringLiteral("Panel_MY"));
+    auto* my = new QHBoxLayout(Panel_MY);
+    my->setContentsMargins(0, 0, 0, 0);
+    my->addWidget(new QLabel(QStringLiteral("结果"), Panel_MY));
+    ComboBox1 = new QComboBox(Panel_MY);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->addItems({QStringLiteral("-,-,-,-,-,-(全阴)"), QStringLiteral("+,-,+,-,+,-(1.3.5)"),
+                         QStringLiteral("+,-,+,-,+,+(1.3.5.6)"), QStringLiteral("+,-,-,+,+,-(1.4.5)"),
+                         QStringLiteral("+,-,-,+,+,+(1.4.5.6)"), QStringLiteral("-,+,-,-,+,-(2.5)"),
+                         QStringLiteral("-,+,-,+,+,-(2.4.5)"), QStringLiteral("-,-,-,+,+,-(4.5)"),
+                         QStringLiteral("-,+,-,-,-,-(2)"), QStringLiteral("-,-,-,-,+,-(5)")});
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->installEventFilter(this);
+    BitBtn_Next = new QPushButton(QStringLiteral("-->"), Panel_MY);
+    BitBtn_Next->setObjectName(QStringLiteral("BitBtn_Next"));
+    my->addWidget(ComboBox1, 1);
+    my->addWidget(BitBtn_Next);
+    Panel_MY->hide();
+    v->addWidget(Panel_MY);
+
+    auto* remark = new QHBoxLayout;
+    remark->addWidget(new QLabel(QStringLiteral("备注"), page));
+    Edt_BZ = valueCombo(page, "Edt_BZ", true);
+    Edt_BZ->installEventFilter(this);
+    remark->addWidget(Edt_BZ, 1);
+    v->addLayout(remark);
+    return page;
+}
+
+// --- start-up, instrument and modes -------------------------------------------------------
+
+void TFrmJY_jyjgcl_NEW::FormShow() {
+    if (m_shown)
+        return;
+    TfrmOperateModel::FormShow();
+    m_shown = true;
+    m_results->setUserId(LoginUserId);
+    // A maximised child window of the main window.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->showMaximized();
+    });
+    tsGrid1->installEventFilter(this);
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->installEventFilter(this);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->installEventFilter(this);
+    QString folder = ExePath;
+    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+        folder += u'/';
+    const ini::IniFile loginIni(ini::findFileIgnoringCase(folder, QStringLiteral("LOGIN.INI")));
+    WorkstationInstrument = loginIni.readString(QStringLiteral("YQSZ"), QStringLiteral("YQDH"), QStringLiteral("LX")).toUpper();
+
+    ClearPatientPanel();
+    PatientClass = QStringLiteral("0");
+    PC->setCurrentIndex(0);
+    DTP->setMaximumDate(QDate::currentDate());
+    DTP->setDate(QDate::currentDate());
+    NextSampleNumber = 0;
+    SedimentFactorValue = SedimentFactor();
+    m_results->setSedimentFactor(SedimentFactorValue);
+
+    auto& c = HisDB();
+    fillCombo(EditBB,
+              c.rows(QStringLiteral("SELECT BBID00, ROW_NUMBER() OVER (ORDER BY BBID00) || '|' || BBMC00 BBMC00 FROM BM_BBZD00 "
+                                    "ORDER BY BBID00")),
+              QStringLiteral("BBMC00"), QStringLiteral("BBID00"));
+    const QVariant prefix = c.scalar(c.limitRows(QStringLiteral("SELECT QZ0000 FROM JY_SGCJZD WHERE DQZY00 = 'Y'"), 1));
+    BarcodePrefix = prefix.isValid() ? prefix.toString() : QStringLiteral("NO");
+    fillCombo(EcmbZYZB, c.rows(QStringLiteral("SELECT ZYZBID, ZYZBMC FROM BM_JYZYZB WHERE SYBZ00 = 'Y'")),
+              QStringLiteral("ZYZBMC"), QStringLiteral("ZYZBID"));
+    fillCombo(EcmbYQ,
+              c.rows(QStringLiteral("SELECT YQDH00, YQDH00 || '|' || YQJC00 YQMC FROM JY_JYYQZD WHERE YXBZ00 = 'Y' "
+                                    "AND YQSM00 LIKE '血型' ORDER BY YQDH00")),
+              QStringLiteral("YQMC"), QStringLiteral("YQDH00"));
+    fillCombo(EcmbBBZT,
+              c.rows(QStringLiteral("SELECT DM0000, VALUE0 FROM XT_ZD0000 WHERE YXBZ00 = '1' AND ZDBM00 = 'BBZT00' ORDER BY DM0000")),
+              QStringLiteral("VALUE0"), QStringLiteral("DM0000"));
+    const auto inst = c.rows(QStringLiteral("SELECT ZYZBID, BBID00 FROM JY_JYYQZD WHERE YQDH00 = :YQDH"),
+                             {{QStringLiteral("YQDH"), WorkstationInstrument}});
+    if (!inst.isEmpty()) {
+        EcmbZYZB->selectValue(inst.first().value(QStringLiteral("ZYZBID")).toString());
+        EditBB->selectValue(inst.first().value(QStringLiteral("BBID00")).toString());
+    }
+    EcmbYQ->selectValue(WorkstationInstrument);
+    EcmbYqChange();
+}
+
+void TFrmJY_jyjgcl_NEW::selectInstrument(const QString& code) {
+    EcmbYQ->selectValue(code);
+    EcmbYqChange();
+}
+
+QString TFrmJY_jyjgcl_NEW::instrument() const {
+    return EcmbYQ->currentValue();
+}
+
+int TFrmJY_jyjgcl_NEW::viewMode() const {
+    return RGZt->checkedId();
+}
+
+void TFrmJY_jyjgcl_NEW::setViewMode(int mode) {
+    RGZt->button(mode)->setChecked(true);
+    RGZtClick();
+}
+
+QString TFrmJY_jyjgcl_NEW::listDate() const {
+    return DTP->date().toString(QStringLiteral("yyyyMMdd"));
+}
+
+void TFrmJY_jyjgcl_NEW::setListDate(const QDate& date) {
+    DTP->setMaximumDate(qMax(date, DTP->maximumDate()));
+    DTP->setDate(date);
+}
+
+void TFrmJY_jyjgcl_NEW::EcmbYqChange() {
+    SedimentFactorValue = SedimentFactor(QStringLiteral("不稀释"), QStringLiteral("5ml"), QStringLiteral("1小格"));
+    m_results->setSedimentFactor(SedimentFactorValue);
+    LoadSampleList();
+    BacteriaMode = false; // the microbiology mode comes with its own page
+    const QString code = instrument();
+    lblYQDH->setText(code);
+    auto& c = HisDB();
+    edtYBH000->setText(NextSampleNumberText(c, code));
+    NextSampleNumber = edtYBH000->text().toInt();
+    Edt_TXM->selectAll();
+    Edt_TXM->setFocus();
+    Panel_MY->setVisible(code == QLatin1String("LD"));
+    InstrumentRequestItems = QStringLiteral("0");
+    for (const auto& r : c.rows(QStringLiteral("SELECT DISTINCT ZLXMID FROM JY_ZLBGDY WHERE YQDH00 = :YQDH"),
+                                {{QStringLiteral("YQDH"), code}}))
+        InstrumentRequestItems += u',' + r.value(QStringLiteral("ZLXMID")).toString();
+    const QVariant bb = c.scalar(QStringLiteral("SELECT BBID00 FROM JY_JYYQZD WHERE YQDH00 = :YQDH"), {{QStringLiteral("YQDH"), code}});
+    EditBB->selectValue(bb.toString());
+    RGZtClick();
+}
+
+void TFrmJY_jyjgcl_NEW::setModeButtons(int mode) {
+    if (mode == ModeAll)
+        return; // "全 部" keeps the settings of the mode before it
+    TBtnAdd->setEnabled(mode == ModePending);
+    TBtnDelete->setEnabled(mode == ModeMatch || mode == ModePending);
+    TBtnCan->setEnabled(mode >= ModePending);
+    TBtnConfirm->setEnabled(mode == ModePending);
+    TBtnPrint->setEnabled(mode == ModeApproved || mode == ModePrinted);
+    TBtnPPrint->setEnabled(TBtnPrint->isEnabled());
+    m_batchApproveEnabled = mode == ModePending;
+    paint(EditBB, mode == ModeMatch || mode == ModePending);
+    paint(ecmbBBBZ0, mode == ModePending);
+    paint(EcmbBBZT, mode == ModePending);
+    m_results->setMode(mode);
+    if (mode == ModeMatch) {
+        CmbYbh->setEditText(QString::number(NextSampleNumber));
+        CmbBoxBrlb->setCurrentIndex(0);
+        PatientClass = QStringLiteral("0");
+        EditZyh->clear();
+        CmbBZ->setEditText(QString());
+    }
+    LockPatientPanel(mode == ModeMatch ? !HeaderUnlocked : true);
+}
+
+void TFrmJY_jyjgcl_NEW::RGZtClick() {
+    ClearPatientPanel();
+    setModeButtons(viewMode());
+    m_results->setMode(viewMode());
+    LoadSampleList();
+}
+
+// --- the sample list ------------------------------------------------------------------------
+
+void TFrmJY_jyjgcl_NEW::LoadSampleList() {
+    if (!m_shown)
+        return;
+    const int mode = viewMode();
+    PrintCategory = CategoryLetter(CmbGL->currentText());
+    const SampleListQuery q = BuildSampleListQuery(mode, PrintCategory, instrument(),
+                                                   listDate(), m_listOrder, m_listDescending);
+    m_listLoading = true;
+    QueryLb->setRowCount(0);
+    m_results->clear();
+    PanelZLxm->clear();
+    const auto rows = HisDB().rows(q.sql, q.params);
+    QueryLb->setRowCount(int(rows.size()));
+    int target = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantMap& row = rows.at(r);
+        for (int c = 0; c < LcCount; ++c) {
+            auto* it = new QStandardItem(row.value(QString::fromLatin1(kListFields[c])).toString());
+            if (c == LcYBH000) {
+                const QString urgent = row.value(QStringLiteral("YXBZ00")).toString();
+                it->setBackground(TResultGridModel::DelphiColor(
+                    urgent == QLatin1String("1") || urgent == QLatin1String("Y") ? 65535 : kListColour));
+                it->setData(row.value(QStringLiteral("PYRQ00")), kPyrqRole);
+                it->setData(row.value(QStringLiteral("RECNO")), kRecnoRole);
+                if (row.value(QStringLiteral("RECNO")).toInt() == ListPosition)
+                    target = r;
+            }
+            QueryLb->setItem(r, c, it);
+        }
+    }
+    m_listLoading = false;
+    if (rows.isEmpty()) {
+        ClearPatientPanel();
+    } else {
+        m_listLoading = true;
+        tsDBGrid1->setCurrentIndex(QueryLb->index(target, 0));
+        m_listLoading = false;
+        QueryLbAfterScroll();
+    }
+    if (!edtYBH000->text().isEmpty() && digitsOnly(edtYBH000->text()) && mode != ModeMatch && listRow() >= 0)
+        CmbYbh->setEditText(listValue(listRow(), QStringLiteral("YBH000")));
+    if (CmbYbh->isEnabled())
+        CmbYbh->setFocus();
+}
+
+int TFrmJY_jyjgcl_NEW::listRow() const {
+    return tsDBGrid1->currentIndex().isValid() ? tsDBGrid1->currentIndex().row() : -1;
+}
+
+int TFrmJY_jyjgcl_NEW::listRowCount() const {
+    return QueryLb->rowCount();
+}
+
+QString TFrmJY_jyjgcl_NEW::listValue(int row, const QString& field) const {
+    if (row < 0 || row >= QueryLb->rowCount())
+        return {};
+    if (field == QLatin1String("PYRQ00"))
+        return QueryLb->item(row, LcYBH000)->data(kPyrqRole).toString();
+    for (int c = 0; c < LcCount; ++c)
+        if (field == QLatin1String(kListFields[c]))
+            return QueryLb->item(row, c)->text();
+    return {};
+}
+
+void TFrmJY_jyjgcl_NEW::moveListTo(int row) {
+    if (row < 0 || row >= QueryLb->rowCount() || row == listRow())
+        return;
+    tsDBGrid1->setCurrentIndex(QueryLb->index(row, 0));
+}
+
+void TFrmJY_jyjgcl_NEW::QueryLbAfterScroll() {
+    const int row = listRow();
+    if (row < 0)
+        return;
+    // Input of the row being edited belongs to the sample it was typed for.
+    const QModelIndex cur = tsGrid1->currentIndex();
+    if (cur.isValid())
+        m_results->RowLeft(cur.row());
+    ListPosition = QueryLb->item(row, LcYBH000)->data(kRecnoRole).toInt();
+    SedimentFactorValue = SedimentFactor();
+    m_results->setSedimentFactor(SedimentFactorValue);
+    const int mode = viewMode();
+    if (mode == ModeMatch || mode == ModePending) {
+        QString error;
+        if (!InsertCalculatedItems(HisDB(), listValue(row, QStringLiteral("YBH000")), listValue(row, QStringLiteral("PYRQ00")),
+                                   &error)) {
+            // Nothing of the previous sample may stay on screen as if it were this one.
+            ClearPatientPanel();
+            m_results->clear();
+            PanelZLxm->clear();
+            ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), error);
+            return;
+        }
+    }
+    TBtnDisplayClick();
+    if (mode != ModeMatch && CheckBoxHistory->isChecked())
+        m_results->LoadCompareValues(CurrentBRID00, listDate());
+}
+
+void TFrmJY_jyjgcl_NEW::TBtnDisplayClick() {
+    const int row = listRow();
+    const QString ybh = listValue(row, QStringLiteral("YBH000")).trimmed();
+    if (ybh.isEmpty())
+        return;
+    const QString pyrq = listValue(row, QStringLiteral("PYRQ00")).trimmed();
+    if (viewMode() != ModeMatch) {
+        CmbYbh->clear();
+        CmbYbh->Values.clear();
+        CmbYbh->addItem(ybh);
+        CmbYbh->Values << pyrq;
+        CmbYbh->setCurrentIndex(0);
+        CmbYbhChange();
+    } else {
+        CurrentYBH000 = ybh;
+        CurrentPYRQ00 = pyrq;
+        m_results->LoadSampleResults(ybh, pyrq);
+        PanelZLxm->setText(m_results->RequestItemNames());
+        CmbBoxBrlb->setFocus();
+    }
+}
+
+void TFrmJY_jyjgcl_NEW::tsDBGrid1HeadingClick(int column) {
+    if (column < 0 || column >= LcYXBZ00)
+        return;
+    m_listOrder = QString::fromLatin1(kListFields[column]);
+    m_listDescending = SortAscending;
+    SortAscending = !SortAscending;
+    LoadSampleList();
+}
+
+bool TFrmJY_jyjgcl_NEW::JumpToSample(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() > 4 || !digitsOnly(t)) {
+        Messages().showBox(QStringLiteral("请输入0~4位标本号"), QStringLiteral("提示"), MessageService::Icon::Warning);
+        return false;
+    }
+    const QString target = instrument() + t.rightJustified(4, u'0');
+    for (int r = 0; r < QueryLb->rowCount(); ++r)
+        if (listValue(r, QStringLiteral("YBH000")) == target) {
+            moveListTo(r);
+            return true;
+        }
+    return false;
+}
+
+void TFrmJY_jyjgcl_NEW::Button_OKClick() {
+    const QString name = Edt_xm->text().trimmed();
+    const QString number = Edt_ZYH->text().trimmed();
+    const auto found = SearchSamples(HisDB(), instrument(), listDate(), name, number);
+    const QString state = found.isEmpty() ? QString() : found.first().value(QStringLiteral("JGZT00")).toString().trimmed();
+    if (found.isEmpty() || state == QLatin1String("2")) {
+        ShowInfo(QStringLiteral("没有找到符合条件的样本！"));
+    } else if (const int mode = ModeOfState(state); mode >= 0) {
+        setViewMode(mode);
+        const QString field = number.isEmpty() ? QStringLiteral("BRXM00") : QStringLiteral("ZYHGHH");
+        const QString value = found.first().value(field).toString();
+        for (int r = 0; r < listRowCount(); ++r)
+            if (listValue(r, field) == value) {
+                moveListTo(r);
+                break;
+            }
+    }
+    Edt_xm->clear();
+    Edt_ZYH->clear();
+    Panel19->hide();
+}
+
+void TFrmJY_jyjgcl_NEW::ShowInstrumentPicker(const QString& typed) {
+    InputEditBDE_yq->setGeometry(EcmbYQ->geometry());
+    InputEditBDE_yq->ResultList.clear();
+    InputEditBDE_yq->show();
+    InputEditBDE_yq->raise();
+    InputEditBDE_yq->setFocus();
+    InputEditBDE_yq->setText(typed);
+}
+
+void TFrmJY_jyjgcl_NEW::InputEditBDE_yqExit() {
+    const QStringList chosen = InputEditBDE_yq->ResultList;
+    const bool picked = chosen.size() > 1 && !InputEditBDE_yq->text().trimmed().isEmpty();
+    InputEditBDE_yq->hide();
+    InputEditBDE_yq->clear();
+    InputEditBDE_yq->ResultList.clear();
+    if (!picked)
+        return;
+    EcmbYQ->selectValue(chosen.at(1).trimmed());
+    EcmbYqChange();
+}
+
+// --- the header -------------------------------------------------------------------------------
+
+void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
+    for (QLineEdit* e : PanJbxx->findChildren<QLineEdit*>())
+        if (e != EditZyh && !qobject_cast<QComboBox*>(e->parentWidget()))
+            e->clear();
+    CmbYbh->clear();
+    CmbYbh->Values.clear();
+    CurrentYBH000.clear();
+    CurrentPYRQ00.clear();
+}
+
+void TFrmJY_jyjgcl_NEW::CmbYbhChange() {
+    CurrentYBH000 = CmbYbh->currentText();
+    CurrentPYRQ00 = CmbYbh->currentValue();
+    LoadSampleHeader();
+    m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00);
+    PanelZLxm->setText(m_results->RequestItemNames());
+    if (viewMode() == ModePending || viewMode() == ModeApproved)
+        m_results->RecalcFormulaItems({});
+}
+
+QString TFrmJY_jyjgcl_NEW::headerText(const char* name) const {
+    const QString n = QString::fromLatin1(name);
+    if (auto* e = PanJbxx->findChild<QLineEdit*>(n))
+        return e->text();
+    if (auto* c = findChild<QComboBox*>(n))
+        return c->currentText();
+    return {};
+}
+
+void TFrmJY_jyjgcl_NEW::LoadSampleHeader() {
+    const QVariantMap r = LoadSampleHeaderRow(HisDB(), CurrentYBH000, CurrentPYRQ00);
+    if (r.isEmpty()) {
+        if (viewMode() != ModeMatch) {
+            ShowPlainMessage(QStringLiteral("此状态下不存在该病人的样本号！"));
+            EditZyh->clear();
+        }
+        return;
+    }
+    auto v = [&r](const char* n) { return r.value(QString::fromLatin1(n)).toString(); };
+    CmbBoxBrlb->selectValue(v("MZZYBZ"));
+    CheckB_JZBG->setChecked(v("YXBZ00") == QLatin1String("Y"));
+    PatientClass = v("MZZYBZ") == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+    SPBrlb->setText(PatientClass == QLatin1String("1") ? QStringLiteral("住 院 号") : QStringLiteral("挂 号 号"));
+    EditZyh->setText(v("ZYHGHH"));
+    EditXm->setText(v("BRXM00"));
+    const QString sex = v("XBMC00");
+    EditXb->setCurrentIndex(sex == QStringLiteral("男") ? 0 : sex == QStringLiteral("女") ? 1 : 2);
+    if (!v("CSRQ00").trimmed().isEmpty()) {
+        EditNl->setText(v("NL0000"));
+        const QString unit = v("NLDWMC");
+        cmbNLDW->setCurrentIndex(unit == QStringLiteral("岁") ? 0 : unit == QStringLiteral("月") ? 1 : unit == QStringLiteral("日") || unit == QStringLiteral("天") ? 2 : 3);
+    } else {
+        EditNl->clear();
+        cmbNLDW->setCurrentIndex(3);
+    }
+    EditFb->setText(v("FBMC00"));
+    EditSqks->setText(v("SQKSMC"));
+    EditCh->setText(v("CH0000"));
+    EditHsrq->setText(v("BBSDRQ"));
+    EditSqys->setText(v("SQYSXM"));
+    EditSqrq->setText(v("SQRQ00"));
+    EditCyrq->setText(v("BBCYRQ"));
+    Edt_TXM000->setText(v("TXM000"));
+    EditDWMC->setText(v("TYDWMC"));
+    EditJyys->setText(v("BGRXM0"));
+    EditLczd->setText(v("ZDMC00"));
+    CmbBZ->setEditText(v("DYBZ00"));
+    Edt_BZ->setEditText(v("DYBZ00"));
+    ecmbBBBZ0->setEditText(v("BBBZ00"));
+    EcmbBBZT->setEditText(v("BBSM00").isEmpty() ? QStringLiteral("合格") : v("BBSM00"));
+    if (viewMode() != ModeMatch) {
+        QString bb = v("BBID00").trimmed();
+        if (bb.isEmpty())
+            bb = HisDB().scalar(QStringLiteral("SELECT BBID00 FROM JY_JYYQZD WHERE YQDH00 = :YQDH"),
+                                {{QStringLiteral("YQDH"), instrument()}}).toString();
+        const QSignalBlocker block(EditBB);
+        EditBB->selectValue(bb);
+    }
+    CurrentBRID00 = r.value(QStringLiteral("BRID00")).toLongLong();
+}
+
+void TFrmJY_jyjgcl_NEW::LockPatientPanel(bool lock) {
+    for (QWidget* w : {static_cast<QWidget*>(EditXm), static_cast<QWidget*>(EditXb), static_cast<QWidget*>(CmbBZ),
+                       static_cast<QWidget*>(EditNl), static_cast<QWidget*>(cmbNLDW), static_cast<QWidget*>(EditSqks),
+                       static_cast<QWidget*>(EditSqys), static_cast<QWidget*>(EditLczd), static_cast<QWidget*>(EditCh)})
+        paint(w, !lock);
+    if (!lock)
+        CmbYbh->setEditText(QString::number(lab::NextSampleNumber(HisDB(), instrument())));
+    const bool match = viewMode() == ModeMatch;
+    for (QWidget* w : {static_cast<QWidget*>(CmbBoxBrlb), static_cast<QWidget*>(EditZyh), static_cast<QWidget*>(CmbYbh)})
+        paint(w, match);
+}
+
+void TFrmJY_jyjgcl_NEW::FindPatientByNumber() {
+    const QString number = EditZyh->text().trimmed();
+    if (number.isEmpty())
+        return;
+    auto& c = HisDB();
+    if (!HeaderUnlocked) {
+        if (viewMode() == ModeMatch)
+            return; // matching unowned instrument results comes with the matching panel
+        const auto samples = PatientSamples(c, PatientClass, number);
+        if (samples.isEmpty()) {
+            ShowPlainMessage(QStringLiteral("该病人检验信息不存在，请重新录入或以申请方式操作！"));
+            EditZyh->setFocus();
+            return;
+        }
+        ClearPatientPanel();
+        for (const auto& r : samples) {
+            CmbYbh->addItem(r.value(QStringLiteral("YBH000")).toString());
+            CmbYbh->Values << r.value(QStringLiteral("PYRQ00")).toString();
+        }
+        CmbYbh->setCurrentIndex(0);
+        CmbYbhChange();
+        return;
+    }
+    // Unlocked: the patient is looked up and shown; nothing of it is written anywhere.
+    const QVariantMap p = LookUpPatient(c, PatientClass, number);
+    if (p.isEmpty()) {
+        EditXb->setCurrentIndex(0);
+        cmbNLDW->setCurrentIndex(0);
+    } else {
+        CurrentBRID00 = p.value(QStringLiteral("BRID00")).toLongLong();
+        EditXm->setText(p.value(QStringLiteral("BRXM00")).toString());
+        const QString sex = p.value(QStringLiteral("BRXB00")).toString();
+        EditXb->setCurrentIndex(sex.contains(QStringLiteral("男")) ? 0 : sex.contains(QStringLiteral("女")) ? 1 : 2);
+        const auto age = SplitAgeText(p.value(QStringLiteral("NL0000")).toString());
+        EditNl->setText(age.first);
+        cmbNLDW->setCurrentIndex(age.second);
+        EditFb->setText(p.value(QStringLiteral("FBMC00")).toString());
+        EditCh->setText(p.value(QStringLiteral("CH0000")).toString());
+        const auto last = c.rows(c.limitRows(QStringLiteral("SELECT BBBZ00, BBSM00, SQKSMC, SQYSXM, ZDMC00 FROM VW_JY_YW0000 "
+                                                            "WHERE ZYHGHH = :NO AND MZZYBZ = :MZZY ORDER BY JYYWID DESC"),
+                                             1),
+                                 {{QStringLiteral("NO"), number}, {QStringLiteral("MZZY"), PatientClass}});
+        if (!last.isEmpty()) {
+            ecmbBBBZ0->setEditText(last.first().value(QStringLiteral("BBBZ00")).toString());
+            EcmbBBZT->setEditText(last.first().value(QStringLiteral("BBSM00")).toString());
+            EditSqks->setText(last.first().value(QStringLiteral("SQKSMC")).toString());
+            EditSqys->setText(last.first().value(QStringLiteral("SQYSXM")).toString());
+            EditLczd->setText(last.first().value(QStringLiteral("ZDMC00")).toString().trimmed());
+        }
+    }
+    EditBB->setFocus();
+}
+
+void TFrmJY_jyjgcl_NEW::fillSpecimenComments() {
+    fillCombo(ecmbBBBZ0,
+              HisDB().rows(QStringLiteral("SELECT XH0000, BBBZ00 FROM JY_BBBZZD WHERE BBID00 = :BB ORDER BY XH0000"),
+                           {{QStringLiteral("BB"), EditBB->currentValue()}}),
+              QStringLiteral("BBBZ00"), QStringLiteral("XH0000"), true);
+}
+
+void TFrmJY_jyjgcl_NEW::writeHeader(int column, const QVariant& value) {
+    const int mode = viewMode();
+    const int row = listRow();
+    if (mode == ModeMatch || row < 0)
+        return;
+    WriteSampleHeader(HisDB(), static_cast<HeaderColumn>(column), value, listValue(row, QStringLiteral("YBH000")),
+                      listValue(row, QStringLiteral("PYRQ00")));
+}
+
+// --- keys and menus ---------------------------------------------------------------------------
+
+bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == InputEditBDE_yq && InputEditBDE_yq->isVisible())
+            QTimer::singleShot(0, this, &TFrmJY_jyjgcl_NEW::InputEditBDE_yqExit);
+        else if (watched == EditBB)
+            writeHeader(int(HeaderColumn::SpecimenType), EditBB->currentValue());
+        else if (watched == EcmbBBZT)
+            writeHeader(int(HeaderColumn::SpecimenCondition), EcmbBBZT->currentText().trimmed());
+        else if (watched == ecmbBBBZ0)
+            writeHeader(int(HeaderColumn::SpecimenComment), ecmbBBBZ0->currentText().trimmed());
+        else if (watched == CmbBZ)
+            writeHeader(int(HeaderColumn::Remark), CmbBZ->currentText());
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == EcmbYQ && !key->text().isEmpty() && (key->text().at(0).isLetterOrNumber() || key->text() == u' ') &&
+        !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        ShowInstrumentPicker(key->text().trimmed());
+        return true;
+    }
+    if (watched == EdtYB) {
+        if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
+            moveListTo(listRow() + (key->key() == Qt::Key_PageDown ? 1 : -1));
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            JumpToSample(EdtYB->text());
+            return true;
+        }
+    } else if (watched == tsDBGrid1) {
+        if (viewMode() == ModeMatch && key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) {
+            CmbBoxBrlb->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Right)
+            return true;
+    } else if (watched == EditZyh) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            EditZyh->setText(EditZyh->text().trimmed().toUpper());
+            if (!EditZyh->text().isEmpty())
+                FindPatientByNumber();
+            return true;
+        }
+    } else if (watched == Edt_BZ) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (viewMode() == ModeMatch || viewMode() == ModePending)) {
+            writeHeader(int(HeaderColumn::Remark), Edt_BZ->currentText().trimmed());
+            Edt_TXM->setFocus();
+            return true;
+        }
+    } else if (watched == ComboBox1) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ApplyPositionPattern(ComboBox1->currentText());
+            return true;
+        }
+    } else if (watched == tsGrid1) {
+        const int rows = m_results->rowCount();
+        const int r = tsGrid1->currentIndex().row();
+        if (viewMode() == ModeMatch && key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
+            return true;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) && rows > 0 &&
+            r == rows - 1) {
+            if (rows == 1)
+                m_results->RowLeft(0);
+            else
+                tsGrid1->setCurrentIndex(m_results->index(0, TResultGridModel::ColResult));
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && rows > 0) {
+            tsGrid1->setCurrentIndex(m_results->index(r + 1, TResultGridModel::ColResult));
+            return true;
+        }
+        if (key->key() == Qt::Key_Up && r == 0 && rows > 0) {
+            tsGrid1->setCurrentIndex(m_results->index(rows - 1, TResultGridModel::ColResult));
+            return true;
+        }
+    }
+    // The window sees every key first: Left goes to the results, Right to the list.
+    if (key->key() == Qt::Key_Left && watched != tsGrid1) {
+        tsGrid1->setFocus();
+        return true;
+    }
+    if (key->key() == Qt::Key_Right && watched != tsDBGrid1) {
+        tsDBGrid1->setFocus();
+        return true;
+    }
+    if (key->key() == Qt::Key_End && viewMode() == ModePending) {
+        notYetThere();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrmJY_jyjgcl_NEW::resultRowChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (m_results->rowCount() == 0 || !previous.isValid() || previous.row() == current.row())
+        return;
+    m_results->RowLeft(previous.row());
+}
+
+void TFrmJY_jyjgcl_NEW::showResultMenu(const QPoint& globalPos, int row) {
+    const QString kind = m_results->row(row).rec.JGLX00.trimmed();
+    if (!m_results->editable())
+        return;
+    if (kind == QLatin1String("S")) {
+        m_textPanelRow = row;
+        ResultDemo->setPlainText(m_results->row(row).cell);
+        Panel22->show();
+        ResultDemo->setFocus();
+    } else if (kind == QLatin1String("L")) {
+        QMenu PopupMenu1(this);
+        PopupMenu1.setObjectName(QStringLiteral("PopupMenu1"));
+        auto& c = HisDB();
+        auto rows = c.rows(QStringLiteral("SELECT MC0000 FROM VW_JY_LBJGMB WHERE BGXMID = :ID ORDER BY XH0000"),
+                           {{QStringLiteral("ID"), m_results->row(row).rec.BGXMID}});
+        if (rows.isEmpty())
+            rows = c.rows(QStringLiteral("SELECT MC0000 FROM VW_JY_DYFZB0 WHERE BGXMID = 0 AND LB0000 <> '2' ORDER BY XH0000"));
+        for (const auto& r : rows) {
+            const QString text = r.value(QStringLiteral("MC0000")).toString();
+            QAction* a = PopupMenu1.addAction(text);
+            a->setEnabled(text != m_results->row(row).cell);
+            connect(a, &QAction::triggered, this, [this, row, text] { m_results->setCellText(row, text); });
+        }
+        PopupMenu1.exec(globalPos);
+    }
+}
+
+void TFrmJY_jyjgcl_NEW::showListMenu(const QPoint& globalPos) {
+    const int mode = viewMode();
+    for (QAction* a : JGSHDY_Menu->actions())
+        if (a->objectName() == QLatin1String("M_COPY"))
+            a->setEnabled(mode == ModeMatch || mode == ModePending);
+    for (QAction* a : JGSHDY_Menu->actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("M_SH") || n == QLatin1String("M_SHDY"))
+            a->setEnabled(TBtnConfirm->isEnabled());
+        else if (n == QLatin1String("M_DY") || n == QLatin1String("SHCX"))
+            a->setEnabled(TBtnPrint->isEnabled());
+        else if (n == QLatin1String("M_SEND"))
+            a->setEnabled(!TBtnPrint->isEnabled() && !TBtnConfirm->isEnabled());
+        else if (n == QLatin1String("XJJGSP"))
+            a->setEnabled(m_batchApproveEnabled);
+        else if (n == QLatin1String("N2") || n == QLatin1String("N3"))
+            a->setEnabled(true);
+    }
+    JGSHDY_Menu->popup(globalPos);
+}
+
+void TFrmJY_jyjgcl_NEW::notYetThere() {
+    ShowInfo(QStringLiteral("该功能尚未提供。"));
+}
+
+// --- items, patterns, compare -------------------------------------------------------------
+
+void TFrmJY_jyjgcl_NEW::TBtnAddClick() {
+    while (!BacteriaMode && CmbYbh->count() > 0 && !CurrentYBH000.isEmpty()) {
+        auto& c = HisDB();
+        const SampleListQuery q = AddableItemsQuery(instrument(), m_results->ResultItemList());
+        if (c.rows(q.sql, q.params).isEmpty()) {
+            ShowPlainMessage(QStringLiteral("没有项目可以增加!"));
+            return;
+        }
+        TfrmJY_QFADD dlg(c, q.sql, q.params, this);
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        QList<NewResultItem> items;
+        for (const auto& r : dlg.selectedRows())
+            items << NewResultItem{r.value(QStringLiteral("ZLXMID")).toString(), r.value(QStringLiteral("BGXMID")).toString(),
+                                   r.value(QStringLiteral("QSZ000")).toString(), r.value(QStringLiteral("DW0000")).toString()};
+        if (AddResultItems(c, items, CurrentYBH000, CurrentPYRQ00, Edt_TXM000->text(), instrument()) < 0)
+            return;
+        m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00);
+        if (m_results->rowCount() > 0)
+            tsGrid1->setCurrentIndex(m_results->index(m_results->rowCount() - 1, TResultGridModel::ColResult));
+        tsGrid1->setFocus();
+    }
+}
+
+void TFrmJY_jyjgcl_NEW::TBtnDeleteClick() {
+    if (BacteriaMode) {
+        Messages().showBox(QStringLiteral("请在抗生素信息里进行操作！"), QString(), MessageService::Icon::Warning);
+        return;
+    }
+    if (viewMode() != ModeMatch) {
+        const int r = tsGrid1->currentIndex().row();
+        if (m_results->rowCount() == 0 || r < 0)
+            return;
+        const t_JYJGRecord rec = m_results->row(r).rec;
+        if (!AskYesNo(QStringLiteral("确定要删除项目 \"%1\" 吗？").arg(rec.BGXMMC), QStringLiteral("询问")))
+            return;
+        if (DeleteResultRows(HisDB(), rec.YBH000, rec.PYRQ00, rec.BGXMID))
+            m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00);
+        return;
+    }
+    const int row = listRow();
+    if (row < 0)
+        return;
+    const QString ybh = listValue(row, QStringLiteral("YBH000"));
+    if (!AskYesNo(QStringLiteral("确定要删除标本 \"%1\" 吗？").arg(ybh), QStringLiteral("询问")))
+        return;
+    if (DeleteResultRows(HisDB(), ybh, listValue(row, QStringLiteral("PYRQ00"))))
+        LoadSampleList();
+}
+
+void TFrmJY_jyjgcl_NEW::ApplyPositionPattern(const QString& pattern) {
+    const int row = listRow();
+    if (row < 0 || pattern.trimmed().isEmpty())
+        return;
+    const QString ybh = listValue(row, QStringLiteral("YBH000"));
+    QStringList ids;
+    for (const ResultRow& r : m_results->rows())
+        ids << r.rec.BGXMID;
+    if (!lab::ApplyPositionPattern(HisDB(), pattern, ybh, listValue(row, QStringLiteral("PYRQ00")), ids))
+        return;
+    LoadSampleList();
+    for (int r = 0; r < listRowCount(); ++r)
+        if (listValue(r, QStringLiteral("YBH000")) == ybh)
+            moveListTo(r);
+    BitBtn_Next->setFocus();
+}
+
+void TFrmJY_jyjgcl_NEW::CheckBoxHistoryClick() {
+    const bool on = CheckBoxHistory->isChecked();
+    for (int c = TResultGridModel::ColCompare; c <= TResultGridModel::ColDate; ++c)
+        tsGrid1->setColumnHidden(c, !on);
+    if (on)
+        m_results->LoadCompareValues(CurrentBRID00, listDate());
+}

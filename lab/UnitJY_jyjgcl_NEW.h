@@ -1,0 +1,186 @@
+#pragma once
+
+#include "app/TfrmOperateModel.h"
+#include "lab/ResultGridModel.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class TExpandComboBox;
+class TInputEditBDE;
+
+// "检验结果处理": the lab-result workstation of one instrument. It lists the instrument's
+// samples of a day by state and category, shows the chosen sample's header and results,
+// saves each header field and each result cell at once, and recomputes calculated items.
+class TFrmJY_jyjgcl_NEW : public TfrmOperateModel {
+    Q_OBJECT
+public:
+    explicit TFrmJY_jyjgcl_NEW(QWidget* parent = nullptr);
+
+    // Shared state of the window.
+    QString CurrentYBH000;
+    QString CurrentPYRQ00;
+    qint64 CurrentBRID00 = 0;
+    int NextSampleNumber = 0;
+    QString PrintCategory = QStringLiteral("A");
+    bool ApproveThenPrint = false;
+    bool BacteriaMode = false;
+    QString BarcodePrefix;
+    QString InstrumentRequestItems;
+    QString WorkstationInstrument;
+    int ListPosition = 0;
+    bool SortAscending = true;
+    QString PatientClass = QStringLiteral("0");
+    bool HeaderUnlocked = false;
+    double SedimentFactorValue = 0.0;
+
+    int viewMode() const;
+    void setViewMode(int mode);
+    QString instrument() const;
+    QString listDate() const;
+    void setListDate(const QDate& date);
+    void selectInstrument(const QString& code);
+
+    // Start-up and list.
+    void FormShow() override;
+    void EcmbYqChange();
+    void RGZtClick();
+    void LoadSampleList();
+    void moveListTo(int row);
+    int listRow() const;
+    int listRowCount() const;
+    QString listValue(int row, const QString& field) const;
+    void QueryLbAfterScroll();
+    void TBtnDisplayClick();
+    void tsDBGrid1HeadingClick(int column);
+    bool JumpToSample(const QString& text);
+    // The search panel's "确定": the mode of the first sample found, and the list on it.
+    void Button_OKClick();
+    // Choosing the instrument by typing: the lookup laid over the instrument combo.
+    void ShowInstrumentPicker(const QString& typed);
+    void InputEditBDE_yqExit();
+
+    // Header.
+    void ClearPatientPanel();
+    void CmbYbhChange();
+    void LoadSampleHeader();
+    void LockPatientPanel(bool lock);
+    void FindPatientByNumber();
+
+    // Result grid and items.
+    lab::TResultGridModel* results() const { return m_results; }
+    QTableView* resultGrid() const { return tsGrid1; }
+    QTableView* listGrid() const { return tsDBGrid1; }
+    void TBtnAddClick();
+    void TBtnDeleteClick();
+    void ApplyPositionPattern(const QString& pattern);
+    void CheckBoxHistoryClick();
+
+    QString headerText(const char* name) const;
+
+    // The window sees keys first (Left, Right, End) and filters those of its grids and edits.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildHeader();
+    QWidget* buildListPage();
+    void setModeButtons(int mode);
+    void writeHeader(int column, const QVariant& value);
+    void notYetThere();
+    void showResultMenu(const QPoint& globalPos, int row);
+    void showListMenu(const QPoint& globalPos);
+    void resultRowChanged(const QModelIndex& current, const QModelIndex& previous);
+    void fillSpecimenComments();
+
+    bool m_shown = false;
+    bool m_listLoading = false;
+    QString m_listOrder = QStringLiteral("YBH000");
+    bool m_listDescending = false;
+    lab::TResultGridModel* m_results;
+
+    // Left column and header.
+    QComboBox* CmbGL;
+    QDateEdit* DTP;
+    QWidget* PanJbxx;
+    TExpandComboBox* CmbYbh;
+    TExpandComboBox* CmbBoxBrlb;
+    QToolButton* SPBrlb;
+    QLineEdit* EditZyh;
+    TExpandComboBox* EditBB;
+    QLineEdit* EditXm;
+    TExpandComboBox* EditXb;
+    QLineEdit* EditNl;
+    TExpandComboBox* cmbNLDW;
+    QLineEdit* EditFb;
+    QLineEdit* EditSqks;
+    QLineEdit* EditCh;
+    QLineEdit* EditCyrq;
+    QLineEdit* EditHsrq;
+    QLineEdit* EditSqys;
+    QLineEdit* EditSqrq;
+    QLineEdit* EditJyys;
+    QComboBox* CmbBZ;
+    QLineEdit* EditLczd;
+    QLineEdit* Edt_TXM000;
+    QLineEdit* EditDWMC;
+    QLineEdit* EditCJBZ;
+    TExpandComboBox* ecmbBBBZ0;
+    TExpandComboBox* EcmbBBZT;
+    QCheckBox* CheckBoxHistory;
+    QCheckBox* CheckB_JZBG;
+
+    // Result page.
+    QTabWidget* PageControl1;
+    QLabel* PanelZLxm;
+    QTableView* tsGrid1;
+    QWidget* Panel22;
+    QPlainTextEdit* ResultDemo;
+    int m_textPanelRow = -1;
+
+    // List page.
+    QTabWidget* PC;
+    QLabel* lblYQDH;
+    TExpandComboBox* EcmbYQ;
+    TExpandComboBox* EcmbZYZB;
+    TInputEditBDE* InputEditBDE_yq;
+    QGroupBox* RGZtBox;
+    QButtonGroup* RGZt;
+    QLineEdit* Edt_TXM;
+    QLineEdit* edtYBH000;
+    QCheckBox* ChkJz;
+    QLineEdit* EdtYB;
+    QPushButton* Button_Query;
+    QWidget* Panel19;
+    QLineEdit* Edt_xm;
+    QLineEdit* Edt_ZYH;
+    QTableView* tsDBGrid1;
+    QStandardItemModel* QueryLb;
+    TExpandComboBox* Edt_BZ;
+    QWidget* Panel_MY;
+    QComboBox* ComboBox1;
+    QPushButton* BitBtn_Next;
+
+    // Tool bar.
+    QPushButton* TBtnConfirm;
+    QPushButton* TBtnDelete;
+    QPushButton* TBtnAdd;
+    QPushButton* TBtnExit;
+    QPushButton* TBtnPrint;
+    QPushButton* TBtnPPrint;
+    QPushButton* TBtnCan;
+    QPushButton* SpeedButton7;
+    QMenu* JGSHDY_Menu;
+    bool m_batchApproveEnabled = false;
+};

@@ -1,0 +1,295 @@
+#include "app/Globals.h"
+#include "controls/SkinInputEdit.h"
+#include "lab/UnitJY_jyjgcl_NEW.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include "platform/db/ServerClock.h"
+
+using namespace lab;
+
+namespace {
+
+class LabWindow : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_TRUE(m_iniDir.isValid());
+        m_savedExePath = ExePath;
+        ExePath = m_iniDir.path() + u'/';
+    }
+    void TearDown() override {
+        delete w;
+        ExePath = m_savedExePath;
+        DbTest::TearDown();
+    }
+    void writeIni(const QString& name, const QByteArray& text) {
+        QFile f(m_iniDir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    void open() {
+        w = new TFrmJY_jyjgcl_NEW;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->resize(1200, 760);
+        w->show();
+    }
+    QStringList listed() {
+        QStringList out;
+        for (int r = 0; r < w->listRowCount(); ++r)
+            out << w->listValue(r, QStringLiteral("YBH000"));
+        return out;
+    }
+    int rowOf(int item) {
+        for (int r = 0; r < w->results()->rowCount(); ++r)
+            if (w->results()->row(r).rec.BGXMID.toInt() == item)
+                return r;
+        return -1;
+    }
+    TFrmJY_jyjgcl_NEW* w = nullptr;
+    QTemporaryDir m_iniDir;
+    QString m_savedExePath;
+};
+
+} // namespace
+
+TEST_F(LabWindow, OpensOnTheDefaultInstrumentWaitingForApproval) {
+    open();
+    EXPECT_EQ(w->objectName(), QStringLiteral("FrmJY_jyjgcl_NEW"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("检验结果处理"));
+    EXPECT_EQ(w->WorkstationInstrument, QStringLiteral("LX"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblYQDH"))->text(), QStringLiteral("LX"));
+    EXPECT_EQ(w->viewMode(), ModePending);
+    EXPECT_EQ(w->BarcodePrefix, QStringLiteral("18"));
+    EXPECT_EQ(w->SedimentFactorValue, 4.0);
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edtYBH000"))->text(), QStringLiteral("0009"));
+    EXPECT_EQ(w->NextSampleNumber, 9);
+    EXPECT_EQ(w->InstrumentRequestItems.left(2), QStringLiteral("0,"));
+    EXPECT_EQ(listed(), (QStringList{"LX0001", "LX0002", "LX0005", "LX0008"}));
+    // The first sample is on screen with its calculated items computed.
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0001"));
+    EXPECT_EQ(w->headerText("EditXm"), QStringLiteral("张建国"));
+    EXPECT_EQ(w->headerText("EcmbBBZT"), QStringLiteral("合格"));
+    ASSERT_GE(rowOf(108), 0);
+    EXPECT_EQ(w->results()->row(rowOf(108)).cell, QStringLiteral("17.4"));
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty()) << RecordingMessageService::global().last().toStdString();
+}
+
+TEST_F(LabWindow, InstrumentFromLoginIniWhateverTheCaseOfItsName) {
+    writeIni(QStringLiteral("login.ini"), "[yqsz]\nYQDH=ld\n");
+    open();
+    EXPECT_EQ(w->WorkstationInstrument, QStringLiteral("LD"));
+    EXPECT_EQ(w->instrument(), QStringLiteral("LD"));
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("Panel_MY"))->isVisibleTo(w));
+    EXPECT_EQ(listed(), (QStringList{"LD0001"}));
+}
+
+TEST_F(LabWindow, EachModeListsItsSamplesAndSetsItsButtons) {
+    open();
+    auto enabled = [this](const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled(); };
+    w->setViewMode(ModeMatch);
+    EXPECT_EQ(listed(), (QStringList{"LX0007", "LX0009"}));
+    EXPECT_FALSE(enabled("TBtnAdd"));
+    EXPECT_TRUE(enabled("TBtnDelete"));
+    EXPECT_EQ(w->results()->rowCount(), 2);
+    w->setViewMode(ModeApproved);
+    EXPECT_EQ(listed(), (QStringList{"LX0003"}));
+    EXPECT_TRUE(enabled("TBtnPrint"));
+    EXPECT_FALSE(enabled("TBtnConfirm"));
+    w->setViewMode(ModeAll);
+    EXPECT_EQ(listed().size(), 7);
+    EXPECT_TRUE(enabled("TBtnPrint")); // "全 部" keeps the buttons of the mode before it
+    w->setViewMode(ModePrinted);
+    EXPECT_EQ(listed(), (QStringList{"LX0004", "LX0006"}));
+    w->findChild<QComboBox*>(QStringLiteral("CmbGL"))->setCurrentIndex(1); // 门诊
+    EXPECT_TRUE(listed().isEmpty());
+    w->setViewMode(ModePending);
+    EXPECT_EQ(listed(), (QStringList{"LX0002", "LX0008"}));
+    EXPECT_EQ(w->PrintCategory, QStringLiteral("M"));
+}
+
+TEST_F(LabWindow, TypedResultIsSavedWhenTheRowIsLeft) {
+    open();
+    QTableView* grid = w->resultGrid();
+    const int tbil = rowOf(106);
+    grid->setCurrentIndex(w->results()->index(tbil, TResultGridModel::ColResult));
+    ASSERT_TRUE(w->results()->setData(w->results()->index(tbil, TResultGridModel::ColResult), QStringLiteral("30.5"), Qt::EditRole));
+    grid->setCurrentIndex(w->results()->index(tbil + 1, TResultGridModel::ColResult));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT JYJG00 FROM JY_JYJG00_TEMP WHERE YBH000 = 'LX0001' AND BGXMID = 106 "
+                                           "AND PYRQ00 = :P"),
+                            {{QStringLiteral("P"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))}})
+                  .toString(),
+              QStringLiteral("30.5"));
+    EXPECT_EQ(w->results()->row(rowOf(108)).cell, QStringLiteral("22.3"));
+}
+
+TEST_F(LabWindow, HeadingClickSortsDescendingThenAscending) {
+    open();
+    w->tsDBGrid1HeadingClick(1);
+    EXPECT_EQ(listed().first(), QStringLiteral("LX0005")); // 钱志刚 sorts last by name, first descending
+    w->tsDBGrid1HeadingClick(1);
+    EXPECT_EQ(listed().last(), QStringLiteral("LX0005"));
+}
+
+TEST_F(LabWindow, JumpEditMovesTheListOrWarns) {
+    open();
+    EXPECT_TRUE(w->JumpToSample(QStringLiteral("5")));
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0005"));
+    for (const char* bad : {"12345", "1a"}) {
+        RecordingMessageService::global().clear();
+        EXPECT_FALSE(w->JumpToSample(QString::fromLatin1(bad)));
+        EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("请输入0~4位标本号"));
+        EXPECT_EQ(RecordingMessageService::global().shown.last().caption, QStringLiteral("提示"));
+    }
+}
+
+TEST_F(LabWindow, AFailedProcedureLeavesNoSampleOnScreen) {
+    open();
+    w->JumpToSample(QStringLiteral("2"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("LX0002"));
+    // LX0005 still lacks its calculated items: the procedure has to insert them, and fails.
+    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_FAIL BEFORE INSERT ON JY_JYJG00_TEMP "
+                               "BEGIN SELECT RAISE(ABORT, 'table locked'); END"));
+    conn().commit();
+    w->JumpToSample(QStringLiteral("5"));
+    EXPECT_TRUE(w->CurrentYBH000.isEmpty());
+    EXPECT_EQ(w->results()->rowCount(), 0);
+    EXPECT_TRUE(w->headerText("EditXm").isEmpty());
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(RecordingMessageService::global().shown.last().text, QStringLiteral("出错"));
+}
+
+TEST_F(LabWindow, ModeMatchTakesNoKeyInTheResults) {
+    open();
+    w->setViewMode(ModeMatch);
+    ASSERT_GT(w->results()->rowCount(), 0);
+    EXPECT_FALSE(w->results()->flags(w->results()->index(0, TResultGridModel::ColResult)) & Qt::ItemIsEditable);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    EXPECT_TRUE(w->eventFilter(w->resultGrid(), &key));
+}
+
+// Saves a picture of the window when LAB_WINDOW_PICTURE names a file (for a look by eye).
+TEST_F(LabWindow, Picture) {
+    const QString path = qEnvironmentVariable("LAB_WINDOW_PICTURE");
+    open();
+    w->findChild<QCheckBox*>(QStringLiteral("CheckBoxHistory"))->setChecked(true);
+    EXPECT_FALSE(w->resultGrid()->isColumnHidden(TResultGridModel::ColCompare));
+    if (!path.isEmpty())
+        EXPECT_TRUE(w->grab().save(path));
+}
+
+TEST_F(LabWindow, SearchPanelChoosesTheModeOfTheSampleFound) {
+    open();
+    w->findChild<QLineEdit*>(QStringLiteral("Edt_xm"))->setText(QStringLiteral("王小"));
+    w->Button_OKClick();
+    EXPECT_EQ(w->viewMode(), ModeApproved);
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0003"));
+    w->findChild<QLineEdit*>(QStringLiteral("Edt_ZYH"))->setText(QStringLiteral("T0000077"));
+    w->Button_OKClick();
+    EXPECT_EQ(w->viewMode(), ModePending);
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0005"));
+    EXPECT_TRUE(w->findChild<QLineEdit*>(QStringLiteral("Edt_ZYH"))->text().isEmpty());
+    w->findChild<QLineEdit*>(QStringLiteral("Edt_xm"))->setText(QStringLiteral("无此人"));
+    w->Button_OKClick();
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("没有找到符合条件的样本！"));
+}
+
+TEST_F(LabWindow, PatientNumberFindsItsSamplesOrSaysThereAreNone) {
+    open();
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("EditZyh"));
+    w->PatientClass = QStringLiteral("1");
+    number->setText(QStringLiteral("Z2026003"));
+    w->FindPatientByNumber();
+    EXPECT_EQ(w->CurrentYBH000, QStringLiteral("LX0003"));
+    EXPECT_EQ(w->headerText("EditXm"), QStringLiteral("王小明"));
+    number->setText(QStringLiteral("Z9999999"));
+    w->FindPatientByNumber();
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("该病人检验信息不存在，请重新录入或以申请方式操作！"));
+}
+
+TEST_F(LabWindow, UnlockedHeaderLooksThePatientUpWithoutWriting) {
+    db::ServerClock::setFixed(QDateTime(QDate::currentDate(), QTime(9, 0)));
+    conn().exec(QStringLiteral("INSERT INTO ZY_BRXXB0 (ZYID00, ZYH000, BRID00, FBBH00, RYCWH0) VALUES (77, 'Z2026011', 10011, 2, '+3')"));
+    conn().commit();
+    open();
+    w->setViewMode(ModeMatch);
+    w->findChild<QToolButton*>(QStringLiteral("SPBrlb"))->click();
+    EXPECT_TRUE(w->HeaderUnlocked);
+    EXPECT_TRUE(w->findChild<QLineEdit*>(QStringLiteral("EditXm"))->isEnabled());
+    w->PatientClass = QStringLiteral("1");
+    w->findChild<QLineEdit*>(QStringLiteral("EditZyh"))->setText(QStringLiteral("Z2026011"));
+    const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JY_YW0000")).toInt();
+    w->FindPatientByNumber();
+    EXPECT_EQ(w->CurrentBRID00, 10011);
+    EXPECT_EQ(w->headerText("EditXm"), QStringLiteral("陈国强"));
+    EXPECT_EQ(w->headerText("EditCh"), QStringLiteral("+3"));
+    EXPECT_EQ(w->headerText("EditFb"), QStringLiteral("城镇职工医保"));
+    EXPECT_FALSE(w->headerText("EditNl").isEmpty());
+    EXPECT_EQ(w->headerText("cmbNLDW"), QStringLiteral("0|岁"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JY_YW0000")).toInt(), before);
+}
+
+TEST_F(LabWindow, DeleteAsksAndRemovesTheItemOrTheUnownedSample) {
+    open();
+    w->JumpToSample(QStringLiteral("2"));
+    const int hct = rowOf(105);
+    w->resultGrid()->setCurrentIndex(w->results()->index(hct, TResultGridModel::ColResult));
+    RecordingMessageService::global().answer({false, true});
+    w->TBtnDeleteClick();
+    EXPECT_EQ(RecordingMessageService::global().shown.last().text, QStringLiteral("确定要删除项目 \"红细胞压积\" 吗？"));
+    EXPECT_EQ(rowOf(105), hct);
+    w->TBtnDeleteClick();
+    EXPECT_EQ(rowOf(105), -1);
+    w->setViewMode(ModeMatch);
+    w->moveListTo(0);
+    RecordingMessageService::global().answer({true});
+    w->TBtnDeleteClick();
+    EXPECT_EQ(RecordingMessageService::global().shown.last().text, QStringLiteral("确定要删除标本 \"LX0007\" 吗？"));
+    EXPECT_EQ(listed(), (QStringList{"LX0009"}));
+}
+
+TEST_F(LabWindow, LeavingTheConditionWritesItToTheSample) {
+    open();
+    auto* condition = w->findChild<QComboBox*>(QStringLiteral("EcmbBBZT"));
+    condition->setEditText(QStringLiteral(" 溶血 "));
+    QFocusEvent out(QEvent::FocusOut);
+    w->eventFilter(condition, &out);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT BBSM00 FROM JY_YW0000 WHERE JYYWID = 600002")).toString(), QStringLiteral("溶血"));
+    EXPECT_FALSE(conn().inTransaction());
+    // In the mode of unowned results nothing is written.
+    w->setViewMode(ModeMatch);
+    condition->setEditText(QStringLiteral("脂血"));
+    w->eventFilter(condition, &out);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT BBSM00 FROM JY_YW0000 WHERE JYYWID = 600002")).toString(), QStringLiteral("溶血"));
+}
+
+TEST_F(LabWindow, TypingOnTheInstrumentComboChoosesByLookup) {
+    open();
+    auto* combo = w->findChild<QComboBox*>(QStringLiteral("EcmbYQ"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+    EXPECT_TRUE(w->eventFilter(combo, &key));
+    auto* lookup = w->findChild<TInputEditBDE*>(QStringLiteral("InputEditBDE_yq"));
+    ASSERT_TRUE(lookup->isVisibleTo(w));
+    EXPECT_EQ(lookup->text(), QStringLiteral("w"));
+    lookup->ResultList = {QStringLiteral("微柱卡"), QStringLiteral("LD"), QStringLiteral("WZK"), QStringLiteral("TSH")};
+    w->InputEditBDE_yqExit();
+    EXPECT_FALSE(lookup->isVisibleTo(w));
+    EXPECT_EQ(w->instrument(), QStringLiteral("LD"));
+    EXPECT_EQ(listed(), (QStringList{"LD0001"}));
+    // Leaving without a chosen row changes nothing.
+    w->ShowInstrumentPicker(QStringLiteral("x"));
+    w->InputEditBDE_yqExit();
+    EXPECT_EQ(w->instrument(), QStringLiteral("LD"));
+}
