@@ -1,6 +1,8 @@
 #include "app/UnitSplash.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -41,6 +43,8 @@ void TfrmSplash::SetTitles(const QString& title) {
 QColor TfrmSplash::statusColor() const { return kCycle[m_colourStep % 3]; }
 
 void TfrmSplash::showEvent(QShowEvent* event) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     m_colourStep = 0;
     QPalette p = lblStatus->palette();
     p.setColor(QPalette::WindowText, statusColor());
