@@ -191,8 +191,7 @@ void MarkRowsTested(QList<MatchRow>& rows) {
     }
 }
 
-void SaveCrossMatch(db::Connection& c, const QString& requestNo, const MatchChanges& changes,
-                    const CrossMatchSignoff& signoff) {
+void ApplyMatchChanges(db::Connection& c, const MatchChanges& changes) {
     const auto values = [](const MatchRow& r) {
         return db::Params{
             {QStringLiteral("SQDH00"), r.SQDH00},
@@ -211,22 +210,27 @@ void SaveCrossMatch(db::Connection& c, const QString& requestNo, const MatchChan
             {QStringLiteral("FJXDRH"), db::textOrNull(r.FJXDRH)},
         };
     };
+    for (const MatchRow& r : changes.deleted)
+        c.exec(QStringLiteral("DELETE FROM XK_JCPXBG WHERE SQDH00 = :SQDH00 AND XDBH00 = :XDBH00"),
+               {{QStringLiteral("SQDH00"), r.SQDH00}, {QStringLiteral("XDBH00"), r.XDBH00}});
+    for (const MatchRow& r : changes.updated)
+        c.exec(QStringLiteral("UPDATE XK_JCPXBG SET JCPXZT = :JCPXZT, FFID00 = :FFID00, FFID01 = :FFID01, "
+                              "FFID02 = :FFID02, ZCJG00 = :ZCJG00, ZCJG01 = :ZCJG01, ZCJG02 = :ZCJG02, "
+                              "CCJG00 = :CCJG00, CCJG01 = :CCJG01, CCJG02 = :CCJG02, FJXDXX = :FJXDXX, "
+                              "FJXDRH = :FJXDRH WHERE SQDH00 = :SQDH00 AND XDBH00 = :XDBH00"),
+               values(r));
+    for (const MatchRow& r : changes.inserted)
+        c.exec(QStringLiteral("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT, FFID00, FFID01, FFID02, ZCJG00, "
+                              "ZCJG01, ZCJG02, CCJG00, CCJG01, CCJG02, FJXDXX, FJXDRH) VALUES (:SQDH00, :XDBH00, "
+                              ":JCPXZT, :FFID00, :FFID01, :FFID02, :ZCJG00, :ZCJG01, :ZCJG02, :CCJG00, :CCJG01, "
+                              ":CCJG02, :FJXDXX, :FJXDRH)"),
+               values(r));
+}
+
+void SaveCrossMatch(db::Connection& c, const QString& requestNo, const std::function<void(db::Connection&)>& applyRows,
+                    const CrossMatchSignoff& signoff) {
     try {
-        for (const MatchRow& r : changes.deleted)
-            c.exec(QStringLiteral("DELETE FROM XK_JCPXBG WHERE SQDH00 = :SQDH00 AND XDBH00 = :XDBH00"),
-                   {{QStringLiteral("SQDH00"), r.SQDH00}, {QStringLiteral("XDBH00"), r.XDBH00}});
-        for (const MatchRow& r : changes.updated)
-            c.exec(QStringLiteral("UPDATE XK_JCPXBG SET JCPXZT = :JCPXZT, FFID00 = :FFID00, FFID01 = :FFID01, "
-                                  "FFID02 = :FFID02, ZCJG00 = :ZCJG00, ZCJG01 = :ZCJG01, ZCJG02 = :ZCJG02, "
-                                  "CCJG00 = :CCJG00, CCJG01 = :CCJG01, CCJG02 = :CCJG02, FJXDXX = :FJXDXX, "
-                                  "FJXDRH = :FJXDRH WHERE SQDH00 = :SQDH00 AND XDBH00 = :XDBH00"),
-                   values(r));
-        for (const MatchRow& r : changes.inserted)
-            c.exec(QStringLiteral("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT, FFID00, FFID01, FFID02, ZCJG00, "
-                                  "ZCJG01, ZCJG02, CCJG00, CCJG01, CCJG02, FJXDXX, FJXDRH) VALUES (:SQDH00, :XDBH00, "
-                                  ":JCPXZT, :FFID00, :FFID01, :FFID02, :ZCJG00, :ZCJG01, :ZCJG02, :CCJG00, :CCJG01, "
-                                  ":CCJG02, :FJXDXX, :FJXDRH)"),
-                   values(r));
+        applyRows(c);
         // A request issued or cancelled meanwhile (from another workstation) is not put back.
         QSqlQuery update = c.exec(
             QStringLiteral("UPDATE XK_SXSQ00 SET SQZT00 = '2', PXBGRQ = :PXBGRQ, PXBGSJ = :PXBGSJ, "

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QVariantMap>
+#include <functional>
 
 // The cross-match's statements: the lookups of the bag rules, the stock list, the match rows
 // and the save.
@@ -62,7 +63,10 @@ struct CrossMatchSignoff {
 // Rows needing a test become tested ("2").
 void MarkRowsTested(QList<MatchRow>& rows);
 
-// Writes the changes and sets the request to "2" with the sign-off, then commits. On an
-// error everything is rolled back and the error propagates.
-void SaveCrossMatch(db::Connection& c, const QString& requestNo, const MatchChanges& changes,
+// Writes held changes of match rows: deletes and updates by the old key, then inserts.
+void ApplyMatchChanges(db::Connection& c, const MatchChanges& changes);
+
+// Writes the match rows (through applyRows) and sets the request to "2" with the sign-off,
+// then commits. On an error everything is rolled back and the error propagates.
+void SaveCrossMatch(db::Connection& c, const QString& requestNo, const std::function<void(db::Connection&)>& applyRows,
                     const CrossMatchSignoff& signoff);

@@ -1,6 +1,7 @@
 #include "bloodbank/crossmatch/IssueService.h"
 
 #include "app/MessageService.h"
+#include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueRules.h"
 #include "platform/db/Procedures.h"
 
@@ -11,6 +12,19 @@ const QString kHint = QStringLiteral("提示");
 QString ErrorText(const std::exception& e) { return QString::fromStdString(e.what()); }
 
 } // namespace
+
+IssueInput ReadIssueInput(db::Connection& c, const QString& requestNo) {
+    IssueInput input;
+    input.requestNo = requestNo;
+    const QList<QVariantMap> req =
+        c.rows(QStringLiteral("SELECT SXSL00, SXDW00 FROM XK_SXSQ00 WHERE SQDH00 = :SQDH00"), {{QStringLiteral("SQDH00"), requestNo}});
+    if (!req.isEmpty()) {
+        input.requested = req[0].value(QStringLiteral("SXSL00"));
+        input.requestUnit = req[0].value(QStringLiteral("SXDW00")).toString();
+    }
+    input.rows = ReadMatchRows(c, requestNo);
+    return input;
+}
 
 IssueRun IssueInDatabase(db::Connection& c, const IssueInput& input, bool remainderRequest) {
     IssueRun run;

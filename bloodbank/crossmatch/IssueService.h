@@ -42,6 +42,9 @@ struct IssueInput {
     QVariant deptId;      // LoginDeptId
 };
 
+// The request's quantity, unit and match rows as the issue reads them.
+IssueInput ReadIssueInput(db::Connection& c, const QString& requestNo);
+
 struct IssueRun {
     enum Outcome {
         Nothing,          // no request or no rows
