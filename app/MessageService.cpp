@@ -1,13 +1,14 @@
 #include "app/MessageService.h"
 
+#include "app/UnitMessage.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-// The Qt message boxes. The error dialog with its print and save buttons replaces the plain
-// box of showMessageDialog where it is registered.
+// The Qt message boxes and the error dialog TfrmMessage.
 class QtMessageService : public MessageService {
 public:
     void showBox(const QString& text, const QString& caption, Icon icon) override {
@@ -23,10 +24,8 @@ public:
         return box.clickedButton() == yes;
     }
     void showMessageDialog(const QString& caption, const QString& summary, const QString& details) override {
-        QMessageBox box(QMessageBox::Critical, caption, summary, QMessageBox::Ok, QApplication::activeWindow());
-        if (!details.isEmpty())
-            box.setDetailedText(details);
-        box.exec();
+        TfrmMessage dialog(caption, summary, details, QApplication::activeWindow());
+        dialog.exec();
     }
 
 private:
@@ -57,10 +56,17 @@ void SetMessageService(MessageService* service) { g_service = service; }
 QString AppTitle() { return QStringLiteral("临床输血管理系统"); }
 
 bool AskYesNo(const QString& text, const QString& caption) { return Messages().askYesNo(text, caption); }
-void ShowWarning(const QString& text) { Messages().showBox(text, AppTitle(), MessageService::Icon::Warning); }
-void ShowError(const QString& text) { Messages().showBox(text, AppTitle(), MessageService::Icon::Error); }
-void ShowInfo(const QString& text) { Messages().showBox(text, AppTitle(), MessageService::Icon::Information); }
-void ShowPlainMessage(const QString& text) { Messages().showBox(text, AppTitle(), MessageService::Icon::None); }
+void ShowTypedMessage(const QString& text, int kind) {
+    const MessageService::Icon icon = kind == 0   ? MessageService::Icon::Warning
+                                      : kind == 1 ? MessageService::Icon::Error
+                                      : kind == 2 ? MessageService::Icon::Information
+                                                  : MessageService::Icon::None;
+    Messages().showBox(text, AppTitle(), icon);
+}
+void ShowWarning(const QString& text) { ShowTypedMessage(text, 0); }
+void ShowError(const QString& text) { ShowTypedMessage(text, 1); }
+void ShowInfo(const QString& text) { ShowTypedMessage(text, 2); }
+void ShowPlainMessage(const QString& text) { ShowTypedMessage(text, -1); }
 void ShowMessageDialog(const QString& caption, const QString& summary, const QString& details) {
     Messages().showMessageDialog(caption, summary, details);
 }

@@ -25,9 +25,13 @@ void SetMessageService(MessageService* service);
 QString AppTitle();
 
 bool AskYesNo(const QString& text, const QString& caption);
+// An OK box under the application title: kind 0 warning, 1 error, 2 information, any other no icon.
+void ShowTypedMessage(const QString& text, int kind);
 void ShowWarning(const QString& text);
 void ShowError(const QString& text);
 void ShowInfo(const QString& text);
 // A plain box under the application title, without an icon.
 void ShowPlainMessage(const QString& text);
+// The error dialog: caption (empty: the application title), the message (its summary is shown)
+// and the details.
 void ShowMessageDialog(const QString& caption, const QString& summary, const QString& details = {});

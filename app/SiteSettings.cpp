@@ -1,6 +1,7 @@
 #include "app/SiteSettings.h"
 
 #include "app/Globals.h"
+#include "platform/cipher/Cipher.h"
 #include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,9 @@
 namespace {
 std::optional<SiteSettings> g_settings;
 
+// The cipher of the passwords takes its key from these settings.
+const bool g_cipherKeyInstalled = (cipher::setKeySource([] { return SiteSettings::get().cipherKey; }), true);
+
 SiteSettings load() {
     QString path = qEnvironmentVariable("XK_SITE_INI");
     if (path.isEmpty()) {
@@ -43,6 +47,9 @@ SiteSettings load() {
     out.bootstrapPassword =
         file.readString(s, QStringLiteral("BootstrapPassword"), QStringLiteral(XK_DEFAULT_BOOTSTRAP_PASSWORD));
     out.cipherKey = file.readString(s, QStringLiteral("CipherKey"), QStringLiteral(XK_DEFAULT_CIPHER_KEY));
+    out.hospitalName = file.readString(s, QStringLiteral("HospitalName"), QStringLiteral("人民医院"));
+    out.hospitalId = file.readString(s, QStringLiteral("HospitalId"), QStringLiteral("000000"));
+    out.hospitalShortName = file.readString(s, QStringLiteral("HospitalShortName"), QStringLiteral("医院"));
     return out;
 }
 } // namespace

@@ -13,6 +13,10 @@ struct SiteSettings {
     QString bootstrapUser;
     QString bootstrapPassword;
     QString cipherKey;
+    // The hospital when the database names none (XT_YYXX00 without a row).
+    QString hospitalName;
+    QString hospitalId;
+    QString hospitalShortName;
 
     static const SiteSettings& get();
     static void reload();

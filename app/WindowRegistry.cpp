@@ -1,0 +1,139 @@
+#include "app/WindowRegistry.h"
+
+#include "app/MessageService.h"
+#include "app/UnitMain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcRegistry, "xk.windows")
+
+namespace {
+
+struct Entry {
+    QString className;
+    FormFactory factory;
+};
+
+QList<Entry>& registry() {
+    static QList<Entry> entries;
+    return entries;
+}
+
+const Entry* findEntry(const QString& className) {
+    for (const Entry& e : registry())
+        if (e.className.compare(className, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+void showNotRegistered(const QString& name) {
+    ShowError(name + QStringLiteral("没有注册,请在TfrmMain.FormShow中注册! "));
+}
+
+} // namespace
+
+void RegisterFormClass(const QString& className, FormFactory factory) {
+    for (Entry& e : registry())
+        if (e.className.compare(className, Qt::CaseInsensitive) == 0) {
+            e.factory = std::move(factory);
+            return;
+        }
+    registry().append({className, std::move(factory)});
+}
+
+QStringList RegisteredFormClasses() {
+    QStringList names;
+    for (const Entry& e : registry())
+        names << e.className;
+    return names;
+}
+
+bool IsFormClassRegistered(const QString& className) { return findEntry(className) != nullptr; }
+
+void ClearFormRegistry() { registry().clear(); }
+
+QWidget* CreateRegisteredForm(const QString& className) {
+    const Entry* entry = findEntry(className);
+    if (!entry || !entry->factory)
+        return nullptr;
+    try {
+        QWidget* form = entry->factory();
+        if (form && form->objectName().isEmpty())
+            form->setObjectName(entry->className.mid(1));
+        return form;
+    } catch (const std::exception& e) {
+        qCWarning(lcRegistry).noquote() << "creating" << className << "failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcRegistry).noquote() << "creating" << className << "failed";
+    }
+    return nullptr;
+}
+
+QWidget* FindOpenForm(QMdiArea* area, const QString& name) {
+    if (name.isEmpty())
+        return nullptr;
+    if (area) {
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            QWidget* w = sub->widget();
+            if (w && w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+                return w;
+        }
+    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName().compare(name, Qt::CaseInsensitive) == 0 && !qobject_cast<QMdiSubWindow*>(top) &&
+            top->isVisible())
+            return top;
+    return nullptr;
+}
+
+QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
+    if (QWidget* open = FindOpenForm(area, name)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            area->setActiveSubWindow(sub);
+            sub->raise();
+        } else {
+            open->show();
+            open->raise();
+            open->activateWindow();
+        }
+        return open;
+    }
+
+    const Entry* entry = findEntry(QStringLiteral("T") + name);
+    QWidget* form = entry ? CreateRegisteredForm(entry->className) : nullptr;
+    if (!form) {
+        showNotRegistered(name);
+        return nullptr;
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+
+    // A dialog, or a form made a dialog window (the options window), is not a child window.
+    const bool ownWindow = qobject_cast<QDialog*>(form) || form->windowType() == Qt::Dialog || !area;
+    if (ownWindow) {
+        form->show();
+        form->raise();
+        form->activateWindow();
+        return form;
+    }
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(form->objectName());
+    sub->setWindowIcon(form->windowIcon());
+    form->show();
+    sub->show();
+    area->setActiveSubWindow(sub);
+    return form;
+}
+
+QWidget* ShowFormByName(const QString& name) {
+    if (frmMain)
+        return frmMain->ShowFormByName(name);
+    return ShowFormInArea(nullptr, name);
+}

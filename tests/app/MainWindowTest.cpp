@@ -1,0 +1,413 @@
+#include "app/DataModule.h"
+#include "app/GridLayouts.h"
+#include "app/Globals.h"
+#include "app/PublicVars.h"
+#include "app/SessionParameters.h"
+#include "app/TFrmQueryModel.h"
+#include "app/TfrmOperateModel.h"
+#include "app/UnitMain.h"
+#include "app/UserRights.h"
+#include "app/WindowRegistry.h"
+#include "app/WindowTabBar.h"
+#include "platform/publicmodule/PublicModule.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableView>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+class TfrmTestA : public TfrmOperateModel {
+public:
+    TfrmTestA() {
+        setObjectName(QStringLiteral("frmTestA"));
+        setWindowTitle(QStringLiteral("测试窗口A"));
+    }
+};
+class TfrmTestB : public TFrmQueryModel {
+public:
+    TfrmTestB() {
+        setObjectName(QStringLiteral("frmTestB"));
+        setWindowTitle(QStringLiteral("测试窗口B"));
+    }
+};
+
+QAction* topItem(QMenuBar* bar, const QString& caption) {
+    for (QAction* a : bar->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+int countItems(QMenu* menu, const QString& caption) {
+    int n = 0;
+    for (QAction* a : menu->actions())
+        n += a->text() == caption ? 1 : 0;
+    return n;
+}
+
+int countSeparators(QMenu* menu) {
+    int n = 0;
+    for (QAction* a : menu->actions())
+        n += a->isSeparator() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class MainWindowTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ResetSessionParameters();
+        ClearFormRegistry();
+        RegisterFormClass<TfrmTestA>(QStringLiteral("TfrmTestA"));
+        RegisterFormClass<TfrmTestB>(QStringLiteral("TfrmTestB"));
+        MainHooks() = MainWindowHooks();
+        loginAs(1002, 101);
+        main = std::make_unique<TfrmMain>();
+    }
+    void TearDown() override {
+        main.reset();
+        ClearFormRegistry();
+        MainHooks() = MainWindowHooks();
+        LoginUserId = 0;
+        LoginDeptId = 0;
+        DbTest::TearDown();
+    }
+    void loginAs(qint64 user, qint64 dept) {
+        LoginUserId = user;
+        LoginDeptId = dept;
+        LoginUserName = GetEmployeeName(user);
+    }
+    bool shown(const QString& action) {
+        QAction* a = main->Action(action);
+        return a && a->isEnabled() && a->isVisible();
+    }
+    std::unique_ptr<TfrmMain> main;
+};
+
+TEST_F(MainWindowTest, TheTechnicianSeesDailyWorkButNoMaintenance) {
+    ApplyUserRightsAndMenus(main.get());
+    QMenuBar* bar = main->menuBar();
+    EXPECT_TRUE(shown(QStringLiteral("XK_SXGL_JCPX")));
+    EXPECT_TRUE(shown(QStringLiteral("XK_XYRK")));
+    EXPECT_FALSE(shown(QStringLiteral("XK_ZDWH_TYZD")));
+    EXPECT_FALSE(shown(QStringLiteral("XK_ZDWH")));         // the maintenance menu itself
+    EXPECT_FALSE(shown(QStringLiteral("XK_ZDWH_CZRZ")));    // given to no group
+    EXPECT_FALSE(topItem(bar, QStringLiteral("退出(&X)"))->isVisible()); // no sub-items
+    EXPECT_TRUE(topItem(bar, QStringLiteral("窗口(&W)"))->isVisible());
+    EXPECT_TRUE(topItem(bar, QStringLiteral("血液入库(&F)"))->isVisible());
+    // F9 opens the cross-match; here the class is not registered.
+    EXPECT_EQ(main->Action(QStringLiteral("XK_SXGL_JCPX"))->shortcut(), QKeySequence(Qt::Key_F9));
+    main->Action(QStringLiteral("XK_SXGL_JCPX"))->trigger();
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("frmXK_JCPX00没有注册,请在TfrmMain.FormShow中注册! "));
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(MainWindowTest, UserZeroSeesEveryModuleAndTheLabSeesLittle) {
+    loginAs(0, 101);
+    ApplyUserRightsAndMenus(main.get());
+    EXPECT_TRUE(main->Action(QStringLiteral("XK_ZDWH_CZRZ"))->isEnabled());
+    EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH_TYZD")));
+
+    loginAs(2001, 102);
+    main->SwitchUser();
+    EXPECT_TRUE(shown(QStringLiteral("XK_XYGL_JGCL")));
+    EXPECT_FALSE(shown(QStringLiteral("XK_SXGL_JCPX")));
+    EXPECT_FALSE(shown(QStringLiteral("XK_ZDWH_TYZD")));
+    // A first-level menu left without enabled items is hidden, and shown again for a user who has them.
+    EXPECT_FALSE(topItem(main->menuBar(), QStringLiteral("血液入库(&F)"))->isVisible());
+    loginAs(1001, 101);
+    main->SwitchUser();
+    EXPECT_TRUE(topItem(main->menuBar(), QStringLiteral("血液入库(&F)"))->isVisible());
+    EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH_TYZD")));
+    EXPECT_EQ(main->SBarPanels[0]->text(), QStringLiteral("王建华"));
+}
+
+TEST_F(MainWindowTest, AMenuHoldingOnlyASeparatorStaysVisible) {
+    // A group with the transfusion menu but none of its entries.
+    conn().exec(QStringLiteral("INSERT INTO XT_YHZB00 (YGBH00, ZBDM00) VALUES (3001, 'T')"));
+    conn().exec(QStringLiteral("INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) VALUES ('O', 'T', 'O10')"));
+    conn().commit();
+    loginAs(3001, 201);
+    ApplyUserRightsAndMenus(main.get());
+    EXPECT_TRUE(shown(QStringLiteral("XK_SXGL")));
+    EXPECT_FALSE(shown(QStringLiteral("XK_SXGL_JCPX")));
+}
+
+TEST_F(MainWindowTest, ThePerUserFilterNeedsTheParameterAndTheUsersFilterRows) {
+    conn().exec(QStringLiteral("UPDATE XT_XTCS00 SET VALUE0 = ' y' WHERE NAME00 = 'XT_SFSZGLYQX'"));
+    conn().commit();
+    EXPECT_FALSE(UserRightsFilterOn(conn(), 1001, QStringLiteral("O"))); // no filter rows: off
+    conn().exec(QStringLiteral("UPDATE XT_XTCS00 SET VALUE0 = 'Y' WHERE NAME00 = 'XT_SFSZGLYQX'"));
+    conn().exec(QStringLiteral("INSERT INTO xt_qxzbqx (qxzbdm, xtdm00, mkdm00) VALUES ('F1', 'O', 'O15'), ('F1', 'O', 'O10')"));
+    conn().exec(QStringLiteral("INSERT INTO xt_yhqxzb (qxzbdm, ygbh00) VALUES ('F1', 1001)"));
+    conn().commit();
+    ASSERT_TRUE(UserRightsFilterOn(conn(), 1001, QStringLiteral("O")));
+    const QStringList names = UserModuleNames(conn(), 1001, QStringLiteral("O"), true);
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_TRUE(names.contains(QStringLiteral("XK_SXGL_JCPX")));
+    loginAs(1001, 101);
+    ApplyUserRightsAndMenus(main.get());
+    EXPECT_TRUE(shown(QStringLiteral("XK_SXGL_JCPX")));
+    EXPECT_FALSE(shown(QStringLiteral("XK_XYRK")));
+}
+
+TEST_F(MainWindowTest, AddedEntriesAreNotAddedTwiceOnAUserSwitch) {
+    conn().exec(QStringLiteral("INSERT INTO T_TEMPTYPE (F_SYSID, F_TYPEID, F_TYPENAME) VALUES ('O', 1, '血库报表')"));
+    conn().exec(QStringLiteral("INSERT INTO T_CTLTEMP (F_SYSID, F_TEMPID, F_TEMPTYPE, F_TEMPNAME) VALUES ('O', 7, 1, '月报')"));
+    conn().exec(QStringLiteral("INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES "
+                               "('O', 'O$7', 'T7', '血液月报', '1'), ('0', '0@3', 'R3', '用血报表', '1')"));
+    conn().exec(QStringLiteral("INSERT INTO BB_MBLX00 (MBLX00, MBLXMC) VALUES ('1', '报表')"));
+    conn().exec(QStringLiteral("INSERT INTO BB_FR3BB0 (BBID00, BBMC00, ZT0000, MBLX00) VALUES (3, '用血报表', '0', '1')"));
+    conn().commit();
+    int previewed = 0;
+    MainHooks().showTemplatePreview = [&](int id) { previewed = id; };
+    loginAs(0, 101);
+    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main.get());
+
+    QMenuBar* bar = main->menuBar();
+    QAction* report = topItem(bar, QStringLiteral("报表(&R)"));
+    ASSERT_TRUE(report);
+    // Before the last two first-level items (help and exit).
+    const QList<QAction*> tops = bar->actions();
+    EXPECT_EQ(tops.indexOf(report), tops.indexOf(topItem(bar, QStringLiteral("窗口(&W)"))) + 1);
+    QMenu* rm = report->menu();
+    EXPECT_EQ(countItems(rm, QStringLiteral("集成报表")), 1);
+    EXPECT_EQ(countItems(rm, QStringLiteral("血库报表")), 1);
+    QMenu* typeMenu = nullptr;
+    for (QAction* a : rm->actions())
+        if (a->text() == QStringLiteral("血库报表"))
+            typeMenu = a->menu();
+    ASSERT_TRUE(typeMenu);
+    ASSERT_EQ(countItems(typeMenu, QStringLiteral("血液月报")), 1);
+    typeMenu->actions().first()->trigger();
+    EXPECT_EQ(previewed, 7);
+
+    QMenu* help = topItem(bar, QStringLiteral("帮助(&H)"))->menu();
+    EXPECT_EQ(countItems(help, QStringLiteral("消息查询")), 1);
+    QAction* pub = topItem(bar, QStringLiteral("公共模块(&R)"));
+    ASSERT_TRUE(pub);
+    EXPECT_EQ(countItems(pub->menu(), QStringLiteral("职工信息查询")), 1);
+    EXPECT_LE(countSeparators(rm), 1);
+}
+
+TEST_F(MainWindowTest, APublicModuleGetsTheLoginValues) {
+    struct Recorder : publicmodule::PublicModuleLibrary {
+        QString module, badge;
+        qint32 user = -1, dept = -1;
+        int dll_public(const QString& m, const QString&, const QString& b, qint32 u, const QString&, const QString&,
+                       qint32 d, db::Connection*, QApplication*, QScreen*) override {
+            module = m;
+            badge = b;
+            user = u;
+            dept = d;
+            return 1;
+        }
+    } recorder;
+    publicmodule::SetLibrary(&recorder);
+    loginAs(1001, 101);
+    LoginBadgeNo = QStringLiteral("XK01");
+    FillPublicModuleVars();
+    ApplyUserRightsAndMenus(main.get());
+    QMenu* pub = topItem(main->menuBar(), QStringLiteral("公共模块(&R)"))->menu();
+    QAction* item = nullptr;
+    for (QAction* a : pub->actions())
+        if (a->text() == QStringLiteral("科室信息查询"))
+            item = a;
+    ASSERT_TRUE(item);
+    item->trigger();
+    publicmodule::SetLibrary(nullptr);
+    EXPECT_EQ(recorder.module, "PUB_KSXXCX");
+    EXPECT_EQ(recorder.badge, "XK01");
+    EXPECT_EQ(recorder.user, 1001);
+    EXPECT_EQ(recorder.dept, 101);
+}
+
+TEST_F(MainWindowTest, OneWindowPerNameWhateverTheCase) {
+    QWidget* a = main->ShowFormByName(QStringLiteral("frmTestA"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(main->ShowFormByName(QStringLiteral("FRMTESTA")), a);
+    EXPECT_EQ(main->ShowFormByName(QStringLiteral("frmtesta")), a);
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(IsFormClassRegistered(QStringLiteral("tfrmtestb")));
+    QWidget* b = ShowFormByName(QStringLiteral("frmTestB"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(main->ShowFormByName(QStringLiteral("frmTestA")), a);
+    EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), a);
+
+    EXPECT_EQ(main->ShowFormByName(QStringLiteral("frmNope")), nullptr);
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("frmNope没有注册,请在TfrmMain.FormShow中注册! "));
+    RecordingMessageService::global().clear();
+
+    // A closed window is freed; opening it again makes a new one.
+    QPointer<QWidget> guard(a);
+    a->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+    QWidget* again = main->ShowFormByName(QStringLiteral("frmTestA"));
+    EXPECT_TRUE(again);
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 2);
+}
+
+TEST_F(MainWindowTest, AFormThatFailsWhileCreatedAnswersNotRegistered) {
+    RegisterFormClass(QStringLiteral("TfrmBroken"), []() -> QWidget* { throw std::runtime_error("no table"); });
+    EXPECT_EQ(main->ShowFormByName(QStringLiteral("frmBroken")), nullptr);
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("frmBroken没有注册,请在TfrmMain.FormShow中注册! "));
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(MainWindowTest, TheExitQuestion) {
+    int logouts = 0;
+    MainHooks().writeLogoutRecord = [&] { ++logouts; };
+    RecordingMessageService::global().answer({false});
+    QCloseEvent no;
+    QCoreApplication::sendEvent(main.get(), &no);
+    EXPECT_FALSE(no.isAccepted());
+    EXPECT_EQ(logouts, 0);
+    EXPECT_EQ(RecordingMessageService::global().shown.last().caption, QStringLiteral("退出系统"));
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("真得要退出该系统吗?"));
+
+    RecordingMessageService::global().answer({true});
+    MainHooks().writeLogoutRecord = [&] {
+        ++logouts;
+        throw db::DbError(QStringLiteral("gone"));
+    };
+    QCloseEvent yes;
+    QCoreApplication::sendEvent(main.get(), &yes);
+    EXPECT_TRUE(yes.isAccepted()); // the program ends also when the logout record fails
+    EXPECT_EQ(logouts, 1);
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(MainWindowTest, TheTabBarFollowsTheOpenWindows) {
+    TWindowTabBar* bar = CreateWindowTabBar(main.get());
+    EXPECT_EQ(bar->Timer->interval(), 200);
+    RegisterFormClass(QStringLiteral("TfrmTestC"), [] {
+        auto* w = new TfrmOperateModel;
+        w->setObjectName(QStringLiteral("frmTestC"));
+        w->setWindowTitle(QStringLiteral("测试窗口C"));
+        return static_cast<QWidget*>(w);
+    });
+    main->ShowFormByName(QStringLiteral("frmTestA"));
+    QWidget* b = main->ShowFormByName(QStringLiteral("frmTestB"));
+    main->ShowFormByName(QStringLiteral("frmTestC"));
+    bar->WindowTabTimer();
+    EXPECT_EQ(bar->TabNames(), QStringList({"frmTestA", "frmTestB", "frmTestC"}));
+    EXPECT_EQ(bar->Tabs->tabText(1), QStringLiteral("测试窗口B"));
+    EXPECT_EQ(bar->Tabs->currentIndex(), 2);
+    EXPECT_TRUE(bar->Tabs->tabIcon(0).isNull());
+
+    // Choosing a tab brings its window to the front.
+    bar->Tabs->setCurrentIndex(0);
+    EXPECT_EQ(main->MdiArea->activeSubWindow()->widget()->objectName(), QStringLiteral("frmTestA"));
+
+    b->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The timer removes the tab within 200 ms.
+    QElapsedTimer clock;
+    clock.start();
+    while (bar->TabNames().size() != 2 && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(bar->TabNames(), QStringList({"frmTestA", "frmTestC"}));
+
+    // "关闭" closes the window of the tab pressed last.
+    bar->RememberedName = QStringLiteral("FRMTESTC");
+    bar->CloseTabMenuClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bar->WindowTabTimer();
+    EXPECT_EQ(bar->TabNames(), QStringList({"frmTestA"}));
+}
+
+TEST_F(MainWindowTest, AQueryWindowClosesAndFreesItselfByItsExitButton) {
+    auto* b = static_cast<TfrmTestB*>(main->ShowFormByName(QStringLiteral("frmTestB")));
+    QPointer<QWidget> guard(b);
+    b->BtnExitClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+class GridLayoutTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        window.setObjectName(QStringLiteral("FrmXK_XYKCCX"));
+        grid = new QTableView(&window);
+        grid->setObjectName(QStringLiteral("DBGridEh1"));
+        model.setColumnCount(5);
+        grid->setModel(&model);
+        LoginUserId = 1001;
+        LoginDeptId = 101;
+    }
+    void TearDown() override {
+        LoginUserId = 0;
+        LoginDeptId = 0;
+        DbTest::TearDown();
+    }
+    QStringList hidden() {
+        QStringList h;
+        for (int i = 0; i < model.columnCount(); ++i)
+            h << (grid->isColumnHidden(i) ? "N" : "Y");
+        return h;
+    }
+    QWidget window;
+    QTableView* grid = nullptr;
+    QStandardItemModel model;
+    const QString sys = QStringLiteral("临床输血管理系统");
+};
+
+TEST_F(GridLayoutTest, RoundTripPerUserAndDepartment) {
+    grid->setColumnHidden(1, true);
+    SaveGridColumnLayout(grid, sys, QStringLiteral(" FrmXK_XYKCCX "));
+    const QList<QVariantMap> rows = conn().rows(QStringLiteral(
+        "SELECT LS0000, SFXS00, DLXTMC, CTMC00, DBGRIN FROM XT_ZDYLXS WHERE YGBH00 = 1001 AND BMBH00 = 101 ORDER BY LS0000"));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[1].value("SFXS00").toString(), "N");
+    EXPECT_EQ(rows[4].value("LS0000").toInt(), 4);
+    EXPECT_EQ(rows[0].value("CTMC00").toString(), "FrmXK_XYKCCX");
+    EXPECT_FALSE(conn().inTransaction());
+
+    grid->setColumnHidden(1, false);
+    LoadGridColumnLayout(sys, &window);
+    EXPECT_EQ(hidden(), QStringList({"Y", "N", "Y", "Y", "Y"}));
+
+    // Another department or another user keeps the designed columns.
+    grid->setColumnHidden(1, false);
+    LoginDeptId = 102;
+    LoadGridColumnLayout(sys, &window);
+    EXPECT_EQ(hidden(), QStringList({"Y", "Y", "Y", "Y", "Y"}));
+    LoginDeptId = 101;
+    LoginUserId = 1002;
+    LoadGridColumnLayout(sys, &window);
+    EXPECT_EQ(hidden(), QStringList({"Y", "Y", "Y", "Y", "Y"}));
+}
+
+TEST_F(GridLayoutTest, OnlyNHidesAndColumnsBeyondTheGridAreSkipped) {
+    conn().exec(QStringLiteral("INSERT INTO XT_ZDYLXS (YGBH00, BMBH00, DLXTMC, CTMC00, DBGRIN, LS0000, SFXS00) VALUES "
+                               "(1001, 101, :S, 'FrmXK_XYKCCX', 'DBGridEh1', 0, ''), "
+                               "(1001, 101, :S, 'FrmXK_XYKCCX', 'DBGridEh1', 2, 'N'), "
+                               "(1001, 101, :S, 'FrmXK_XYKCCX', 'DBGridEh1', 9, 'N')"),
+                {{QStringLiteral("S"), sys}});
+    conn().commit();
+    grid->setColumnHidden(0, true);
+    LoadGridColumnLayout(sys, &window);
+    EXPECT_EQ(hidden(), QStringList({"Y", "Y", "N", "Y", "Y"}));
+}

@@ -1,0 +1,141 @@
+#include "app/DataModule.h"
+#include "app/Globals.h"
+#include "app/SessionParameters.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+class SessionParametersTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ResetSessionParameters();
+        ClearTerminateRequest();
+        LoginUserId = 1002;
+        conn().exec(QStringLiteral("DELETE FROM XT_XTCS00"));
+        conn().commit();
+    }
+    void TearDown() override {
+        ResetSessionParameters();
+        LoginUserId = 0;
+        DbTest::TearDown();
+    }
+    void store(const QString& key, const QString& value) {
+        conn().exec(QStringLiteral("INSERT INTO XT_XTCS00 (NAME00, VALUE0) VALUES (:K, :V)"),
+                    {{QStringLiteral("K"), key}, {QStringLiteral("V"), value}});
+        conn().commit();
+    }
+};
+
+TEST_F(SessionParametersTest, WithoutRowsEveryParameterKeepsItsDefault) {
+    InitSessionParameters();
+    EXPECT_EQ(ParamXK_XYYXQTSTS, 0);
+    EXPECT_EQ(ParamXK_SFZJCJHQS, "N");
+    EXPECT_EQ(ParamXK_JCPXMFPP, "Y");
+    EXPECT_EQ(ParamXK_JCPXFF1MC, "");
+    EXPECT_EQ(ParamXK_SFDYBLFYHBD, "Y");
+    EXPECT_EQ(ParamXK_XYRKDRLJ, ExePath);
+    EXPECT_EQ(SessionParameterTable().size(), 52);
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
+    EXPECT_FALSE(TerminateRequested());
+}
+
+TEST_F(SessionParametersTest, EachConversionOfTheTable) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"XK_SFZJCJHQS", " n ", QStringLiteral("n")},     // trimmed keeps the case
+        {"XK_JCPXMFPP", " y ", QStringLiteral("Y")},      // trimmed, upper
+        {"XK_KCCXZTSZ", " a ", QStringLiteral(" a ")},    // as stored
+        {"XK_XYYXQTSTS", " 5 ", 5},                       // integer
+        {"XK_SXSQBGDJ", "  3", 3},                        // integer of the trimmed text
+        {"YJ_XMCXZJTF", " yes", QStringLiteral("Y")},     // first character
+        {"XK_XYRKDRLJ", "/srv/import/", QStringLiteral("/srv/import/")},
+        {"XK_JCPXFF2MC", " 盐水法 ", QStringLiteral("盐水法")},
+    };
+    for (const Case& c : cases)
+        store(QLatin1String(c.key), QString::fromUtf8(c.stored));
+    InitSessionParameters();
+    for (const Case& c : cases)
+        EXPECT_EQ(SessionParameterValue(QLatin1String(c.key)), c.expected) << c.key;
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
+}
+
+TEST_F(SessionParametersTest, ABadValueKeepsItsDefaultIsNamedAndTheRestLoads) {
+    store(QStringLiteral("XK_XYYXQTSTS"), QStringLiteral("七天"));
+    store(QStringLiteral("YJ_XMYXTS"), QStringLiteral("15"));
+    store(QStringLiteral("XK_JCPXMFPP"), QStringLiteral("n"));
+    store(QStringLiteral("YJ_XMCXZJTF"), QStringLiteral("  ")); // no first character: default, no warning
+    InitSessionParameters();
+    EXPECT_EQ(ParamXK_XYYXQTSTS, 0);
+    EXPECT_EQ(ParamYJ_XMYXTS, 15);
+    EXPECT_EQ(ParamXK_JCPXMFPP, "N");
+    EXPECT_EQ(ParamYJ_XMCXZJTF, "N");
+    ASSERT_EQ(RecordingMessageService::global().shown.size(), 1);
+    const QString warning = RecordingMessageService::global().last();
+    EXPECT_TRUE(warning.contains(QStringLiteral("XK_XYYXQTSTS"))) << warning.toStdString();
+    EXPECT_FALSE(warning.contains(QStringLiteral("YJ_XMCXZJTF")));
+    RecordingMessageService::global().clear();
+}
+
+TEST_F(SessionParametersTest, UserPreferencesVersionAndServerDate) {
+    InitSessionParameters();
+    EXPECT_EQ(CurUser.LookupColumn, "拼音码");
+    EXPECT_EQ(CurUser.MatchMode, "Y");
+    EXPECT_EQ(CurUser.RowCount, "30");
+    EXPECT_EQ(CurUser.ImeName, "王码五笔型");
+    EXPECT_EQ(SystemVersion, "03.01.00127");
+    EXPECT_TRUE(ServerDate.isValid());
+
+    conn().exec(QStringLiteral("INSERT INTO XT_YHCS00 (YGBH00, NAME00, VALUE0) VALUES "
+                               "(1002, 'FZSRF0', ' 五笔码 '), (1002, 'IPTDRT', '完全模糊匹配'), (1002, 'RTNRUM', ' 50')"));
+    conn().commit();
+    InitSessionParameters();
+    EXPECT_EQ(CurUser.LookupColumn, "五笔码");
+    EXPECT_EQ(CurUser.MatchMode, "完全模糊匹配");
+    EXPECT_EQ(CurUser.RowCount, " 50"); // as stored
+}
+
+TEST_F(SessionParametersTest, TheBloodBankTriggersAreFoundAndEnabled) {
+    QStringList enabled, broken;
+    conn().dialect().triggerStates(conn(), QStringLiteral("TR_BM_%"), &enabled, &broken);
+    EXPECT_FALSE(enabled.isEmpty());
+    EXPECT_TRUE(broken.isEmpty());
+    InitSessionParameters();
+    EXPECT_FALSE(TerminateRequested());
+}
+
+TEST(LookupPreferenceTest, ColumnsMatchModesAndRowCounts) {
+    struct Case {
+        const char* column;
+        const char* match;
+        const char* rows;
+        const char* field;
+        const char* mode;
+        bool hasRows;
+        bool validRows;
+        int rowCount;
+    };
+    const Case cases[] = {
+        {"五笔码", "完全模糊匹配", "30", "svWBM", "pvWQPP", true, true, 30},
+        {"编码", "向后模糊匹配", " 12 ", "svBM", "pvXHPP", true, true, 12},
+        {"名称", "Y", "", "svMC", "pvQHPP", false, false, 0},
+        {"拼音码", "前后模糊匹配", "abc", "svPYM", "pvQHPP", true, false, 0},
+        {"别的", "别的", "7", "", "pvQHPP", true, true, 7},
+    };
+    for (const Case& c : cases) {
+        TUser u;
+        u.LookupColumn = QString::fromUtf8(c.column);
+        u.MatchMode = QString::fromUtf8(c.match);
+        u.RowCount = QString::fromUtf8(c.rows);
+        const LookupPreference p = LookupPreferenceOf(u);
+        EXPECT_EQ(p.inputField, QLatin1String(c.field)) << c.column;
+        EXPECT_EQ(p.matchMode, QLatin1String(c.mode)) << c.match;
+        EXPECT_EQ(p.hasRowCount, c.hasRows) << c.rows;
+        EXPECT_EQ(p.rowCountValid, c.validRows) << c.rows;
+        if (c.validRows)
+            EXPECT_EQ(p.rowCount, c.rowCount);
+    }
+}
