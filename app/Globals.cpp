@@ -32,9 +32,3 @@ QString IniOTHER_KPKH;
 QString IniOTHER_IPDZ;
 QString DBPassword;
 
-qint64 LoginUserId = 0;
-QString LoginUserName;
-QString LoginBadgeNo;
-QString LoginDeptName;
-qint64 LoginDeptId = 0;
-QString HospitalName;

@@ -47,10 +47,5 @@ inline const char* kProgramVersion = "03.01.00127";
 // connection, never logged or shown.
 extern QString DBPassword;
 
-// The session of the logged-in user, set by the login and by a switch of user.
-extern qint64 LoginUserId;
-extern QString LoginUserName;
-extern QString LoginBadgeNo;
-extern QString LoginDeptName;
-extern qint64 LoginDeptId;
-extern QString HospitalName;
+// The session of the logged-in user.
+#include "app/Session.h"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/reportengine/Document.h"
+#include "platform/reportengine/Report.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QLabel;
+
+namespace rep {
+class PreviewWidget;
+}
+
+// The report engine's preview window "打印预览": the recorded pages with thumbnails, page
+// navigation, zoom, printing a page range to a chosen printer and export to PDF.
+class TfrmReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmReportPreview(const rep::Document& doc, QWidget* parent = nullptr);
+
+    rep::PreviewWidget* preview() const { return m_preview; }
+    QComboBox* zoomCombo() const { return m_zoom; }
+
+    // The print dialog, then the chosen pages on the chosen printer.
+    void printWithDialog();
+    // Export to a PDF file chosen in a dialog; exportPdf writes to the given path and says so
+    // when it fails.
+    void exportPdfWithDialog();
+    bool exportPdf(const QString& path);
+    // Zoom by the zoom list's text: "整页", "适合宽度", "适合高度" or a percentage.
+    void applyZoomText(const QString& text);
+
+private:
+    void updatePageField();
+
+    rep::PreviewWidget* m_preview = nullptr;
+    QComboBox* m_zoom = nullptr;
+    QLineEdit* m_page = nullptr;
+    QLabel* m_pages = nullptr;
+};
+
+// Shows the preview modally. Tests install a hook to see what would be shown.
+using PreviewHook = std::function<void(const rep::Document& doc)>;
+void SetReportPreviewHook(PreviewHook hook);
+void ShowReportPreview(const rep::Document& doc, QWidget* parent = nullptr);
+
+// Print flag 1 prints on the default printer without a dialog (`copies` times), 0 previews.
+// A failed print says so through the message service and returns false.
+bool OutputReport(const rep::Document& doc, int printFlag, int copies = 1, QWidget* parent = nullptr);
