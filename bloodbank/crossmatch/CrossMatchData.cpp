@@ -1,0 +1,250 @@
+#include "bloodbank/crossmatch/CrossMatchData.h"
+
+#include <QHash>
+
+namespace {
+
+QString Text(const QVariantMap& v, const char* key) { return v.value(QString::fromLatin1(key)).toString(); }
+
+QVariant NullIfBlank(const QVariant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : v;
+}
+
+QString Key(const MatchRow& r) { return r.SQDH00 + QChar(0x1f) + r.XDBH00; }
+
+bool SameValues(const MatchRow& a, const MatchRow& b) {
+    return MatchRowValues(a) == MatchRowValues(b);
+}
+
+} // namespace
+
+std::optional<CrossMatchProductRule> DbBagPickLookups::RuleOf(const QString& productName) {
+    const QList<QVariantMap> rows = m_c.rows(
+        m_c.limitRows(QStringLiteral("SELECT a.SFJCPX, a.SFTXPX FROM XK_JCPXGZ a "
+                                     "JOIN VW_XK_XYPZBM b ON b.XYPZID = a.XYPZID WHERE b.XYPZMC = :XYPZMC"),
+                      1),
+        {{QStringLiteral("XYPZMC"), productName}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return CrossMatchProductRule{Text(rows[0], "SFJCPX"), Text(rows[0], "SFTXPX")};
+}
+
+QString DbBagPickLookups::SoonerExpiringBag(const StockBag& bag, const QString& today) {
+    // The soonest of them is offered.
+    const QVariant v = m_c.scalar(
+        m_c.limitRows(QStringLiteral("SELECT a.XDBH00 FROM XK_XYRK00 a "
+                                     "WHERE a.XYPZMC = :XYPZMC AND a.XX0000 = :XX0000 AND a.RHXX00 = :RHXX00 "
+                                     "AND a.CKZT00 = '0' AND a.RKZT00 = '1' "
+                                     "AND a.YXRQ00 < :YXRQ00 AND a.YXRQ00 >= :TODAY AND a.XDBH00 <> :XDBH00 "
+                                     "AND NOT EXISTS (SELECT 1 FROM XK_JCPXBG b WHERE b.XDBH00 = a.XDBH00) "
+                                     "ORDER BY a.YXRQ00, a.XDBH00"),
+                      1),
+        {{QStringLiteral("XYPZMC"), bag.XYPZMC},
+         {QStringLiteral("XX0000"), bag.XX0000},
+         {QStringLiteral("RHXX00"), bag.RHXX00},
+         {QStringLiteral("YXRQ00"), bag.YXRQ00},
+         {QStringLiteral("TODAY"), today},
+         {QStringLiteral("XDBH00"), bag.XDBH00}});
+    return v.toString();
+}
+
+QString DbBagPickLookups::BagUsedBy(const QString& bagNo) {
+    const QList<QVariantMap> rows = m_c.rows(
+        m_c.limitRows(QStringLiteral("SELECT c.XM0000, c.ZYH000 FROM XK_JCPXBG a "
+                                     "JOIN XK_SXSQ00 b ON b.SQDH00 = a.SQDH00 "
+                                     "JOIN ZY_BRXXB0 c ON c.ZYID00 = b.ZYID00 WHERE a.XDBH00 = :XDBH00"),
+                      1),
+        {{QStringLiteral("XDBH00"), bagNo}});
+    if (rows.isEmpty())
+        return {};
+    return Text(rows[0], "XM0000") + QLatin1Char('(') + Text(rows[0], "ZYH000") + QLatin1Char(')');
+}
+
+QVariant DbBagPickLookups::MethodNumber(const QString& methodName) {
+    const QVariant v = m_c.scalar(QStringLiteral("SELECT NBBH00 FROM BM_TYZD00 WHERE ZDMC00 = '交叉配血方法' "
+                                                 "AND MC0000 = :MC0000"),
+                                  {{QStringLiteral("MC0000"), methodName}});
+    return v.isValid() && !v.isNull() ? v : QVariant(0);
+}
+
+StockBag StockBagFromValues(const QVariantMap& v) {
+    StockBag b;
+    b.XDBH00 = Text(v, "XDBH00");
+    b.XYPZMC = Text(v, "XYPZMC");
+    b.XX0000 = Text(v, "XX0000");
+    b.RHXX00 = Text(v, "RHXX00");
+    b.RKSL00 = v.value(QStringLiteral("RKSL00")).toDouble();
+    b.RKDW00 = Text(v, "RKDW00");
+    b.XXZXM0 = Text(v, "XXZXM0");
+    b.YXRQ00 = Text(v, "YXRQ00");
+    b.YXRQ01 = Text(v, "YXRQ01");
+    return b;
+}
+
+MatchRow MatchRowFromValues(const QVariantMap& v) {
+    MatchRow r;
+    r.SQDH00 = Text(v, "SQDH00");
+    r.XDBH00 = Text(v, "XDBH00");
+    r.XXZXM0 = Text(v, "XXZXM0");
+    r.XX0000 = Text(v, "XX0000");
+    r.RHXX00 = Text(v, "RHXX00");
+    r.RKSL00 = v.value(QStringLiteral("RKSL00")).toDouble();
+    r.RKDW00 = Text(v, "RKDW00");
+    r.JCPXZT = Text(v, "JCPXZT");
+    r.SFXYSY = v.contains(QStringLiteral("SFXYSY")) ? Text(v, "SFXYSY") : MatchStateText(r.JCPXZT);
+    r.FJXDXX = Text(v, "FJXDXX");
+    r.FJXDRH = Text(v, "FJXDRH");
+    r.FFID00 = NullIfBlank(v.value(QStringLiteral("FFID00")));
+    r.FFID01 = NullIfBlank(v.value(QStringLiteral("FFID01")));
+    r.FFID02 = NullIfBlank(v.value(QStringLiteral("FFID02")));
+    r.ZCJG00 = Text(v, "ZCJG00");
+    r.ZCJG01 = Text(v, "ZCJG01");
+    r.ZCJG02 = Text(v, "ZCJG02");
+    r.CCJG00 = Text(v, "CCJG00");
+    r.CCJG01 = Text(v, "CCJG01");
+    r.CCJG02 = Text(v, "CCJG02");
+    return r;
+}
+
+QVariantMap MatchRowValues(const MatchRow& r) {
+    return {
+        {QStringLiteral("SQDH00"), r.SQDH00}, {QStringLiteral("XDBH00"), r.XDBH00},
+        {QStringLiteral("XXZXM0"), r.XXZXM0}, {QStringLiteral("XX0000"), r.XX0000},
+        {QStringLiteral("RHXX00"), r.RHXX00}, {QStringLiteral("RKSL00"), r.RKSL00},
+        {QStringLiteral("RKDW00"), r.RKDW00}, {QStringLiteral("SFXYSY"), r.SFXYSY},
+        {QStringLiteral("JCPXZT"), r.JCPXZT}, {QStringLiteral("FJXDXX"), r.FJXDXX},
+        {QStringLiteral("FJXDRH"), r.FJXDRH}, {QStringLiteral("FFID00"), r.FFID00},
+        {QStringLiteral("FFID01"), r.FFID01}, {QStringLiteral("FFID02"), r.FFID02},
+        {QStringLiteral("ZCJG00"), r.ZCJG00}, {QStringLiteral("ZCJG01"), r.ZCJG01},
+        {QStringLiteral("ZCJG02"), r.ZCJG02}, {QStringLiteral("CCJG00"), r.CCJG00},
+        {QStringLiteral("CCJG01"), r.CCJG01}, {QStringLiteral("CCJG02"), r.CCJG02},
+    };
+}
+
+MatchRequest MatchRequestFromValues(const QVariantMap& v) {
+    MatchRequest r;
+    r.SQDH00 = Text(v, "SQDH00");
+    r.XX0000 = Text(v, "XX0000");
+    r.SXCF00 = Text(v, "SXCF00");
+    r.SXDW00 = Text(v, "SXDW00");
+    const QVariant q = v.value(QStringLiteral("SXSL00"));
+    r.SXSL00 = q.isNull() || q.toString().isEmpty() ? QVariant() : QVariant(q.toDouble());
+    return r;
+}
+
+QString StockSelect(const StockFilter& f, db::Params& params) {
+    QString sql = QStringLiteral("SELECT * FROM VW_XK_XYKC00 WHERE ");
+    if (!f.bagNo.isEmpty()) {
+        sql += QStringLiteral("XDBH00 LIKE :XDBH00");
+        params.insert(QStringLiteral("XDBH00"), f.bagNo);
+    } else if (f.fuzzy) {
+        sql += QStringLiteral("XYPZMC LIKE :XYPZMC AND XX0000 LIKE :XX0000 AND RHXX00 LIKE :RHXX00");
+        const auto any = [](const QString& s) { return s.isEmpty() ? QStringLiteral("%%") : s; };
+        params.insert(QStringLiteral("XYPZMC"), f.product + QLatin1Char('%'));
+        params.insert(QStringLiteral("XX0000"), f.group + QLatin1Char('%'));
+        params.insert(QStringLiteral("RHXX00"), any(f.rh));
+    } else {
+        sql += QStringLiteral("XYPZMC LIKE :XYPZMC AND XX0000 = :XX0000 AND RHXX00 = :RHXX00");
+        params.insert(QStringLiteral("XYPZMC"), f.product);
+        params.insert(QStringLiteral("XX0000"), f.group);
+        params.insert(QStringLiteral("RHXX00"), f.rh);
+    }
+    return sql + QStringLiteral(" ORDER BY YXRQ00");
+}
+
+QList<MatchRow> ReadMatchRows(db::Connection& c, const QString& requestNo) {
+    QList<MatchRow> rows;
+    for (const QVariantMap& v : c.rows(QStringLiteral("SELECT * FROM VW_XK_JCPXBG WHERE SQDH00 = :SQDH00 ORDER BY XDBH00"),
+                                       {{QStringLiteral("SQDH00"), requestNo}}))
+        rows << MatchRowFromValues(v);
+    return rows;
+}
+
+MatchChanges DiffMatchRows(const QList<MatchRow>& original, const QList<MatchRow>& current) {
+    MatchChanges changes;
+    QHash<QString, const MatchRow*> before;
+    for (const MatchRow& r : original)
+        before.insert(Key(r), &r);
+    QHash<QString, bool> seen;
+    for (const MatchRow& r : current) {
+        const QString key = Key(r);
+        seen.insert(key, true);
+        const MatchRow* old = before.value(key);
+        if (!old)
+            changes.inserted << r;
+        else if (!SameValues(*old, r))
+            changes.updated << r;
+    }
+    for (const MatchRow& r : original) {
+        if (!seen.contains(Key(r)))
+            changes.deleted << r;
+    }
+    return changes;
+}
+
+void MarkRowsTested(QList<MatchRow>& rows) {
+    for (MatchRow& r : rows) {
+        if (r.JCPXZT == QLatin1String("1")) {
+            r.JCPXZT = QStringLiteral("2");
+            r.SFXYSY = MatchStateText(r.JCPXZT);
+        }
+    }
+}
+
+void ApplyMatchChanges(db::Connection& c, const MatchChanges& changes) {
+    const auto values = [](const MatchRow& r) {
+        return db::Params{
+            {QStringLiteral("SQDH00"), r.SQDH00},
+            {QStringLiteral("XDBH00"), r.XDBH00},
+            {QStringLiteral("JCPXZT"), r.JCPXZT},
+            {QStringLiteral("FFID00"), r.FFID00},
+            {QStringLiteral("FFID01"), r.FFID01},
+            {QStringLiteral("FFID02"), r.FFID02},
+            {QStringLiteral("ZCJG00"), db::textOrNull(r.ZCJG00)},
+            {QStringLiteral("ZCJG01"), db::textOrNull(r.ZCJG01)},
+            {QStringLiteral("ZCJG02"), db::textOrNull(r.ZCJG02)},
+            {QStringLiteral("CCJG00"), db::textOrNull(r.CCJG00)},
+            {QStringLiteral("CCJG01"), db::textOrNull(r.CCJG01)},
+            {QStringLiteral("CCJG02"), db::textOrNull(r.CCJG02)},
+            {QStringLiteral("FJXDXX"), db::textOrNull(r.FJXDXX)},
+            {QStringLiteral("FJXDRH"), db::textOrNull(r.FJXDRH)},
+        };
+    };
+    for (const MatchRow& r : changes.deleted)
+        c.exec(QStringLiteral("DELETE FROM XK_JCPXBG WHERE SQDH00 = :SQDH00 AND XDBH00 = :XDBH00"),
+               {{QStringLiteral("SQDH00"), r.SQDH00}, {QStringLiteral("XDBH00"), r.XDBH00}});
+    for (const MatchRow& r : changes.updated)
+        c.exec(QStringLiteral("UPDATE XK_JCPXBG SET JCPXZT = :JCPXZT, FFID00 = :FFID00, FFID01 = :FFID01, "
+                              "FFID02 = :FFID02, ZCJG00 = :ZCJG00, ZCJG01 = :ZCJG01, ZCJG02 = :ZCJG02, "
+                              "CCJG00 = :CCJG00, CCJG01 = :CCJG01, CCJG02 = :CCJG02, FJXDXX = :FJXDXX, "
+                              "FJXDRH = :FJXDRH WHERE SQDH00 = :SQDH00 AND XDBH00 = :XDBH00"),
+               values(r));
+    for (const MatchRow& r : changes.inserted)
+        c.exec(QStringLiteral("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT, FFID00, FFID01, FFID02, ZCJG00, "
+                              "ZCJG01, ZCJG02, CCJG00, CCJG01, CCJG02, FJXDXX, FJXDRH) VALUES (:SQDH00, :XDBH00, "
+                              ":JCPXZT, :FFID00, :FFID01, :FFID02, :ZCJG00, :ZCJG01, :ZCJG02, :CCJG00, :CCJG01, "
+                              ":CCJG02, :FJXDXX, :FJXDRH)"),
+               values(r));
+}
+
+void SaveCrossMatch(db::Connection& c, const QString& requestNo, const std::function<void(db::Connection&)>& applyRows,
+                    const CrossMatchSignoff& signoff) {
+    try {
+        applyRows(c);
+        // A request issued or cancelled meanwhile (from another workstation) is not put back.
+        QSqlQuery update = c.exec(
+            QStringLiteral("UPDATE XK_SXSQ00 SET SQZT00 = '2', PXBGRQ = :PXBGRQ, PXBGSJ = :PXBGSJ, "
+                           "PXYGBH = :PXYGBH, PXFHXM = :PXFHXM WHERE SQDH00 = :SQDH00 AND SQZT00 IN ('0', '1', '2')"),
+               {{QStringLiteral("PXBGRQ"), signoff.date},
+                {QStringLiteral("PXBGSJ"), signoff.time},
+                {QStringLiteral("PXYGBH"), signoff.matcher},
+                {QStringLiteral("PXFHXM"), db::textOrNull(signoff.checker.trimmed())},
+                {QStringLiteral("SQDH00"), requestNo}});
+        if (update.numRowsAffected() != 1)
+            throw db::DbError(QStringLiteral("申请单%1已发血或已作废，不能保存配血结果!").arg(requestNo));
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+}
