@@ -16,9 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-DictionaryMaintenanceForm::DictionaryMaintenanceForm(QWidget* parent) : QWidget(parent), m_model(new HeldEditsModel(this)) {
-    setAttribute(Qt::WA_DeleteOnClose);
-}
+DictionaryMaintenanceForm::DictionaryMaintenanceForm(QWidget* parent)
+    : TFrmQueryModel(parent), m_model(new HeldEditsModel(this)) {}
 
 void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QString& comboName, const QString& gridName) {
     auto* root = new QVBoxLayout(this);
@@ -97,22 +96,15 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     connect(BtnSave, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnSaveClick);
     connect(BtnCancel, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnCancelClick);
     connect(BtnRefresh, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnRefreshClick);
-    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnExit, &QPushButton::clicked, this, &TFrmQueryModel::BtnExitClick);
     connect(Combo, &QComboBox::currentIndexChanged, this, [this] {
         if (Combo->currentIndex() >= 0)
             Query();
     });
 }
 
-void DictionaryMaintenanceForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void DictionaryMaintenanceForm::FormShow() {
+    TFrmQueryModel::FormShow();
     FillCombo();
     m_grid->setCurrentIndex(m_model->index(0, 0));
     SetButtonState(QStringLiteral("BROWSE"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "app/TFrmQueryModel.h"
 
 class GridFooter;
 class HeldEditsModel;
@@ -12,7 +12,7 @@ class TSkinExpandComboBox;
 // The design shared by the maintenance windows of the general dictionary and of the lab-report
 // items: a type (or report) combo, a grid with held edits saved in one transaction, the
 // modes "BROWSE", "Add" and "Edit" and the checks before saving.
-class DictionaryMaintenanceForm : public QWidget {
+class DictionaryMaintenanceForm : public TFrmQueryModel {
     Q_OBJECT
 public:
     explicit DictionaryMaintenanceForm(QWidget* parent = nullptr);
@@ -23,7 +23,7 @@ public:
     QTableView* Grid() const { return m_grid; }
     GridFooter* Footer() const { return m_footer; }
 
-    virtual void FormShow();
+    void FormShow() override;
     void SetButtonState(const QString& mode);
     void BtnAddClick();
     void BtnEditClick();
@@ -57,12 +57,10 @@ protected:
     bool SavingPossible() const { return m_mode.compare(QStringLiteral("BROWSE"), Qt::CaseInsensitive) != 0; }
     void SetInitials(int row, const QString& name, const QString& pyColumn, const QString& wbColumn);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
     HeldEditsModel* m_model;
     QTableView* m_grid = nullptr;
     GridFooter* m_footer = nullptr;
     QLabel* m_comboLabel = nullptr;
     QString m_mode = QStringLiteral("BROWSE");
-    bool m_shown = false;
 };
