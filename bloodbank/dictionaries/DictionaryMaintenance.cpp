@@ -5,6 +5,7 @@
 #include "app/HeldEditsModel.h"
 #include "app/MessageService.h"
 #include "bloodbank/FormParts.h"
+#include "reports/UnitPrintGrid.h"
 #include "controls/ExpandComboBox.h"
 
 #include <QColor>
@@ -83,7 +84,7 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     m_grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: blue; }"));
     m_grid->installEventFilter(this);
     root->addWidget(m_grid);
-    m_footer = new GridFooter(m_grid, this);
+    m_footer = new GridFooterStrip(m_grid, this);
     root->addWidget(m_footer);
 
     m_model->setRowColor([](const HeldEditsModel& m, int row) -> QVariant {
@@ -97,6 +98,7 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     connect(BtnCancel, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnCancelClick);
     connect(BtnRefresh, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnRefreshClick);
     connect(BtnExit, &QPushButton::clicked, this, &TFrmQueryModel::BtnExitClick);
+    connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintGrid(m_grid, PrintTitle(), QString(), QString()); });
     connect(Combo, &QComboBox::currentIndexChanged, this, [this] {
         if (Combo->currentIndex() >= 0)
             Query();

@@ -2,7 +2,7 @@
 
 #include "app/TFrmQueryModel.h"
 
-class GridFooter;
+class GridFooterStrip;
 class HeldEditsModel;
 class QLabel;
 class QPushButton;
@@ -21,7 +21,7 @@ public:
     const QString& Mode() const { return m_mode; }
     HeldEditsModel* Model() const { return m_model; }
     QTableView* Grid() const { return m_grid; }
-    GridFooter* Footer() const { return m_footer; }
+    GridFooterStrip* Footer() const { return m_footer; }
 
     void FormShow() override;
     void SetButtonState(const QString& mode);
@@ -48,6 +48,7 @@ protected:
     // A further required column after code and name: its name, message and grid column.
     virtual bool ExtraCheck(int* row, QString* message, int* column) const;
     virtual bool ReloadAfterSave() const = 0;
+    virtual QString PrintTitle() const = 0;
     // System rows make the grid read-only while current.
     virtual bool HonoursSystemRows() const { return false; }
     bool IsSystemRow(int row) const;
@@ -60,7 +61,7 @@ protected:
 
     HeldEditsModel* m_model;
     QTableView* m_grid = nullptr;
-    GridFooter* m_footer = nullptr;
+    GridFooterStrip* m_footer = nullptr;
     QLabel* m_comboLabel = nullptr;
     QString m_mode = QStringLiteral("BROWSE");
 };

@@ -32,7 +32,7 @@ TFrmXK_TYZDCX::TFrmXK_TYZDCX(QWidget* parent) : TFrmQueryModel2(parent), QueryTY
     DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridEh1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->addWidget(DBGridEh1);
-    Footer = new GridFooter(DBGridEh1, pnl3);
+    Footer = new GridFooterStrip(DBGridEh1, pnl3);
     grid->addWidget(Footer);
     QueryTYZDCX->setReadOnly(true);
     SetQueryGrid(DBGridEh1);

@@ -2,7 +2,7 @@
 
 #include "app/TFrmQueryModel2.h"
 
-class GridFooter;
+class GridFooterStrip;
 class HeldEditsModel;
 class QTableView;
 class TSkinExpandComboBox;
@@ -17,6 +17,6 @@ public:
 
     TSkinExpandComboBox* SCmbBoxZDLX;
     QTableView* DBGridEh1;
-    GridFooter* Footer;
+    GridFooterStrip* Footer;
     HeldEditsModel* QueryTYZDCX;
 };
