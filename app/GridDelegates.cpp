@@ -85,8 +85,8 @@ bool CheckBoxDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
     return false;
 }
 
-GridFooter::GridFooter(QTableView* view, QWidget* parent) : QWidget(parent), m_view(view) {
-    setObjectName(QStringLiteral("GridFooter"));
+GridFooterStrip::GridFooterStrip(QTableView* view, QWidget* parent) : QWidget(parent), m_view(view) {
+    setObjectName(QStringLiteral("GridFooterStrip"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QHeaderView* header = view->horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
@@ -95,7 +95,7 @@ GridFooter::GridFooter(QTableView* view, QWidget* parent) : QWidget(parent), m_v
     connectModel();
 }
 
-void GridFooter::connectModel() {
+void GridFooterStrip::connectModel() {
     QAbstractItemModel* model = m_view->model();
     if (!model)
         return;
@@ -107,27 +107,27 @@ void GridFooter::connectModel() {
     connect(model, &QAbstractItemModel::layoutChanged, this, refresh);
 }
 
-void GridFooter::setText(int column, const QString& text) {
+void GridFooterStrip::setText(int column, const QString& text) {
     m_cells[column] = Cell{Kind::Text, text, -1};
     update();
 }
 
-void GridFooter::setCount(int column) {
+void GridFooterStrip::setCount(int column) {
     m_cells[column] = Cell{Kind::Count, {}, -1};
     update();
 }
 
-void GridFooter::setSum(int column, int decimals) {
+void GridFooterStrip::setSum(int column, int decimals) {
     m_cells[column] = Cell{Kind::Sum, {}, decimals};
     update();
 }
 
-void GridFooter::clearColumn(int column) {
+void GridFooterStrip::clearColumn(int column) {
     m_cells.remove(column);
     update();
 }
 
-QString GridFooter::footerText(int column) const {
+QString GridFooterStrip::footerText(int column) const {
     const auto it = m_cells.constFind(column);
     if (it == m_cells.constEnd())
         return {};
@@ -156,9 +156,9 @@ QString GridFooter::footerText(int column) const {
     return {};
 }
 
-QSize GridFooter::sizeHint() const { return {100, fontMetrics().height() + 8}; }
+QSize GridFooterStrip::sizeHint() const { return {100, fontMetrics().height() + 8}; }
 
-void GridFooter::paintEvent(QPaintEvent*) {
+void GridFooterStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     p.setPen(palette().color(QPalette::Mid));

@@ -48,12 +48,12 @@ private:
 
 // The footer line under a grid: per column a fixed text, the row count or the sum of the
 // column (added in decimal), kept in step with the model and with the columns' widths.
-class GridFooter : public QWidget {
+class GridFooterStrip : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { None, Text, Count, Sum };
     // Placed by the caller under the view (in the same layout).
-    explicit GridFooter(QTableView* view, QWidget* parent = nullptr);
+    explicit GridFooterStrip(QTableView* view, QWidget* parent = nullptr);
 
     void setText(int column, const QString& text);
     void setCount(int column);

@@ -12,6 +12,11 @@
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
+#include "bloodbank/dictionaries/UnitXK_JYBGXMWH.h"
+#include "bloodbank/dictionaries/UnitXK_TYZDCX.h"
+#include "bloodbank/dictionaries/UnitXK_TYZDWH.h"
+#include "bloodbank/stock/UnitXK_JGWH00.h"
+#include "bloodbank/stock/UnitXK_XYRK00.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -22,6 +27,12 @@ namespace {
 void RegisterModuleWindows() {
     RegisterFormClass<Tfrmhzyl_yhcswh>(QStringLiteral("Tfrmhzyl_yhcswh"));
     RegisterFormClass<TFrmJY_jyjgcl_NEW>(QStringLiteral("TFrmJY_jyjgcl_NEW"));
+    RegisterFormClass<TFrmXK_TYZDWH>(QStringLiteral("TFrmXK_TYZDWH"));
+    RegisterFormClass<TFrmXK_JYBGXMWH>(QStringLiteral("TFrmXK_JYBGXMWH"));
+    RegisterFormClass<TfrmXK_JGWH00>(QStringLiteral("TfrmXK_JGWH00"));
+    RegisterFormClass<TFrmXK_TYZDCX>(QStringLiteral("TFrmXK_TYZDCX"));
+    // The stock-in dialog is run modally by its action, created through the registry.
+    RegisterFormClass<TfrmXK_XYRK00>(QStringLiteral("TfrmXK_XYRK00"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/HeldEditsModel.h"
 #include "app/MessageService.h"
 #include "bloodbank/FormParts.h"
+#include "reports/UnitPrintGrid.h"
 #include "controls/ExpandComboBox.h"
 
 #include <QColor>
@@ -16,9 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-DictionaryMaintenanceForm::DictionaryMaintenanceForm(QWidget* parent) : QWidget(parent), m_model(new HeldEditsModel(this)) {
-    setAttribute(Qt::WA_DeleteOnClose);
-}
+DictionaryMaintenanceForm::DictionaryMaintenanceForm(QWidget* parent)
+    : TFrmQueryModel(parent), m_model(new HeldEditsModel(this)) {}
 
 void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QString& comboName, const QString& gridName) {
     auto* root = new QVBoxLayout(this);
@@ -84,7 +84,7 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     m_grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: blue; }"));
     m_grid->installEventFilter(this);
     root->addWidget(m_grid);
-    m_footer = new GridFooter(m_grid, this);
+    m_footer = new GridFooterStrip(m_grid, this);
     root->addWidget(m_footer);
 
     m_model->setRowColor([](const HeldEditsModel& m, int row) -> QVariant {
@@ -97,22 +97,16 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     connect(BtnSave, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnSaveClick);
     connect(BtnCancel, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnCancelClick);
     connect(BtnRefresh, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnRefreshClick);
-    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnExit, &QPushButton::clicked, this, &TFrmQueryModel::BtnExitClick);
+    connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintGrid(m_grid, PrintTitle(), QString(), QString()); });
     connect(Combo, &QComboBox::currentIndexChanged, this, [this] {
         if (Combo->currentIndex() >= 0)
             Query();
     });
 }
 
-void DictionaryMaintenanceForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void DictionaryMaintenanceForm::FormShow() {
+    TFrmQueryModel::FormShow();
     FillCombo();
     m_grid->setCurrentIndex(m_model->index(0, 0));
     SetButtonState(QStringLiteral("BROWSE"));

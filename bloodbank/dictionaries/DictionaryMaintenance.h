@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "app/TFrmQueryModel.h"
 
-class GridFooter;
+class GridFooterStrip;
 class HeldEditsModel;
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ class TSkinExpandComboBox;
 // The design shared by the maintenance windows of the general dictionary and of the lab-report
 // items: a type (or report) combo, a grid with held edits saved in one transaction, the
 // modes "BROWSE", "Add" and "Edit" and the checks before saving.
-class DictionaryMaintenanceForm : public QWidget {
+class DictionaryMaintenanceForm : public TFrmQueryModel {
     Q_OBJECT
 public:
     explicit DictionaryMaintenanceForm(QWidget* parent = nullptr);
@@ -21,9 +21,9 @@ public:
     const QString& Mode() const { return m_mode; }
     HeldEditsModel* Model() const { return m_model; }
     QTableView* Grid() const { return m_grid; }
-    GridFooter* Footer() const { return m_footer; }
+    GridFooterStrip* Footer() const { return m_footer; }
 
-    virtual void FormShow();
+    void FormShow() override;
     void SetButtonState(const QString& mode);
     void BtnAddClick();
     void BtnEditClick();
@@ -48,6 +48,7 @@ protected:
     // A further required column after code and name: its name, message and grid column.
     virtual bool ExtraCheck(int* row, QString* message, int* column) const;
     virtual bool ReloadAfterSave() const = 0;
+    virtual QString PrintTitle() const = 0;
     // System rows make the grid read-only while current.
     virtual bool HonoursSystemRows() const { return false; }
     bool IsSystemRow(int row) const;
@@ -57,12 +58,10 @@ protected:
     bool SavingPossible() const { return m_mode.compare(QStringLiteral("BROWSE"), Qt::CaseInsensitive) != 0; }
     void SetInitials(int row, const QString& name, const QString& pyColumn, const QString& wbColumn);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
     HeldEditsModel* m_model;
     QTableView* m_grid = nullptr;
-    GridFooter* m_footer = nullptr;
+    GridFooterStrip* m_footer = nullptr;
     QLabel* m_comboLabel = nullptr;
     QString m_mode = QStringLiteral("BROWSE");
-    bool m_shown = false;
 };

@@ -52,6 +52,8 @@ TFrmXK_JYBGXMWH::TFrmXK_JYBGXMWH(QWidget* parent) : DictionaryMaintenanceForm(pa
     });
 }
 
+QString TFrmXK_JYBGXMWH::PrintTitle() const { return SEcmbJYBGD->currentText() + QStringLiteral("项目明细"); }
+
 void TFrmXK_JYBGXMWH::FillCombo() {
     SEcmbJYBGD->blockSignals(true);
     FillSkinComboFromTable(SEcmbJYBGD, QStringLiteral("BM_TYZD00"), QStringLiteral("ZDMC00 = '输血报告单'"), QStringLiteral("MC0000"),

@@ -17,4 +17,5 @@ protected:
     QString NameColumn() const override { return QStringLiteral("JYXMMC"); }
     bool ExtraCheck(int* row, QString* message, int* column) const override;
     bool ReloadAfterSave() const override { return false; }
+    QString PrintTitle() const override;
 };

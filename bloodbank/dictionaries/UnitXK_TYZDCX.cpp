@@ -9,58 +9,43 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmXK_TYZDCX::TFrmXK_TYZDCX(QWidget* parent) : QWidget(parent), QueryTYZDCX(new HeldEditsModel(this)) {
+TFrmXK_TYZDCX::TFrmXK_TYZDCX(QWidget* parent) : TFrmQueryModel2(parent), QueryTYZDCX(new HeldEditsModel(this)) {
     setObjectName(QStringLiteral("FrmXK_TYZDCX"));
     setWindowTitle(QStringLiteral("通用字典查询"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowState(Qt::WindowMaximized);
-    auto* root = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    BtnQuery = NamedButton(this, "BtnQuery", QStringLiteral("查询(&Q)"), bar);
-    BtnSearch = NamedButton(this, "BtnSearch", QStringLiteral("过滤(&F)"), bar);
-    ToolButton1 = NamedButton(this, "ToolButton1", QStringLiteral("选项(&O)"), bar);
-    BtnRefresh = NamedButton(this, "BtnRefresh", QStringLiteral("刷新(&R)"), bar);
-    BtnPrint = NamedButton(this, "BtnPrint", QStringLiteral("打印(&P)"), bar);
-    BtnExit = NamedButton(this, "BtnExit", QStringLiteral("退出(&X)"), bar);
-    bar->addWidget(new QLabel(QStringLiteral("字典类型:"), this));
-    SCmbBoxZDLX = new TSkinExpandComboBox(this);
+    auto* bar = new QHBoxLayout(pnl2);
+    bar->addWidget(new QLabel(QStringLiteral("字典类型:"), pnl2));
+    SCmbBoxZDLX = new TSkinExpandComboBox(pnl2);
     SCmbBoxZDLX->setObjectName(QStringLiteral("SCmbBoxZDLX"));
     SCmbBoxZDLX->setMinimumWidth(200);
     bar->addWidget(SCmbBoxZDLX);
     bar->addStretch();
-    root->addLayout(bar);
-    DBGridEh1 = new QTableView(this);
+    auto* grid = new QVBoxLayout(pnl3);
+    grid->setContentsMargins(0, 0, 0, 0);
+    DBGridEh1 = new QTableView(pnl3);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setModel(QueryTYZDCX);
     DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridEh1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    root->addWidget(DBGridEh1);
-    Footer = new GridFooter(DBGridEh1, this);
-    root->addWidget(Footer);
+    grid->addWidget(DBGridEh1);
+    Footer = new GridFooterStrip(DBGridEh1, pnl3);
+    grid->addWidget(Footer);
     QueryTYZDCX->setReadOnly(true);
+    SetQueryGrid(DBGridEh1);
 
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmXK_TYZDCX::BtnQueryClick);
-    connect(BtnRefresh, &QPushButton::clicked, this, &TFrmXK_TYZDCX::BtnQueryClick);
-    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnQuery, &QToolButton::clicked, this, &TFrmXK_TYZDCX::BtnQueryClick);
     connect(SCmbBoxZDLX, &QComboBox::currentIndexChanged, this, [this] {
         if (SCmbBoxZDLX->currentIndex() >= 0)
             BtnQueryClick();
     });
 }
 
-void TFrmXK_TYZDCX::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TFrmXK_TYZDCX::FormShow() {
+    TFrmQueryModel2::FormShow();
     FillComboWithTexts(SCmbBoxZDLX, QStringLiteral("select distinct ZDMC00 ZDMC00 from VW_XK_TYZDML ORDER BY ZDMC00"));
 }
 

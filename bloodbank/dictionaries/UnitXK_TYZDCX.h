@@ -1,30 +1,22 @@
 #pragma once
 
-#include <QWidget>
+#include "app/TFrmQueryModel2.h"
 
-class GridFooter;
+class GridFooterStrip;
 class HeldEditsModel;
-class QPushButton;
 class QTableView;
 class TSkinExpandComboBox;
 
 // "通用字典查询": a read-only list of one dictionary type.
-class TFrmXK_TYZDCX : public QWidget {
+class TFrmXK_TYZDCX : public TFrmQueryModel2 {
     Q_OBJECT
 public:
     explicit TFrmXK_TYZDCX(QWidget* parent = nullptr);
-    void FormShow();
+    void FormShow() override;
     void BtnQueryClick();
 
     TSkinExpandComboBox* SCmbBoxZDLX;
     QTableView* DBGridEh1;
-    GridFooter* Footer;
+    GridFooterStrip* Footer;
     HeldEditsModel* QueryTYZDCX;
-    QPushButton *BtnQuery, *BtnSearch, *ToolButton1, *BtnRefresh, *BtnPrint, *BtnExit;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool m_shown = false;
 };

@@ -36,6 +36,8 @@ TFrmXK_TYZDWH::TFrmXK_TYZDWH(QWidget* parent) : DictionaryMaintenanceForm(parent
     m_grid->setItemDelegate(new QStyledItemDelegate(m_grid));
 }
 
+QString TFrmXK_TYZDWH::PrintTitle() const { return SCmbBoxZDLX->currentText(); }
+
 void TFrmXK_TYZDWH::FillCombo() {
     FillComboWithTexts(SCmbBoxZDLX, QStringLiteral("select distinct ZDMC00 ZDMC00 from BM_TYZD00 ORDER BY ZDMC00"));
 }

@@ -16,5 +16,6 @@ protected:
     QString CodeColumn() const override { return QStringLiteral("BH0000"); }
     QString NameColumn() const override { return QStringLiteral("MC0000"); }
     bool ReloadAfterSave() const override { return true; }
+    QString PrintTitle() const override;
     bool HonoursSystemRows() const override { return true; }
 };

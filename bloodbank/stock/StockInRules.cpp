@@ -157,13 +157,6 @@ std::optional<QVariantMap> NewestBag(db::Connection& c) {
     return rows.first();
 }
 
-QString SystemParameter(db::Connection& c, const QString& key, const QString& defaultValue) {
-    const auto rows = c.rows(QStringLiteral("select VALUE0 from XT_XTCS00 where NAME00 = :NAME00"), {{QStringLiteral("NAME00"), key}});
-    if (rows.isEmpty())
-        return defaultValue;
-    return rows.first().value(QStringLiteral("VALUE0")).toString();
-}
-
 bool HasModuleRight(db::Connection& c, const QString& systemCode, const QString& moduleCode, qint64 userId) {
     try {
         const QVariant n = c.scalar(

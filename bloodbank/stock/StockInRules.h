@@ -80,9 +80,6 @@ void DeleteBag(db::Connection& c, const QString& number);
 // The newest stock-in row (highest number), for proposing its product and group.
 std::optional<QVariantMap> NewestBag(db::Connection& c);
 
-// A system parameter of XT_XTCS00; the default when the row is missing.
-QString SystemParameter(db::Connection& c, const QString& key, const QString& defaultValue);
-
 // The module right: a row of XT_XTMK00 for the system and module with BZ0000 other than "0",
 // granted in XT_ZBQX00 to one of the user's role groups (VW_XT_YHZB00). False when the
 // tables cannot be read.

@@ -13,10 +13,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmXK_JGWH00::TfrmXK_JGWH00(QWidget* parent) : QWidget(parent), Qry_xyjg(new HeldEditsModel(this)) {
+TfrmXK_JGWH00::TfrmXK_JGWH00(QWidget* parent) : TfrmOperateModel(parent), Qry_xyjg(new HeldEditsModel(this)) {
     setObjectName(QStringLiteral("frmXK_JGWH00"));
     setWindowTitle(QStringLiteral("血液价格维护"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowState(Qt::WindowMaximized);
     auto* root = new QVBoxLayout(this);
     auto* toolBar = new QWidget(this);
@@ -60,15 +59,10 @@ TfrmXK_JGWH00::TfrmXK_JGWH00(QWidget* parent) : QWidget(parent), Qry_xyjg(new He
     connect(ToolButton5, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TfrmXK_JGWH00::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+void TfrmXK_JGWH00::FormShow() {
+    TfrmOperateModel::FormShow();
+    LoadPriceList();
 }
-
-void TfrmXK_JGWH00::FormShow() { LoadPriceList(); }
 
 void TfrmXK_JGWH00::SetBrowse(bool browse) {
     Qry_xyjg->setReadOnly(browse);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "app/TfrmOperateModel.h"
 
 class HeldEditsModel;
 class PickListDelegate;
@@ -8,12 +8,12 @@ class QPushButton;
 class QTableView;
 
 // "血液价格维护": price, Rh-negative price, shelf life and units of the existing blood products.
-class TfrmXK_JGWH00 : public QWidget {
+class TfrmXK_JGWH00 : public TfrmOperateModel {
     Q_OBJECT
 public:
     explicit TfrmXK_JGWH00(QWidget* parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void LoadPriceList();
     void ToolButton1Click(); // 修改
     // True when the changes were written.
@@ -25,11 +25,9 @@ public:
     HeldEditsModel* Qry_xyjg;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetBrowse(bool browse);
     PickListDelegate* m_units = nullptr;
-    bool m_shown = false;
 };

@@ -5,7 +5,12 @@
 #include "app/Helpers.h"
 #include "app/MessageService.h"
 #include "bloodbank/FormParts.h"
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "app/SessionParameters.h"
+#include "app/TfrmRootModel.h"
 #include "controls/ExpandComboBox.h"
+#include "controls/SkinInputEdit.h"
 #include "platform/db/ServerClock.h"
 
 #include <QDateEdit>
@@ -34,6 +39,24 @@ TSkinExpandComboBox* makeCombo(QWidget* parent, const char* name) {
     return c;
 }
 
+TSkinInputEdit* makeLookup(QWidget* parent, const char* name, const QString& table, const QString& filter,
+                           const QList<QPair<QString, QString>>& columns, const QString& code, const QString& name_,
+                           const QStringList& hidden = {}) {
+    auto* e = new TSkinInputEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    TQueryOption& q = e->QueryOption;
+    q.TableName = table;
+    q.FilterStr = filter;
+    for (const auto& [column, title] : columns)
+        q.addField(column, title, 90, !hidden.contains(column));
+    q.InputFieldBM = code;
+    q.InputFieldMC = name_;
+    q.InputFieldPYM = QStringLiteral("PYSM00");
+    q.InputFieldWBM = QStringLiteral("WBSM00");
+    e->DataBaseName = QStringLiteral("His_DB");
+    return e;
+}
+
 QDateEdit* makeDate(QWidget* parent, const char* name) {
     auto* d = new QDateEdit(parent);
     d->setObjectName(QString::fromLatin1(name));
@@ -47,7 +70,7 @@ void selectItemText(QComboBox* combo, const QString& text) { combo->setCurrentIn
 
 } // namespace
 
-TfrmXK_XYRK00::TfrmXK_XYRK00(QWidget* parent) : QDialog(parent) {
+TfrmXK_XYRK00::TfrmXK_XYRK00(QWidget* parent) : QDialog(parent), DeptId(LoginDeptId), UserId(LoginUserId) {
     setObjectName(QStringLiteral("frmXK_XYRK00"));
     setWindowTitle(QStringLiteral("血液入库"));
 
@@ -67,7 +90,10 @@ TfrmXK_XYRK00::TfrmXK_XYRK00(QWidget* parent) : QDialog(parent) {
     root->addLayout(grid);
     EdtRKDH = makeEdit(this, "EdtRKDH");
     ECmbXYLY = makeCombo(this, "ECmbXYLY");
-    EdtXYLYMC = makeEdit(this, "EdtXYLYMC");
+    EdtXYLYMC = makeLookup(this, "EdtXYLYMC", QStringLiteral("VW_XK_WLDWBM"), {},
+                           {{QStringLiteral("WLDWBH"), QStringLiteral("编码")}, {QStringLiteral("WLDWMC"), QStringLiteral("来源名称")},
+                            {QStringLiteral("PYSM00"), QStringLiteral("拼音首码")}, {QStringLiteral("WBSM00"), QStringLiteral("五笔首码")}},
+                           QStringLiteral("WLDWBH"), QStringLiteral("WLDWMC"));
     EdtXDBH = makeEdit(this, "EdtXDBH");
     ECmbXYPZ = makeCombo(this, "ECmbXYPZ");
     EdtXXZ = makeEdit(this, "EdtXXZ");
@@ -81,8 +107,17 @@ TfrmXK_XYRK00::TfrmXK_XYRK00(QWidget* parent) : QDialog(parent) {
     EdtJE = makeEdit(this, "EdtJE");
     EdtJE->setReadOnly(true);
     EdtBZ = makeEdit(this, "EdtBZ");
-    IEdtCXR = makeEdit(this, "IEdtCXR");
-    IEdtCFWZ = makeEdit(this, "IEdtCFWZ");
+    IEdtCXR = makeLookup(this, "IEdtCXR", QStringLiteral("BM_YGBM00"), QStringLiteral("CZBZ00<>'2'"),
+                         {{QStringLiteral("PYSM00"), QStringLiteral("拼音首码")}, {QStringLiteral("ZWXM00"), QStringLiteral("姓名")},
+                          {QStringLiteral("YGBH00"), QStringLiteral("内部码")}, {QStringLiteral("XKH000"), QStringLiteral("胸卡号")},
+                          {QStringLiteral("WBSM00"), QStringLiteral("五笔码")}},
+                         QStringLiteral("XKH000"), QStringLiteral("ZWXM00"), {QStringLiteral("YGBH00")});
+    IEdtCFWZ = makeLookup(this, "IEdtCFWZ", QStringLiteral("VW_XK_CFWZBM"), {},
+                          {{QStringLiteral("PYSM00"), QStringLiteral("拼音首码")}, {QStringLiteral("CFWZMC"), QStringLiteral("存放位置")},
+                           {QStringLiteral("CFWZBH"), QStringLiteral("编号")}, {QStringLiteral("WBSM00"), QStringLiteral("五笔码")}},
+                          QStringLiteral("CFWZBH"), QStringLiteral("CFWZMC"));
+    for (TSkinInputEdit* e : {EdtXYLYMC, IEdtCXR, IEdtCFWZ})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { LookupEditExit(e); });
     // Quantities and prices take no letters.
     auto* number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d*\.?\d*)")), this);
     EdtRKSL->setValidator(number);
@@ -128,12 +163,11 @@ TfrmXK_XYRK00::TfrmXK_XYRK00(QWidget* parent) : QDialog(parent) {
     connect(EdtRKSL, &QLineEdit::textChanged, this, &TfrmXK_XYRK00::UpdateAmount);
     connect(EdtDJ, &QLineEdit::textChanged, this, &TfrmXK_XYRK00::UpdateAmount);
 
-    db::Connection& c = HisDB();
-    const bool showCollector = SystemParameter(c, QStringLiteral("XK_SFXSCXR0"), QStringLiteral("Y")) != QStringLiteral("N");
+    const bool showCollector = ParamXK_SFXSCXR0 != QStringLiteral("N");
     for (QWidget* w : {static_cast<QWidget*>(LblCXR), static_cast<QWidget*>(IEdtCXR), static_cast<QWidget*>(LblCFWZ),
                        static_cast<QWidget*>(IEdtCFWZ)})
         w->setVisible(showCollector);
-    TBtnImport->setVisible(SystemParameter(c, QStringLiteral("XK_XYRKSFDR"), QStringLiteral("N")) != QStringLiteral("N"));
+    TBtnImport->setVisible(ParamXK_XYRKSFDR != QStringLiteral("N"));
 }
 
 void TfrmXK_XYRK00::showEvent(QShowEvent* event) {
@@ -148,9 +182,8 @@ QDate TfrmXK_XYRK00::Today() const { return db::ServerClock::now().date(); }
 
 void TfrmXK_XYRK00::FormShow() {
     SetControlState(0);
-    db::Connection& c = HisDB();
-    const int back = SystemParameter(c, QStringLiteral("XK_CXRQMRTQTS"), QStringLiteral("0")).toInt();
-    DateCXRQ->setDate(Today().addDays(-back));
+    TfrmRootModel::ApplyLookupSettingsToForm(this);
+    DateCXRQ->setDate(Today().addDays(-ParamXK_CXRQMRTQTS));
     DateYXRQ->setDate(Today());
 
     m_filling = true;
@@ -167,7 +200,7 @@ void TfrmXK_XYRK00::FormShow() {
     ECmbXYRH->setCurrentIndex(0);
     ECmbXYRHChange();
 
-    if (!HasModuleRight(c, SystemCodeForRights, QStringLiteral("O60"), LoginUserId))
+    if (!HasModuleRight(HisDB(), SystemCode, QStringLiteral("O60"), UserId))
         TBtnAdd->setVisible(false);
 }
 
@@ -227,7 +260,7 @@ void TfrmXK_XYRK00::UpdateAmount() { EdtJE->setText(Amount(EdtRKSL->text(), EdtD
 
 void TfrmXK_XYRK00::RKDini() {
     EdtRKDH->setFocus();
-    for (QLineEdit* e : {EdtRKDH, EdtXYLYMC, EdtXDBH, EdtXXZ, EdtRKSL, EdtDJ, EdtJE, EdtBZ, IEdtCXR, IEdtCFWZ})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{EdtRKDH, EdtXYLYMC, EdtXDBH, EdtXXZ, EdtRKSL, EdtDJ, EdtJE, EdtBZ, IEdtCXR, IEdtCFWZ})
         e->clear();
     m_filling = true;
     for (TSkinExpandComboBox* c : {ECmbXYLY, ECmbXYPZ, ECmbXYMC, ECmbXYRH, ECmbRKDW})
@@ -241,7 +274,7 @@ void TfrmXK_XYRK00::RKDRefresh(const QString& number) {
         ShowInfo(QStringLiteral("该入库单不存在！"));
         EdtRKDH->setFocus();
         EdtRKDH->selectAll();
-        for (QLineEdit* e : {EdtXYLYMC, EdtXDBH, EdtXXZ, EdtRKSL, EdtDJ, EdtJE, EdtBZ, IEdtCXR, IEdtCFWZ})
+        for (QLineEdit* e : std::initializer_list<QLineEdit*>{EdtXYLYMC, EdtXDBH, EdtXXZ, EdtRKSL, EdtDJ, EdtJE, EdtBZ, IEdtCXR, IEdtCFWZ})
             e->clear();
         return;
     }
@@ -283,14 +316,14 @@ void TfrmXK_XYRK00::RKMRXYPZ() {
 
 void TfrmXK_XYRK00::TBtnAddClick() {
     SetControlState(1);
-    for (QLineEdit* e : {EdtRKDH, EdtXYLYMC, EdtXDBH, EdtXXZ, EdtRKSL, EdtDJ, IEdtCFWZ, EdtBZ, IEdtCXR})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{EdtRKDH, EdtXYLYMC, EdtXDBH, EdtXXZ, EdtRKSL, EdtDJ, IEdtCFWZ, EdtBZ, IEdtCXR})
         e->clear();
     EdtJE->setText(QStringLiteral("0.00"));
     ECmbXYLY->setFocus();
     m_product = LoadProductData(HisDB(), ECmbXYPZ->currentValue());
     ApplyProduct(true, true, true);
     EdtXYLYMC->setText(QStringLiteral("血站"));
-    if (SystemParameter(HisDB(), QStringLiteral("XK_RKSFMRXYPZ"), QStringLiteral("N")) == QStringLiteral("Y"))
+    if (ParamXK_RKSFMRXYPZ == QStringLiteral("Y"))
         RKMRXYPZ();
 }
 
@@ -353,7 +386,7 @@ void TfrmXK_XYRK00::TBtnSaveClick() {
         if (m_state == 1) {
             const QString number = NewStockInNumber(c);
             EdtRKDH->setText(number);
-            InsertBag(c, number, bag, LoginDeptId, LoginUserId);
+            InsertBag(c, number, bag, DeptId, UserId);
         } else if (UpdateBag(c, EdtRKDH->text().trimmed(), bag) == 0) {
             // Nothing was written: no success to report.
             c.rollback();
@@ -412,6 +445,12 @@ void TfrmXK_XYRK00::TBtnDeleteClick() {
 
 void TfrmXK_XYRK00::TBtnCancelClick() { SetControlState(0); }
 
+void TfrmXK_XYRK00::LookupEditExit(TSkinInputEdit* edit) {
+    // A chosen row: the edit shows its name.
+    if (edit->ResultList.size() > 3)
+        edit->setText(edit->ResultList.value(1));
+}
+
 void TfrmXK_XYRK00::AskAndSave() {
     if (AskYesNo(QStringLiteral("是否保存？"), QStringLiteral("询问")))
         TBtnSaveClick();
@@ -421,6 +460,9 @@ bool TfrmXK_XYRK00::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // In the lookup edits the space key asks for the lookup, any other key types plainly.
+    if (watched == EdtXYLYMC || watched == IEdtCXR || watched == IEdtCFWZ)
+        static_cast<TSkinInputEdit*>(watched)->ActAsEdit = key != Qt::Key_Space;
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return QDialog::eventFilter(watched, event);
     if (watched == EdtRKDH) {

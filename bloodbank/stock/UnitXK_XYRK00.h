@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TSkinExpandComboBox;
+class TSkinInputEdit;
 
 // "血液入库": records, changes and deletes one blood bag at a time. A modal dialog created,
 // shown and freed by the main window's action.
@@ -17,10 +18,10 @@ class TfrmXK_XYRK00 : public QDialog {
 public:
     explicit TfrmXK_XYRK00(QWidget* parent = nullptr);
 
-    // Who stocks the bags: the login department and user, and the program's system code.
-    qint64 LoginDeptId = 0;
-    qint64 LoginUserId = 0;
-    QString SystemCodeForRights = QStringLiteral("O");
+    // Who stocks the bags: the login department and user (the session's when the window is
+    // made).
+    qint64 DeptId = 0;
+    qint64 UserId = 0;
 
     // 0 browsing, 1 adding, 2 editing.
     int State() const { return m_state; }
@@ -38,7 +39,8 @@ public:
     void TBtnSaveClick();
     void TBtnCancelClick();
 
-    QLineEdit *EdtRKDH, *EdtXYLYMC, *EdtXDBH, *EdtXXZ, *EdtRKSL, *EdtDJ, *EdtJE, *EdtBZ, *IEdtCXR, *IEdtCFWZ;
+    QLineEdit *EdtRKDH, *EdtXDBH, *EdtXXZ, *EdtRKSL, *EdtDJ, *EdtJE, *EdtBZ;
+    TSkinInputEdit *EdtXYLYMC, *IEdtCXR, *IEdtCFWZ;
     TSkinExpandComboBox *ECmbXYLY, *ECmbXYPZ, *ECmbXYMC, *ECmbXYRH, *ECmbRKDW;
     QDateEdit *DateCXRQ, *DateYXRQ;
     QPushButton *TBtnImport, *TBtnAdd, *TBtnEdit, *TBtnDelete, *TBtnSave, *TBtnCancel, *TBtnExit;
@@ -53,6 +55,7 @@ private:
     void ECmbXYRHChange();
     void DateCXRQExit();
     void ApplyProduct(bool price, bool expiry, bool unit);
+    void LookupEditExit(TSkinInputEdit* edit);
     void UpdateAmount();
     void FocusField(stockin::Field field);
     void AskAndSave();

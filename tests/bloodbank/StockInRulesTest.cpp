@@ -205,8 +205,13 @@ TEST_F(StockInDbTest, DemoStockHasEveryGroupAndExpiriesNearAndPast) {
     EXPECT_EQ(first[0]["YXRQ01"].toString(), ymd.left(4) + "-" + ymd.mid(4, 2) + "-" + ymd.mid(6, 2));
 }
 
-TEST_F(StockInDbTest, ModuleRightIsFalseWithoutTheRightsTables) {
+TEST_F(StockInDbTest, ModuleRightThroughTheUsersGroups) {
+    EXPECT_TRUE(HasModuleRight(conn(), "O", "O60", 1001));  // blood-bank manager
+    EXPECT_TRUE(HasModuleRight(conn(), "O", "O60", 1002));  // blood-bank technician
+    EXPECT_FALSE(HasModuleRight(conn(), "O", "O60", 2001)); // laboratory
+    conn().exec("update XT_XTMK00 set BZ0000 = '0' where MKDM00 = 'O60'");
     EXPECT_FALSE(HasModuleRight(conn(), "O", "O60", 1001));
+    conn().rollback();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "bloodbank/stock/UnitXK_JGWH00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "app/HeldEditsModel.h"
+#include "app/SessionParameters.h"
 #include "controls/ExpandComboBox.h"
+#include "controls/SkinInputEdit.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -22,20 +24,15 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
-        // The right "O60" for user 1001 through a role group.
-        conn().exec("CREATE TABLE IF NOT EXISTS XT_XTMK00 (XTDM00 TEXT, MKDM00 TEXT, MKNBMC TEXT, MKWBMC TEXT, BZ0000 TEXT)");
-        conn().exec("CREATE TABLE IF NOT EXISTS XT_ZBQX00 (XTDM00 TEXT, ZBDM00 TEXT, MKDM00 TEXT)");
-        conn().exec("CREATE TABLE IF NOT EXISTS XT_YHZB_T (YGBH00 INTEGER, ZBDM00 TEXT)");
-        conn().exec("CREATE VIEW IF NOT EXISTS VW_XT_YHZB00 AS SELECT YGBH00, ZBDM00 FROM XT_YHZB_T");
-        conn().exec("INSERT INTO XT_XTMK00 VALUES ('O', 'O60', 'XK_XYRK', '血液入库', '1')");
-        conn().exec("INSERT INTO XT_ZBQX00 VALUES ('O', 'XK', 'O60')");
-        conn().exec("INSERT INTO XT_YHZB_T VALUES (1001, 'XK')");
-        conn().commit();
+        ParamXK_SFXSCXR0 = "Y";
+        ParamXK_XYRKSFDR = "N";
+        ParamXK_CXRQMRTQTS = 0;
+        ParamXK_RKSFMRXYPZ = "N";
     }
     std::unique_ptr<TfrmXK_XYRK00> open(qint64 user = 1001) {
         auto w = std::make_unique<TfrmXK_XYRK00>();
-        w->LoginDeptId = 101;
-        w->LoginUserId = user;
+        w->DeptId = 101;
+        w->UserId = user;
         w->show();
         return w;
     }
@@ -58,10 +55,32 @@ TEST_F(StockInWindowTest, OpensWithTheFirstProductPricedAndItsExpiry) {
 }
 
 TEST_F(StockInWindowTest, WithoutTheRightAddIsHidden) {
-    auto w = open(1002);
+    auto w = open(2001); // the laboratory's group lacks "O60"
     EXPECT_FALSE(w->TBtnAdd->isVisibleTo(w.get()));
     EXPECT_TRUE(w->TBtnEdit->isVisibleTo(w.get()));
     EXPECT_TRUE(w->TBtnDelete->isVisibleTo(w.get()));
+}
+
+TEST_F(StockInWindowTest, ParametersHideTheCollectorAndProposeTheNewestProduct) {
+    ParamXK_SFXSCXR0 = "N";
+    ParamXK_RKSFMRXYPZ = "Y";
+    ParamXK_CXRQMRTQTS = 2;
+    auto w = open();
+    EXPECT_FALSE(w->IEdtCXR->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->IEdtCFWZ->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->TBtnImport->isVisibleTo(w.get()));
+    EXPECT_EQ(w->DateCXRQ->date(), QDate(2026, 12, 15));
+    const auto newest = conn().rows("select XYPZMC, XX0000 from XK_XYRK00 order by RKDH00 desc").value(0);
+    w->TBtnAddClick();
+    EXPECT_EQ(w->ECmbXYPZ->currentText(), newest["XYPZMC"].toString());
+    EXPECT_EQ(w->ECmbXYMC->currentText(), newest["XX0000"].toString());
+    EXPECT_EQ(w->ECmbXYRH->currentText(), "阳性");
+    EXPECT_EQ(w->EdtXYLYMC->text(), "血站");
+    // With the collector hidden, Enter in the remark asks to save.
+    RecordingMessageService::global().answer({false});
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->EdtBZ, &enter);
+    EXPECT_EQ(RecordingMessageService::global().last(), "是否保存？");
 }
 
 TEST_F(StockInWindowTest, PriceFollowsRhAndExpiryFollowsTheProduct) {
