@@ -186,8 +186,9 @@ TEST_F(LabWindow, Picture) {
     open();
     w->findChild<QCheckBox*>(QStringLiteral("CheckBoxHistory"))->setChecked(true);
     EXPECT_FALSE(w->resultGrid()->isColumnHidden(TResultGridModel::ColCompare));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         EXPECT_TRUE(w->grab().save(path));
+    }
 }
 
 TEST_F(LabWindow, SearchPanelChoosesTheModeOfTheSampleFound) {
