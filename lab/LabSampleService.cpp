@@ -245,12 +245,12 @@ QList<QVariantMap> PatientSamples(db::Connection& c, const QString& patientClass
 QVariantMap LookUpPatient(db::Connection& c, const QString& patientClass, const QString& number) {
     const bool inpatient = patientClass == QLatin1String("1");
     const QString sql = inpatient
-        ? QStringLiteral("SELECT b.BRID00, b.XM0000 BRXM00, b.XB0000 BRXB00, SF_JY_CSRQTONL(b.CSRQ00) NL0000, z.FBBH00, "
-                         "f.FBMC00, z.RYCWH0 CH0000 FROM ZY_BRXXB0 z JOIN BM_BRXXB0 b ON b.BRID00 = z.BRID00 "
-                         "LEFT JOIN BM_BRFBB0 f ON f.FBBH00 = z.FBBH00 WHERE z.ZYH000 = :NO ORDER BY z.ZYID00 DESC")
-        : QStringLiteral("SELECT b.BRID00, b.XM0000 BRXM00, b.XB0000 BRXB00, SF_JY_CSRQTONL(b.CSRQ00) NL0000, s.FBBH00, "
-                         "f.FBMC00, '' CH0000 FROM SF_BRXXB0 s JOIN BM_BRXXB0 b ON b.BRID00 = s.BRID00 "
-                         "LEFT JOIN BM_BRFBB0 f ON f.FBBH00 = s.FBBH00 WHERE s.GHH000 = :NO ORDER BY s.GHID00 DESC");
+        ? QStringLiteral("SELECT b.BRID00, b.XM0000 BRXM00, b.XB0000 BRXB00, SF_JY_CSRQTONL(b.CSRQ00) NL0000, z.FBMC00, "
+                         "z.RYCWH0 CH0000 FROM ZY_BRXXB0 z JOIN BM_BRXXB0 b ON b.BRID00 = z.BRID00 "
+                         "WHERE z.ZYH000 = :NO ORDER BY z.ZYID00 DESC")
+        : QStringLiteral("SELECT b.BRID00, b.XM0000 BRXM00, b.XB0000 BRXB00, SF_JY_CSRQTONL(b.CSRQ00) NL0000, s.FBMC00, "
+                         "'' CH0000 FROM SF_BRXXB0 s JOIN BM_BRXXB0 b ON b.BRID00 = s.BRID00 "
+                         "WHERE s.GHH000 = :NO ORDER BY s.GHID00 DESC");
     const auto rows = c.rows(c.limitRows(sql, 1), {{QStringLiteral("NO"), number.trimmed()}});
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }

@@ -83,7 +83,8 @@ QList<QVariantMap> PatientSamples(db::Connection& c, const QString& patientClass
 
 // A patient looked up by number in the hospital's patient tables: the registrations of
 // outpatients or the admissions of inpatients, with the patient, the age text and the fee
-// class (BRID00, BRXM00, BRXB00, NL0000, FBBH00, FBMC00, CH0000); empty when there is none.
+// class of the admission or registration (BRID00, BRXM00, BRXB00, NL0000, FBMC00, CH0000); empty
+// when there is none.
 QVariantMap LookUpPatient(db::Connection& c, const QString& patientClass, const QString& number);
 
 // An age text "35岁" as its number and the index of its unit among "岁", "月", "天" and the

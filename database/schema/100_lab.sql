@@ -125,30 +125,47 @@ CREATE TABLE IF NOT EXISTS BM_BRFBB0 (  -- fee classes
 
 CREATE TABLE IF NOT EXISTS ZY_BRXXB0 (  -- admissions
     ZYID00 INTEGER PRIMARY KEY,
-    ZYH000 TEXT,
-    BRID00 INTEGER,
-    FBBH00 INTEGER,
-    DQKS00 INTEGER,
+    BRID00 INTEGER NOT NULL,
+    ZYH000 TEXT NOT NULL,
+    XM0000 TEXT NOT NULL,
+    XB0000 TEXT,
+    CSRQ00 TEXT,
     DQBQ00 INTEGER,
-    RYCWH0 TEXT
+    RYCWH0 TEXT,                    -- bed
+    FBMC00 TEXT                     -- fee class
 );
 
 CREATE TABLE IF NOT EXISTS SF_BRXXB0 (  -- outpatient registrations
     GHID00 INTEGER PRIMARY KEY,
-    GHH000 TEXT,
-    BRID00 INTEGER,
-    FBBH00 INTEGER,
-    GHKS00 INTEGER
+    BRID00 INTEGER NOT NULL,
+    GHH000 TEXT NOT NULL,
+    XM0000 TEXT NOT NULL,
+    XB0000 TEXT,
+    CSRQ00 TEXT,
+    GHKS00 INTEGER,
+    FBMC00 TEXT                     -- fee class
 );
 
-CREATE TABLE JY_YW0000 (            -- lab requests and samples, one row per requested item
+-- The blood-bank patient windows make the same table with the columns they read; the columns
+-- only the lab header reads are added after it, whichever script made it.
+CREATE TABLE IF NOT EXISTS JY_YW0000 (  -- lab requests and samples, one row per requested item
     JYYWID INTEGER PRIMARY KEY,     -- SQ_JY_YW0000_JYYWID
     YJDJH0 INTEGER,                 -- order document
     ZLXMID INTEGER,                 -- requested lab item
+    BRID00 INTEGER,                 -- patient
+    ZYGHID INTEGER,                 -- admission or registration id
+    ZYHGHH TEXT,                    -- inpatient or registration number
+    MZZYBZ TEXT,                    -- '0' outpatient, '1' inpatient
+    BRXM00 TEXT,                    -- patient's name as requested
+    SQRQ00 TEXT,                    -- request date
+    SQSJ00 TEXT,                    -- request time
+    SQKS00 INTEGER,                 -- requesting department
+    SQYS00 INTEGER,                 -- requesting doctor
     TXM000 TEXT,                    -- barcode
     SGCJQZ TEXT,                    -- barcode prefix of the collection
     YBH000 TEXT,                    -- sample number, e.g. LX0001
     YQDH00 TEXT,                    -- instrument
+    YBLX00 TEXT,                    -- sample kind ('1' lab sample)
     PYRQ00 TEXT,                    -- arrangement date YYYYMMDD
     PYSJ00 TEXT,                    -- arrangement time
     JGZT00 TEXT DEFAULT '0',        -- state 0..9
@@ -156,38 +173,30 @@ CREATE TABLE JY_YW0000 (            -- lab requests and samples, one row per req
     BGJYR0 INTEGER,                 -- approver
     CBGRQ0 TEXT,                    -- approval date
     CBGSJ0 TEXT,                    -- approval time
-    BBID00 INTEGER,                 -- specimen type
+    BBID00 TEXT,                    -- specimen type
     BBSM00 TEXT,                    -- specimen condition
     BBBZ00 TEXT,                    -- specimen comment
     DYBZ00 TEXT,                    -- remark
-    YXBZ00 TEXT DEFAULT 'N',        -- urgent
+    YXBZ00 TEXT,                    -- urgent 'Y'/'1'
     CXSHYY TEXT,                    -- reason of a revoked approval
     CZY000 INTEGER,                 -- who revoked
-    MZZYBZ TEXT DEFAULT '0',        -- '0' outpatient, '1' inpatient
-    SFTJ00 TEXT DEFAULT 'N',        -- 'Y' health check
-    SFBZ00 TEXT DEFAULT '0',        -- charge state
+    SFTJ00 TEXT,                    -- 'Y' health check
+    SFBZ00 TEXT,                    -- charge state
     BBCYRQ TEXT, BBCYSJ TEXT, BBCJR0 INTEGER, BBCJL0 TEXT, CJBZ00 TEXT,
-    BBSDRQ TEXT, BBSDSJ TEXT, BBSDR0 INTEGER,
-    YBLX00 TEXT DEFAULT '1',        -- sample kind
-    BRID00 INTEGER,                 -- patient
-    ZYHGHH TEXT,                    -- inpatient or registration number
-    ZYGHID INTEGER,                 -- admission or registration id
-    FBBH00 INTEGER,                 -- fee class
-    SQRQ00 TEXT,                    -- request date
-    SQKS00 INTEGER,                 -- requesting department
-    SQYS00 INTEGER,                 -- requesting doctor
-    YJKSBH INTEGER,                 -- executing department
-    CH0000 TEXT,                    -- bed
-    ZDID00 TEXT,                    -- diagnosis code
-    ZDMC00 TEXT,                    -- diagnosis
-    TYDWMC TEXT                     -- employer of a health check
+    BBSDRQ TEXT, BBSDSJ TEXT, BBSDR0 INTEGER
 );
-CREATE INDEX IX_JY_YW0000_SAMPLE ON JY_YW0000 (PYRQ00, YBH000);
-CREATE INDEX IX_JY_YW0000_YQDH00 ON JY_YW0000 (YQDH00, PYRQ00);
-CREATE INDEX IX_JY_YW0000_ZYHGHH ON JY_YW0000 (ZYHGHH, MZZYBZ);
-CREATE INDEX IX_JY_YW0000_BRID00 ON JY_YW0000 (BRID00);
-CREATE INDEX IX_JY_YW0000_TXM000 ON JY_YW0000 (TXM000);
-CREATE INDEX IX_JY_YW0000_YJDJH0 ON JY_YW0000 (YJDJH0);
+ALTER TABLE JY_YW0000 ADD COLUMN FBBH00 INTEGER;   -- fee class
+ALTER TABLE JY_YW0000 ADD COLUMN YJKSBH INTEGER;   -- executing department
+ALTER TABLE JY_YW0000 ADD COLUMN CH0000 TEXT;      -- bed
+ALTER TABLE JY_YW0000 ADD COLUMN ZDID00 TEXT;      -- diagnosis code
+ALTER TABLE JY_YW0000 ADD COLUMN ZDMC00 TEXT;      -- diagnosis
+ALTER TABLE JY_YW0000 ADD COLUMN TYDWMC TEXT;      -- employer of a health check
+CREATE INDEX IF NOT EXISTS IX_JY_YW0000_SAMPLE ON JY_YW0000 (PYRQ00, YBH000);
+CREATE INDEX IF NOT EXISTS IX_JY_YW0000_YQDH00 ON JY_YW0000 (YQDH00, PYRQ00);
+CREATE INDEX IF NOT EXISTS IX_JY_YW0000_ZYHGHH ON JY_YW0000 (ZYHGHH, MZZYBZ);
+CREATE INDEX IF NOT EXISTS IX_JY_YW0000_BRID00 ON JY_YW0000 (BRID00, JYYWID);
+CREATE INDEX IF NOT EXISTS IX_JY_YW0000_TXM000 ON JY_YW0000 (TXM000);
+CREATE INDEX IF NOT EXISTS IX_JY_YW0000_YJDJH0 ON JY_YW0000 (YJDJH0);
 CREATE SEQUENCE SQ_JY_YW0000_JYYWID START WITH 700000;
 
 CREATE TABLE JY_YWMX00 (            -- lab items of a request

@@ -186,8 +186,9 @@ TEST_F(LabWindow, Picture) {
     open();
     w->findChild<QCheckBox*>(QStringLiteral("CheckBoxHistory"))->setChecked(true);
     EXPECT_FALSE(w->resultGrid()->isColumnHidden(TResultGridModel::ColCompare));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         EXPECT_TRUE(w->grab().save(path));
+    }
 }
 
 TEST_F(LabWindow, SearchPanelChoosesTheModeOfTheSampleFound) {
@@ -221,7 +222,7 @@ TEST_F(LabWindow, PatientNumberFindsItsSamplesOrSaysThereAreNone) {
 
 TEST_F(LabWindow, UnlockedHeaderLooksThePatientUpWithoutWriting) {
     db::ServerClock::setFixed(QDateTime(QDate::currentDate(), QTime(9, 0)));
-    conn().exec(QStringLiteral("INSERT INTO ZY_BRXXB0 (ZYID00, ZYH000, BRID00, FBBH00, RYCWH0) VALUES (77, 'Z2026011', 10011, 2, '+3')"));
+    conn().exec(QStringLiteral("INSERT INTO ZY_BRXXB0 (ZYID00, ZYH000, BRID00, XM0000, FBMC00, RYCWH0) VALUES (77, 'Z2026011', 10011, '陈国强', '城镇职工医保', '+3')"));
     conn().commit();
     open();
     w->setViewMode(ModeMatch);
