@@ -5,12 +5,14 @@
 #include "app/PublicVars.h"
 #include "app/Session.h"
 #include "app/Startup.h"
+#include "app/TFrmQueryModel2.h"
 #include "app/Tfrmhzyl_yhcswh.h"
 #include "app/UnitAbout.h"
 #include "app/UnitLogin.h"
 #include "app/UnitMain.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
+#include "reports/UnitPrintGrid.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -34,6 +36,9 @@ int main(int argc, char* argv[]) {
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
     MainHooks().writeLogoutRecord = WriteLogoutRecord;
     MainHooks().showAboutDialog = ShowAboutDialog;
+    QueryModelGridHooks().printGrid = [](TFrmQueryModel2* form, QTableView* grid) {
+        PrintGrid(grid, form->windowTitle(), QString(), QString());
+    };
     RegisterModuleWindows();
     return RunApplication();
 }
