@@ -5,6 +5,7 @@
 #include "app/PublicVars.h"
 #include "app/Session.h"
 #include "app/Startup.h"
+#include "app/TFrmQueryModel2.h"
 #include "app/Tfrmhzyl_yhcswh.h"
 #include "app/UnitAbout.h"
 #include "app/UnitLogin.h"
@@ -17,6 +18,7 @@
 #include "bloodbank/dictionaries/UnitXK_TYZDWH.h"
 #include "bloodbank/stock/UnitXK_JGWH00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
+#include "reports/UnitPrintGrid.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -47,6 +49,9 @@ int main(int argc, char* argv[]) {
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
     MainHooks().writeLogoutRecord = WriteLogoutRecord;
     MainHooks().showAboutDialog = ShowAboutDialog;
+    QueryModelGridHooks().printGrid = [](TFrmQueryModel2* form, QTableView* grid) {
+        PrintGrid(grid, form->windowTitle(), QString(), QString());
+    };
     RegisterModuleWindows();
     return RunApplication();
 }
