@@ -33,6 +33,21 @@ QString WorkstationInstrumentCode() {
 }
 
 #include "app/MessageService.h"
+#include "platform/reportengine/Report.h"
+#include "reports/ReportPreview.h"
+#include "reports/UnitPrintGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString BloodBankReportFile(const QString& fileName) {
+    const QString working = QDir::current().filePath(fileName);
+    if (QFileInfo::exists(working))
+        return working;
+    const QString shipped = rep::ReportDefinitionPath(fileName);
+    return QFileInfo::exists(shipped) ? shipped : QString();
+}
 
 PatientCardReadFn& PatientCardReader() {
     static PatientCardReadFn fn = [](qint64* patientId) {
@@ -52,11 +67,22 @@ OpenFormFn& OpenFormByName() {
 }
 
 ReportPreviewFn& BloodBankReportPreview() {
-    static ReportPreviewFn fn = [](const BloodBankReportJob&) { ShowWarning(QStringLiteral("报表打印功能尚未安装！")); };
+    static ReportPreviewFn fn = [](const BloodBankReportJob& job) {
+        try {
+            rep::Report report(QStringLiteral("frxReport1"));
+            report.loadFromFile(job.definitionFile);
+            report.bindDataSet(rep::DataSet::fromRows(job.dataSetName, job.rows));
+            for (auto it = job.memos.cbegin(); it != job.memos.cend(); ++it)
+                rep::SetReportMemo(report, it.key(), it.value());
+            ShowReportPreview(report.prepare(), QApplication::activeWindow());
+        } catch (const rep::ReportError& e) {
+            ShowMessageDialog(QStringLiteral("打印出错!"), e.message());
+        }
+    };
     return fn;
 }
 
 GridPrintFn& BloodBankGridPrint() {
-    static GridPrintFn fn = [](QTableView*, const QString&) { ShowWarning(QStringLiteral("表格打印功能尚未安装！")); };
+    static GridPrintFn fn = [](QTableView* grid, const QString& title) { PrintGrid(grid, title, QString(), QString()); };
     return fn;
 }

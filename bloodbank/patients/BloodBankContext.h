@@ -40,6 +40,10 @@ PatientCardReadFn& PatientCardReader();
 using OpenFormFn = std::function<void(const QString& formName)>;
 OpenFormFn& OpenFormByName();
 
+// A report definition of the blood bank: the file in the working folder, else the one shipped
+// with the program; empty when there is neither.
+QString BloodBankReportFile(const QString& fileName);
+
 // Shows a report definition file in the preview with one data set and memo texts.
 struct BloodBankReportJob {
     QString definitionFile;        // the ".fr3" file

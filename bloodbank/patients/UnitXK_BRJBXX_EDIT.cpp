@@ -534,8 +534,8 @@ void TFrmXK_BRJBXX_EDIT::btnbc0000Click() {
 }
 
 void TFrmXK_BRJBXX_EDIT::bsSkinPrintClick() {
-    const QString file = QDir::current().filePath(QStringLiteral("血库血型鉴定结果.fr3"));
-    if (!QFileInfo::exists(file)) {
+    const QString file = BloodBankReportFile(QStringLiteral("血库血型鉴定结果.fr3"));
+    if (file.isEmpty()) {
         ShowInfo(QStringLiteral("血型鉴定结果报告模版文件不存在!"));
         return;
     }

@@ -442,14 +442,15 @@ void TFrmXK_SXSQ00::TBtnSQDYLClick() {
         return;
     }
     const QString fileName = QStringLiteral("输血申请单.fr3");
-    const QString file = QDir::current().filePath(fileName);
-    if (!QFileInfo::exists(file)) {
+    const QString file = BloodBankReportFile(fileName);
+    if (file.isEmpty()) {
         ShowInfo(QStringLiteral("不存在文件\"") + fileName + QLatin1Char('"'));
         return;
     }
     const QString sqdh = field(QStringLiteral("SQDH00"));
     BloodBankReportJob job;
     job.definitionFile = file;
+    job.dataSetName = QStringLiteral("frxDBDataset1");
     try {
         job.rows = HisDB().rows(QStringLiteral("select * from VW_XK_SXSQ00 where SQDH00=:SQDH00"), {{QStringLiteral("SQDH00"), sqdh}});
         if (job.rows.isEmpty())
@@ -473,7 +474,12 @@ void TFrmXK_SXSQ00::TBtnSQDYLClick() {
                      {"Memo25", s("SXZSD0")},
                      {"Memo32", s("SXCF00")},
                      {"Memo34", QString::number(r.value("SXSL00").toDouble()) + QLatin1Char(' ') + s("SXDW00")},
-                     {"Memo61", LabResultFormText(RequestLabResults(HisDB(), reportId, r.value("ZYID00"), sqdh))}};
+                     {"Memo61", QString()}};
+        try {
+            job.memos["Memo61"] = LabResultFormText(RequestLabResults(HisDB(), reportId, r.value("ZYID00"), sqdh));
+        } catch (const db::DbError& e) {
+            qWarning("%s", qPrintable(e.message())); // the lab-result tables of the request are not there
+        }
     } catch (const db::DbError& e) {
         ShowMessageDialog(windowTitle(), e.message());
         return;

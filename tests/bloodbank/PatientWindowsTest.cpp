@@ -5,6 +5,8 @@
 #include "bloodbank/patients/UnitXK_BRJBXX_EDIT.h"
 #include "bloodbank/patients/UnitXK_BRXXCX.h"
 #include "controls/ExpandComboBox.h"
+#include "platform/reportengine/Report.h"
+#include "reports/ReportPreview.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 class PatientWindowsTest : public BloodBankWindowTest {};
@@ -157,7 +160,44 @@ TEST_F(PatientWindowsTest, LabSystemFillsTesterAndTimeOfARecordWithoutReport) {
     dialog.reject();
 }
 
+TEST_F(PatientWindowsTest, PrintsTheBloodGroupResultOfThePatientOrOfTheRequest) {
+    QList<rep::Document> shown;
+    SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
+    {
+        TFrmXK_BRJBXX_EDIT dialog;
+        dialog.SetEditMode("edit");
+        dialog.SetBRID00("10005");
+        dialog.show();
+        dialog.bsSkinPrintClick();
+        dialog.reject();
+    }
+    ASSERT_EQ(shown.size(), 1);
+    const rep::Page& page = shown[0].pages.value(0);
+    ASSERT_TRUE(page.findByName("Memo1"));
+    EXPECT_EQ(page.findByName("Memo1")->text, QStringLiteral("滨江市第一人民医院输血科检验报告单"));
+    EXPECT_EQ(page.findByName("Memo3")->text, QStringLiteral("钱志刚"));
+    EXPECT_EQ(page.findByName("Memo11")->text, QStringLiteral("阴性"));
+    EXPECT_EQ(page.findByName("Memo14")->text, QStringLiteral("张伟"));
+    // Opened for a request, the request's view gives the department and bed.
+    {
+        CurrentSQDH = QStringLiteral("00005");
+        TFrmXK_BRJBXX_EDIT dialog;
+        dialog.SetEditMode("edit");
+        dialog.SetBRID00("10005");
+        dialog.show();
+        dialog.bsSkinPrintClick();
+        dialog.reject();
+    }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].pages.value(0).findByName("Memo6")->text, QStringLiteral("重症医学科"));
+    EXPECT_TRUE(CurrentSQDH.isEmpty());
+    SetReportPreviewHook(nullptr);
+}
+
 TEST_F(PatientWindowsTest, PrintWithoutDefinitionSaysSo) {
+    QTemporaryDir empty;
+    const QString folder = rep::ReportFolder();
+    rep::SetReportFolder(empty.path());
     TFrmXK_BRJBXX_EDIT dialog;
     dialog.SetEditMode("edit");
     dialog.SetBRID00("10001");
@@ -165,6 +205,7 @@ TEST_F(PatientWindowsTest, PrintWithoutDefinitionSaysSo) {
     dialog.bsSkinPrintClick();
     EXPECT_EQ(messages().last(), QStringLiteral("血型鉴定结果报告模版文件不存在!"));
     dialog.reject();
+    rep::SetReportFolder(folder);
 }
 
 TEST_F(PatientWindowsTest, ListDeletesOnlyPatientsWithoutLiveRequests) {

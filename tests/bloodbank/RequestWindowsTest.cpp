@@ -5,6 +5,8 @@
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/requests/UnitXK_SXSQ00_EDIT.h"
 #include "controls/ExpandComboBox.h"
+#include "platform/reportengine/Report.h"
+#include "reports/ReportPreview.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
 #include <QLabel>
@@ -263,4 +265,23 @@ TEST_F(RequestWindowsTest, EditRequestKeepsTheDoctorUnlessPickedAgain) {
     EXPECT_EQ(r.value("SQYSBH").toLongLong(), 3005);
     EXPECT_EQ(r.value("SFJWSX").toString(), QStringLiteral("1"));
     EXPECT_EQ(r.value("MZZYBZ").toString(), QStringLiteral("门诊"));
+}
+
+TEST_F(RequestWindowsTest, RequestFormPreviewFillsTheMemos) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    select(w, "00006");
+    w.TBtnSQDYLClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("输血申请对应的检验项目报告单位定义!"));
+    setParam("XK_SXSQBGDJ", "1");
+    QList<rep::Document> shown;
+    SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
+    w.TBtnSQDYLClick();
+    SetReportPreviewHook(nullptr);
+    ASSERT_EQ(shown.size(), 1);
+    const rep::Page& page = shown[0].pages.value(0);
+    EXPECT_EQ(page.findByName("Memo1")->text, QStringLiteral("滨江市第一人民医院"));
+    EXPECT_EQ(page.findByName("Memo6")->text, QStringLiteral("孙美玲"));
+    EXPECT_EQ(page.findByName("Memo26")->text, QStringLiteral("有")); // stored "0"
+    EXPECT_EQ(page.findByName("Memo34")->text, QStringLiteral("2 U"));
 }
