@@ -17,6 +17,8 @@
 #include "bloodbank/dictionaries/UnitXK_TYZDCX.h"
 #include "bloodbank/dictionaries/UnitXK_TYZDWH.h"
 #include "bloodbank/stock/UnitXK_JGWH00.h"
+#include "bloodbank/patients/UnitXK_BRJBXX.h"
+#include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "reports/UnitPrintGrid.h"
 
@@ -35,6 +37,8 @@ void RegisterModuleWindows() {
     RegisterFormClass<TFrmXK_TYZDCX>(QStringLiteral("TFrmXK_TYZDCX"));
     // The stock-in dialog is run modally by its action, created through the registry.
     RegisterFormClass<TfrmXK_XYRK00>(QStringLiteral("TfrmXK_XYRK00"));
+    RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
+    RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
 }
 
 } // namespace

@@ -62,7 +62,7 @@ CREATE TABLE JY_GSJSZD (            -- formulas of calculated items
     XMID01 INTEGER, XMID02 INTEGER, XMID03 INTEGER, XMID04 INTEGER, XMID05 INTEGER
 );
 
-CREATE TABLE BM_ZLZD00 (            -- requested lab items
+CREATE TABLE IF NOT EXISTS BM_ZLZD00 (            -- requested lab items
     ZLXMID INTEGER PRIMARY KEY,
     ZLXMMC TEXT NOT NULL,
     ZLXMJC TEXT,                    -- short name

@@ -72,7 +72,8 @@ void Schema::runScript(Connection& connection, const QString& script, const QStr
     auto* handle = static_cast<sqlite3*>(connection.sqliteHandle());
     if (!handle)
         throw DbError(QStringLiteral("数据库脚本只能在嵌入数据库上运行"));
-    const QByteArray text = translateScript(script).toUtf8();
+    // the same Oracle forms as the statements: sysdate, SEQ.NextVal ...
+    const QByteArray text = connection.dialect().translate(translateScript(script)).toUtf8();
     char* err = nullptr;
     if (sqlite3_exec(handle, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "");

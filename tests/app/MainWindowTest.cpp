@@ -423,9 +423,14 @@ TEST_F(GridLayoutTest, OnlyNHidesAndColumnsBeyondTheGridAreSkipped) {
 class FirstShowTest : public MainWindowTest {
 protected:
     // The stock table of the blood bank, as far as the expiry warning reads it.
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // only the bags of each test count
+        conn().exec(QStringLiteral("DELETE FROM XK_XYRK00"));
+        conn().commit();
+    }
     void stockBag(const QString& bagNo, int daysAhead) {
-        conn().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS XK_XYRK00 (XYBH00 TEXT, RKZT00 TEXT, CKZT00 TEXT, YXRQ00 TEXT)"));
-        conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (XYBH00, RKZT00, CKZT00, YXRQ00) VALUES (:B, '1', '0', :D)"),
+        conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (RKDH00, XDBH00, RKZT00, CKZT00, YXRQ00) VALUES (:B, :B, '1', '0', :D)"),
                     {{QStringLiteral("B"), bagNo},
                      {QStringLiteral("D"), QDate(2026, 12, 17).addDays(daysAhead).toString(QStringLiteral("yyyyMMdd"))}});
         conn().commit();

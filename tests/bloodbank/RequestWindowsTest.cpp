@@ -225,7 +225,7 @@ TEST_F(RequestWindowsTest, NewRequestForARecordedPatient) {
     EXPECT_EQ(messages().last(), QStringLiteral("申请医师不能为空"));
     dialog.SQYSMC->presetChoice(QStringLiteral("徐明"), "3003");
     choose(dialog.SFJWSX, QStringLiteral("有"));
-    choose(dialog.cbbSXCF00, QStringLiteral("悬浮红细胞"));
+    choose(dialog.cbbSXCF00, QStringLiteral("红细胞"));
     dialog.BtnSave->click();
     EXPECT_EQ(messages().last(), QStringLiteral("增加输血申请单成功!"));
     const auto r = conn().rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = '00012'").value(0);
@@ -234,7 +234,7 @@ TEST_F(RequestWindowsTest, NewRequestForARecordedPatient) {
     EXPECT_EQ(r.value("ZYID00").toLongLong(), 900003);
     EXPECT_EQ(r.value("SQYSBH").toLongLong(), 3003);
     EXPECT_EQ(r.value("CH0000").toString(), QStringLiteral("21"));
-    EXPECT_EQ(r.value("SXCF00").toString(), QStringLiteral("悬浮红细胞"));
+    EXPECT_EQ(r.value("SXCF00").toString(), QStringLiteral("红细胞"));
     // The dialog is empty for the next request, neither class chosen.
     EXPECT_TRUE(dialog.xm0000->text().isEmpty());
     EXPECT_TRUE(dialog.csrq00->text().isEmpty());

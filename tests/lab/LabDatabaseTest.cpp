@@ -77,8 +77,8 @@ TEST_F(LabDb, NextSampleNumberOfTheDay) {
     db::ServerClock::setFixed(QDateTime(QDate(2031, 3, 4), QTime(9, 0)));
     EXPECT_EQ(NextSampleNumberText(conn(), QStringLiteral("LX")), QStringLiteral("0001"));
     conn().exec(QStringLiteral("INSERT INTO JY_YW0000 (JYYWID, YBH000, YQDH00, PYRQ00, JGZT00) VALUES "
-                               "(1, 'LX0009', 'LX', '20310304', '4'), (2, 'LD0030', 'LD', '20310304', '4'), "
-                               "(3, 'LX0040', 'LX', '20310303', '6')"));
+                               "(990001, 'LX0009', 'LX', '20310304', '4'), (990002, 'LD0030', 'LD', '20310304', '4'), "
+                               "(990003, 'LX0040', 'LX', '20310303', '6')"));
     EXPECT_EQ(NextSampleNumber(conn(), QStringLiteral("LX")), 10);
     EXPECT_EQ(NextSampleNumberText(conn(), QStringLiteral("LX")), QStringLiteral("0010"));
     EXPECT_EQ(NextSampleNumberText(conn(), QStringLiteral("LD")), QStringLiteral("0031"));
