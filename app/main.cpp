@@ -20,10 +20,14 @@
 #include "bloodbank/patients/UnitXK_BRJBXX.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
+#include "controls/ControlMessages.h"
+#include "controls/DBgridEhAgentUnit.h"
+#include "controls/DbGridEhFilter.h"
 #include "reports/UnitPrintGrid.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QTableView>
 
 namespace {
 
@@ -41,6 +45,42 @@ void RegisterModuleWindows() {
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
 }
 
+// The query tool bar's grid tools: one filter and one column chooser per window, made when
+// first used and freed with the window.
+template <class T> T* GridTool(TFrmQueryModel2* form, const char* name) {
+    T* tool = form->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (!tool) {
+        tool = new T(form);
+        tool->setObjectName(QLatin1String(name));
+    }
+    return tool;
+}
+
+void InstallQueryGridTools() {
+    QueryGridHooks& hooks = QueryModelGridHooks();
+    hooks.filterExecute = [](TFrmQueryModel2* form, QTableView* grid) {
+        auto* filter = GridTool<TDbGridEhFilter>(form, "DbGridEhFilter1");
+        filter->DbGridEh = grid;
+        filter->Execute();
+    };
+    hooks.clearFilter = [](TFrmQueryModel2* form, QTableView* grid) {
+        auto* filter = GridTool<TDbGridEhFilter>(form, "DbGridEhFilter1");
+        filter->DbGridEh = grid;
+        filter->ClearFilter();
+    };
+    hooks.showColumnChooser = [](TFrmQueryModel2* form, QTableView* grid) {
+        auto* agent = GridTool<TSkinDBgridEhAgent>(form, "SkinDBgridEhAgent1");
+        if (agent->Source != grid) {
+            agent->Source = grid;
+            agent->AgentCreate();
+        }
+        agent->AgentShow();
+    };
+    hooks.printGrid = [](TFrmQueryModel2* form, QTableView* grid) {
+        PrintGrid(grid, form->windowTitle(), QString(), QString());
+    };
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -53,9 +93,10 @@ int main(int argc, char* argv[]) {
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
     MainHooks().writeLogoutRecord = WriteLogoutRecord;
     MainHooks().showAboutDialog = ShowAboutDialog;
-    QueryModelGridHooks().printGrid = [](TFrmQueryModel2* form, QTableView* grid) {
-        PrintGrid(grid, form->windowTitle(), QString(), QString());
-    };
+    SetControlMessageHook([](const QString& text, const QString& caption) {
+        Messages().showBox(text, caption.isEmpty() ? AppTitle() : caption, MessageService::Icon::Warning);
+    });
+    InstallQueryGridTools();
     RegisterModuleWindows();
     return RunApplication();
 }
