@@ -1,0 +1,293 @@
+#include "bloodbank/crossmatch/UnitXK_FX0000.h"
+
+#include "app/DataModule.h"
+#include "app/MessageService.h"
+#include "app/Session.h"
+#include "app/SessionParameters.h"
+#include "bloodbank/crossmatch/CrossMatchData.h"
+#include "bloodbank/crossmatch/CrossMatchSettings.h"
+#include "bloodbank/crossmatch/MatchGrid.h"
+#include "bloodbank/crossmatch/PatientBar.h"
+#include "bloodbank/crossmatch/QueryGridModel.h"
+#include "bloodbank/patients/UnitXK_BRXXCX.h"
+#include "controls/SkinInputEdit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QString IssueHandOverInpatientNo = QStringLiteral("XXXX");
+
+TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TfrmRootModel(parent) {
+    setObjectName(QStringLiteral("frmXK_FX0000"));
+    setWindowTitle(QStringLiteral("发血"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Documents = IssueDocuments::Standard();
+    auto* root = new QVBoxLayout(this);
+    patientBar = new TPatientBar;
+    sEdtZYH = patientBar->sEdtZYH;
+    root->addWidget(patientBar);
+
+    auto* reqHead = new QHBoxLayout;
+    reqHead->addWidget(new QLabel(QStringLiteral("申请单：")));
+    LabSQD = new QLabel;
+    LabSQD->setObjectName(QStringLiteral("LabSQD"));
+    reqHead->addWidget(LabSQD, 1);
+    root->addLayout(reqHead);
+    DBGridSQD = new QTableView;
+    DBGridSQD->setObjectName(QStringLiteral("DBGridSQD"));
+    DBGridSQD->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridSQD->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridSQD->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QuerySQD = new TQueryGridModel(this);
+    QuerySQD->setObjectName(QStringLiteral("QuerySQD"));
+    QuerySQD->setColumns({{"MZZYBZ", "类别"}, {"BRXM00", "病人姓名"}, {"ZYH000", "住院号/门诊号"}, {"XX0000", "血型"},
+                          {"KSMC00", "科室"}, {"CH0000", "床号"}, {"SFJWSX", "输血史"}, {"LCZDMC", "临床诊断"},
+                          {"SXSZ00", "输血性质"}, {"SXCF00", "输血成份"}, {"SXSL00", "预定量"}, {"SXDW00", "单位"},
+                          {"PXRQSJ", "配血日期"}, {"PXRXM0", "配血人"}, {"PXFHXM", "配血复核人"}, {"CXRXM0", "抽血样者"},
+                          {"CYRQSJ", "采样日期"}, {"SQYSXM", "申请医生"}, {"SHYSXM", "审核医生"}, {"SQRQSJ", "申请日期"},
+                          {"YJSRRQ", "预计输血时间"}});
+    DBGridSQD->setModel(QuerySQD);
+    root->addWidget(DBGridSQD, 1);
+
+    auto* detailHead = new QHBoxLayout;
+    detailHead->addWidget(new QLabel(QStringLiteral("申请单明细:")));
+    detailHead->addWidget(new QLabel(QStringLiteral("取血人")));
+    SInpQXR = new TSkinInputEdit;
+    SInpQXR->setObjectName(QStringLiteral("SInpQXR"));
+    SInpQXR->QueryOption.TableName = QStringLiteral("bm_ygbm00");
+    SInpQXR->QueryOption.addField(QStringLiteral("ZWXM00"), QStringLiteral("姓名"), 80, true);
+    SInpQXR->QueryOption.addField(QStringLiteral("YGBH00"), QStringLiteral("编号"), 0, false);
+    SInpQXR->QueryOption.addField(QStringLiteral("XKH000"), QStringLiteral("胸卡号"), 60, true);
+    SInpQXR->QueryOption.addField(QStringLiteral("WBSM00"), QStringLiteral("五笔码"), 60, true);
+    SInpQXR->QueryOption.addField(QStringLiteral("PYSM00"), QStringLiteral("拼音码"), 60, true);
+    SInpQXR->QueryOption.FilterStr = QStringLiteral("ygbh00<>0  and  czbz00<>'2'");
+    SInpQXR->QueryOption.InputFieldBM = QStringLiteral("ygbh00");
+    SInpQXR->QueryOption.InputFieldMC = QStringLiteral("zwxm00");
+    SInpQXR->QueryOption.InputFieldPYM = QStringLiteral("pysm00");
+    SInpQXR->QueryOption.InputFieldWBM = QStringLiteral("wbsm00");
+    SInpQXR->setMaximumWidth(120);
+    detailHead->addWidget(SInpQXR);
+    LabXDBH = new QLabel(QStringLiteral("血袋号："));
+    LabXDBH->setObjectName(QStringLiteral("LabXDBH"));
+    detailHead->addWidget(LabXDBH);
+    sEdtXDBH = new QLineEdit;
+    sEdtXDBH->setObjectName(QStringLiteral("sEdtXDBH"));
+    sEdtXDBH->setMaximumWidth(160);
+    detailHead->addWidget(sEdtXDBH);
+    LabXDBH->hide();
+    sEdtXDBH->hide();
+    detailHead->addStretch();
+    root->addLayout(detailHead);
+
+    DBGridJCPX = new QTableView;
+    DBGridJCPX->setObjectName(QStringLiteral("DBGridJCPX"));
+    DBGridJCPX->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridJCPX->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QueryJCPX = new TMatchGridModel(false, this);
+    QueryJCPX->setObjectName(QStringLiteral("QueryJCPX"));
+    DBGridJCPX->setModel(QueryJCPX);
+    root->addWidget(DBGridJCPX, 1);
+    LabHJ = new QLabel(QStringLiteral("合计"));
+    LabHJ->setObjectName(QStringLiteral("LabHJ"));
+    root->addWidget(LabHJ);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    TBtnSave = new QPushButton(QStringLiteral("发血(&S)"));
+    TBtnSave->setObjectName(QStringLiteral("TBtnSave"));
+    TBtnExit = new QPushButton(QStringLiteral("退出(&X)"));
+    TBtnExit->setObjectName(QStringLiteral("TBtnExit"));
+    buttons->addWidget(TBtnSave);
+    buttons->addWidget(TBtnExit);
+    root->addLayout(buttons);
+
+    connect(sEdtZYH, &QLineEdit::returnPressed, this, &TfrmXK_FX0000::LoadPatientRequests);
+    connect(patientBar->bsCX, &QPushButton::clicked, this, &TfrmXK_FX0000::OpenPicker);
+    connect(DBGridSQD->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { RequestChanged(); });
+    connect(sEdtXDBH, &QLineEdit::returnPressed, this, &TfrmXK_FX0000::ScanBag);
+    connect(TBtnSave, &QPushButton::clicked, this, [this] { Issue(); });
+    connect(TBtnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(QueryJCPX, &TMatchGridModel::sumChanged, this,
+            [this](double sum) { LabHJ->setText(QStringLiteral("合计    血量: %1").arg(QString::number(sum, 'g', 12))); });
+}
+
+void TfrmXK_FX0000::FormShow() {
+    if (m_shownOnce) {
+        FormActivate();
+        return;
+    }
+    m_shownOnce = true;
+    TfrmRootModel::FormShow();
+    QStringList results;
+    for (const QVariantMap& r : HisDB().rows(QStringLiteral(
+             "select * from bm_tyzd00 where zdmc00='交叉配血试验结果' and yxbz00='1' ")))
+        results << r.value(QStringLiteral("MC0000")).toString();
+    QueryJCPX->setResults(results);
+    QList<QPair<QVariant, QString>> methods;
+    for (const QVariantMap& m : HisDB().rows(QStringLiteral("select PXFFID,PXFFMC from VW_XK_PXFFBM order by PXFFID")))
+        methods << qMakePair(m.value(QStringLiteral("PXFFID")), m.value(QStringLiteral("PXFFMC")).toString());
+    QueryJCPX->setMethods(methods);
+    patientBar->CobMZ->setCurrentIndex(0);
+    sEdtZYH->setFocus();
+    if (ParamXK_FXSFXYYZXDBH == QLatin1String("Y")) {
+        LabXDBH->show();
+        sEdtXDBH->show();
+        m_scan.unmatchedBags.clear();
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfrmXK_FX0000::FormActivate);
+    FormActivate();
+}
+
+bool TfrmXK_FX0000::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && m_shownOnce)
+        FormActivate();
+    return TfrmRootModel::event(e);
+}
+
+void TfrmXK_FX0000::FormActivate() {
+    if (IssueHandOverInpatientNo == QLatin1String("XXXX"))
+        return;
+    sEdtZYH->setText(IssueHandOverInpatientNo);
+    IssueHandOverInpatientNo = QStringLiteral("XXXX");
+    LoadPatientRequests();
+}
+
+void TfrmXK_FX0000::LoadPatientRequests() {
+    if (sEdtZYH->text().trimmed().isEmpty()) {
+        ShowWarning(QStringLiteral("该住院号不存在!"));
+        return;
+    }
+    try {
+        const QVariantMap patient = patientBar->ReadPatient();
+        if (patient.isEmpty()) {
+            ShowWarning(QStringLiteral("该住院号不存在!"));
+            return;
+        }
+        m_patientId = patient.value(QStringLiteral("BRID00")).toLongLong();
+        patientBar->ShowPatient(patient);
+        QuerySQD->open(HisDB().exec(
+            QStringLiteral("SELECT * FROM VW_XK_SXSQ00 WHERE BRID00 = :BRID00 AND SQZT00 = '2' ORDER BY SQDH00"),
+            {{QStringLiteral("BRID00"), m_patientId}}));
+        QuerySQD->fetchAll();
+    } catch (const db::DbError& e) {
+        ShowError(e.message());
+        return;
+    }
+    if (QuerySQD->rowCount() == 0) {
+        LabSQD->clear();
+        QueryJCPX->close();
+        m_scan.reset({});
+        return;
+    }
+    SelectRequest(0);
+}
+
+QVariantMap TfrmXK_FX0000::CurrentRequest() const {
+    if (!QuerySQD->isOpen() || QuerySQD->rowCount() == 0)
+        return {};
+    const QModelIndex i = DBGridSQD->currentIndex();
+    return QuerySQD->rowValues(i.isValid() ? i.row() : 0);
+}
+
+void TfrmXK_FX0000::SelectRequest(int row) {
+    if (DBGridSQD->currentIndex().row() == row)
+        RequestChanged();
+    else
+        DBGridSQD->setCurrentIndex(QuerySQD->index(row, 0));
+}
+
+void TfrmXK_FX0000::RequestChanged() {
+    const QVariantMap r = CurrentRequest();
+    if (r.isEmpty()) {
+        QueryJCPX->close();
+        return;
+    }
+    QStringList summary;
+    for (const char* f : {"BRXM00", "SXCF00", "XX0000", "SXSL00", "SXDW00"})
+        summary << r.value(QLatin1String(f)).toString().trimmed();
+    LabSQD->setText(summary.join(QStringLiteral("   ")));
+    QueryMatchResults();
+}
+
+void TfrmXK_FX0000::QueryMatchResults() {
+    const QVariantMap r = CurrentRequest();
+    QList<MatchRow> rows;
+    try {
+        if (!r.isEmpty())
+            rows = ReadMatchRows(HisDB(), r.value(QStringLiteral("SQDH00")).toString());
+    } catch (const db::DbError& e) {
+        ShowError(e.message());
+    }
+    QueryJCPX->load(rows);
+    QStringList bags;
+    for (const MatchRow& row : rows)
+        bags << row.XDBH00;
+    const QString unmatched = m_scan.unmatchedBags;
+    m_scan.reset(bags);
+    m_scan.unmatchedBags = unmatched; // only a refusal or a new showing empties the list
+}
+
+void TfrmXK_FX0000::ScanBag() {
+    const int row = m_scan.scan(sEdtXDBH->text());
+    if (row >= 0)
+        QueryJCPX->setMarks(m_scan.scanned);
+    sEdtXDBH->clear();
+    sEdtXDBH->setFocus();
+}
+
+IssueRun TfrmXK_FX0000::Issue() {
+    const IssueSettings settings = IssueSettingsFromParameters();
+    if (settings.scanning) {
+        const ScanRefusal refusal = CheckIssueScan(m_scan);
+        if (!refusal.message.isEmpty()) {
+            if (refusal.row >= 0)
+                DBGridJCPX->setCurrentIndex(QueryJCPX->index(refusal.row, 0));
+            ShowWarning(refusal.message);
+            QueryMatchResults();
+            m_scan.unmatchedBags.clear();
+            return {};
+        }
+    }
+    const QVariantMap r = CurrentRequest();
+    if (r.isEmpty() || QueryJCPX->rowCount() == 0)
+        return {};
+    IssueInput input;
+    input.requestNo = r.value(QStringLiteral("SQDH00")).toString();
+    input.requested = r.value(QStringLiteral("SXSL00"));
+    input.requestUnit = r.value(QStringLiteral("SXDW00")).toString();
+    input.rows = QueryJCPX->rows();
+    input.collector = SInpQXR->text();
+    input.userId = LoginUserId;
+    input.badgeNo = LoginBadgeNo;
+    input.deptId = LoginDeptId;
+    const IssueRun run = RunIssue(HisDB(), input, settings, Documents);
+    if (run.outcome == IssueRun::CollectorMissing) {
+        SInpQXR->setFocus();
+    } else if (run.outcome == IssueRun::Issued) {
+        SInpQXR->clear();
+        SInpQXR->ResultList.clear();
+        QueryJCPX->close();
+        LoadPatientRequests();
+    }
+    return run;
+}
+
+void TfrmXK_FX0000::OpenPicker() {
+    {
+        TFrmXK_BRXXCX picker(this);
+        picker.SetQueryType(QStringLiteral("2"));
+        picker.exec();
+    }
+    if (!PickedInpatientNo.isEmpty()) {
+        sEdtZYH->setText(PickedInpatientNo);
+        patientBar->SetPatientClass(PickedPatientClass);
+        LoadPatientRequests();
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/TfrmRootModel.h"
+#include "bloodbank/crossmatch/CrossMatchRules.h"
+
+#include <QVariantMap>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimeEdit;
+class TMatchGridDelegate;
+class TMatchGridModel;
+class TPatientBar;
+class TQueryGridModel;
+class TSkinExpandComboBox;
+class TSkinInputEdit;
+
+// "交叉配血": bags of the stock are matched to a patient's transfusion request, each through
+// the bag rules, and saved as the request's cross-match; the save opens the issue window for
+// the same patient.
+class TfrmXK_JCPX00 : public TfrmRootModel {
+    Q_OBJECT
+public:
+    explicit TfrmXK_JCPX00(QWidget* parent = nullptr);
+    ~TfrmXK_JCPX00() override;
+
+    // Loads the patient of the number edit and its open requests; as an activation only when a
+    // patient was handed over.
+    void LoadPatientRequests(bool fromActivation);
+    // A handed-over patient (the request list's) is loaded once.
+    void FormActivate();
+    void RefreshStock();
+    void QueryMatchResults();
+    void TakeSelectedBag();
+    void ScanBag();
+    void SetEditState(const QString& mode);
+    bool Save();
+    void Edit();
+    void Cancel();
+    void DeleteMatchRow();
+    void OpenPicker();
+    static void OpenChildFormByName(const QString& name);
+
+    const QString& Mode() const { return m_mode; }
+    qint64 PatientId() const { return m_patientId; }
+    // The current request's row (empty without one).
+    QVariantMap CurrentRequest() const;
+    int CurrentRequestRow() const;
+    void SelectRequest(int row);
+    void SelectStockRow(int row);
+
+    // Controls, by their component names.
+    TPatientBar* patientBar;
+    QLineEdit* sEdtZYH;
+    QLabel* LabSQD;
+    QTableView* DBGridSQD;
+    QLabel* LabCFWZ;
+    TSkinExpandComboBox* EcmbXYZL;
+    TSkinExpandComboBox* EcmbXX;
+    TSkinExpandComboBox* EcmbRHD;
+    QPushButton* BtnGL;
+    QPushButton* BtnSX;
+    QLabel* LabXDBH;
+    QLineEdit* sEdtXDBH;
+    QTableView* DBGridXYKC;
+    TSkinInputEdit* SInpPXR;
+    TSkinInputEdit* SInpFJR;
+    QDateEdit* SDateEdtPXRQ;
+    QTimeEdit* STimeEdPXSJ;
+    QTableView* DBGridJCPX;
+    QLabel* LabHJ;
+    QPushButton* TBtnEdit;
+    QPushButton* TBtnSave;
+    QPushButton* TBtnCancel;
+    QPushButton* TBtnExit;
+
+    TQueryGridModel* QuerySQD;
+    TQueryGridModel* QueryXYKC;
+    TMatchGridModel* QueryJCPX;
+
+protected:
+    void FormShow() override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void RequestChanged();
+    void StockRowChanged();
+    void CloseLists();
+    void FocusMatchCell(int row, const QString& field, bool openList);
+    void MoveToNextEditable(const QModelIndex& from);
+    void ValueChosen(const QModelIndex& index, const QString& text);
+    void FocusBagBox();
+
+    qint64 m_patientId = 0;
+    QString m_handedOver; // the handed-over number while it is loaded
+    QString m_mode;
+    bool m_shownOnce = false;
+    bool m_filterEvents = true;
+    bool m_testWanted = true;
+    TMatchGridDelegate* m_delegate;
+};

@@ -1,0 +1,321 @@
+#include "bloodbank/crossmatch/CrossMatchData.h"
+#include "bloodbank/crossmatch/IssueService.h"
+#include "platform/db/ServerClock.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+namespace {
+
+RecordingMessageService& Msg() { return RecordingMessageService::global(); }
+
+// A cross-match and issue database with a few bags of our own, in stock and good.
+class CrossMatchDb : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 20, 30)));
+        const char* bags[][5] = {
+            // bag, product, group, Rh, expiry
+            {"T001", "悬浮红细胞", "O", "阳性", "20261230"}, {"T002", "悬浮红细胞", "O", "阳性", "20261220"},
+            {"T003", "悬浮红细胞", "O", "阳性", "20261217"}, {"T004", "悬浮红细胞", "O", "阳性", "20261216"},
+            {"T005", "洗涤红细胞", "O", "阳性", "20261225"}, {"T006", "悬浮红细胞", "O", "阴性", "20261218"},
+        };
+        for (const auto& b : bags)
+            conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (RKDH00, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
+                                       "RKDW00, XKBMBH, DJ0000, JE0000, RKRQ00, RKZT00, CKZT00, YXRQ00) VALUES (:NO, :P, :G, "
+                                       ":RH, '献血者', :NO, '20261201', 2, 'U', 101, 220, 440, '20261202', '1', '0', :YX)"),
+                        {{"NO", b[0]}, {"P", QString::fromUtf8(b[1])}, {"G", b[2]}, {"RH", QString::fromUtf8(b[3])}, {"YX", b[4]}});
+        // Request 00003 (patient 10003, group O, two units of red cells) waits for its cross-match.
+        conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0', SXSL00 = 4, SXDW00 = 'U' WHERE SQDH00 = '00003'");
+        conn().commit();
+    }
+
+    MatchRow Row(const QString& request, const QString& bag, const QString& state) {
+        StockBag b = StockBagFromValues(conn().rows("SELECT * FROM VW_XK_XYKC00 WHERE XDBH00 = :B", {{"B", bag}}).value(0));
+        MatchRequest r;
+        r.SQDH00 = request;
+        DbBagPickLookups lookups(conn());
+        MatchRow row = FillNewMatchRow(r, b, state != "0", {}, lookups);
+        row.JCPXZT = state;
+        row.FFID00 = 30;
+        row.ZCJG00 = QStringLiteral("阴性");
+        row.CCJG00 = QStringLiteral("阴性");
+        return row;
+    }
+
+    void Save(const QString& request, QList<MatchRow> rows, const QList<MatchRow>& original = {}) {
+        MarkRowsTested(rows);
+        const MatchChanges changes = DiffMatchRows(original, rows);
+        SaveCrossMatch(conn(), request, [&](db::Connection& c) { ApplyMatchChanges(c, changes); },
+                       {"20261217", "10:15:00", 1001, QStringLiteral(" 李秀英 ")});
+    }
+
+    QVariant Value(const QString& sql, const db::Params& p = {}) { return conn().scalar(sql, p); }
+};
+
+} // namespace
+
+TEST_F(CrossMatchDb, LookupsOfTheBagRules) {
+    DbBagPickLookups lookups(conn());
+    EXPECT_EQ(lookups.RuleOf(QStringLiteral("悬浮红细胞"))->SFTXPX, "1");
+    EXPECT_EQ(lookups.RuleOf(QStringLiteral("新鲜冰冻血浆"))->SFJCPX, "0");
+    EXPECT_FALSE(lookups.RuleOf(QStringLiteral("不存在的品种")).has_value());
+    EXPECT_EQ(lookups.MethodNumber(QStringLiteral("盐水法")).toInt(), 30);
+    EXPECT_EQ(lookups.MethodNumber(QStringLiteral("无此方法")).toInt(), 0);
+
+    // T001 expires on the 30th; T002 sooner, T003 today, T004 yesterday (not offered). The
+    // demo's own bags of that kind are out of the way.
+    conn().exec("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE XDBH00 NOT LIKE 'T%' AND XX0000 = 'O'");
+    StockBag t001 = StockBagFromValues(conn().rows("SELECT * FROM VW_XK_XYKC00 WHERE XDBH00 = 'T001'").value(0));
+    EXPECT_EQ(t001.YXRQ01, "2026-12-30");
+    EXPECT_EQ(lookups.SoonerExpiringBag(t001, "20261217"), "T003");
+    EXPECT_EQ(lookups.SoonerExpiringBag(t001, "20261218"), "T002");
+    // A bag held by a cross-match row is not offered.
+    Save("00003", {Row("00003", "T003", "0"), Row("00003", "T002", "0")});
+    EXPECT_EQ(lookups.SoonerExpiringBag(t001, "20261217"), "");
+
+    EXPECT_EQ(lookups.BagUsedBy("T001"), "");
+    EXPECT_EQ(lookups.BagUsedBy("T003"), QStringLiteral("王小明(260003)"));
+}
+
+TEST_F(CrossMatchDb, SaveWritesRowsTestsThemAndChargesTheTest) {
+    const int fees = Value("SELECT COUNT(*) FROM YJ_YW0000").toInt();
+    Save("00003", {Row("00003", "T001", "1"), Row("00003", "T002", "0")});
+
+    const QList<MatchRow> rows = ReadMatchRows(conn(), "00003");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].XDBH00, "T001");
+    EXPECT_EQ(rows[0].JCPXZT, "2");
+    EXPECT_EQ(rows[0].SFXYSY, QStringLiteral("已试验"));
+    EXPECT_EQ(rows[1].JCPXZT, "0");
+    EXPECT_EQ(rows[1].SFXYSY, QStringLiteral("无需试验"));
+    EXPECT_EQ(rows[0].RKSL00, 2);
+    EXPECT_EQ(Value("SELECT FFMC00 FROM VW_XK_JCPXBG WHERE XDBH00 = 'T001'").toString(), QStringLiteral("盐水法"));
+
+    const QVariantMap req = conn().rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = '00003'").value(0);
+    EXPECT_EQ(req.value("SQZT00").toString(), "2");
+    EXPECT_EQ(req.value("PXBGRQ").toString(), "20261217");
+    EXPECT_EQ(req.value("PXBGSJ").toString(), "10:15:00");
+    EXPECT_EQ(req.value("PXYGBH").toInt(), 1001);
+    EXPECT_EQ(req.value("PXFHXM").toString(), QStringLiteral("李秀英"));
+
+    // The tested row alone is charged, with the test item, and keeps its document.
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM YJ_YW0000").toInt(), fees + 1);
+    const QVariant doc = Value("SELECT XYYJDH FROM XK_JCPXBG WHERE XDBH00 = 'T001'");
+    ASSERT_FALSE(doc.isNull());
+    EXPECT_EQ(Value("SELECT ZLXMID FROM YJ_YW0000 WHERE YJDJH0 = :D", {{"D", doc}}).toInt(), 6002);
+    EXPECT_EQ(Value("SELECT BRID00 FROM YJ_YW0000 WHERE YJDJH0 = :D", {{"D", doc}}).toInt(), 10003);
+    EXPECT_TRUE(Value("SELECT XYYJDH FROM XK_JCPXBG WHERE XDBH00 = 'T002'").isNull());
+
+    // A row edited to tested later is charged once; removing a row deletes it.
+    QList<MatchRow> again = rows;
+    again[1].JCPXZT = "1";
+    again[1].FFID00 = 30;
+    again[1].ZCJG00 = again[1].CCJG00 = QStringLiteral("阴性");
+    again.removeFirst();
+    Save("00003", again, rows);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM YJ_YW0000").toInt(), fees + 2);
+    EXPECT_EQ(ReadMatchRows(conn(), "00003").size(), 1);
+    EXPECT_EQ(ReadMatchRows(conn(), "00003")[0].JCPXZT, "2");
+}
+
+TEST_F(CrossMatchDb, FailedSaveRollsBackAndRefusesAnIssuedRequest) {
+    // The second row collides with the first's key: nothing of the save stays.
+    EXPECT_THROW(Save("00003", {Row("00003", "T001", "1"), Row("00003", "T001", "0")}), db::DbError);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_JCPXBG WHERE SQDH00 = '00003'").toInt(), 0);
+    EXPECT_EQ(Value("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toString(), "0");
+    EXPECT_FALSE(conn().inTransaction());
+
+    // An issued request is not put back to "2".
+    try {
+        Save("00001", {Row("00001", "T002", "0")});
+        FAIL() << "saved an issued request";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("已发血或已作废"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(Value("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00001'").toString(), "3");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_JCPXBG WHERE XDBH00 = 'T002'").toInt(), 0);
+}
+
+TEST_F(CrossMatchDb, IssueSetsStateNumbersServerClockAndTakesTheBagsOut) {
+    Save("00003", {Row("00003", "T001", "1"), Row("00003", "T002", "1")});
+    IssueInput input = ReadIssueInput(conn(), "00003");
+    input.collector = QStringLiteral(" 陈护士 ");
+    input.userId = 1002;
+    const qint64 fx = Value("SELECT LAST_VALUE FROM XT_SEQUENCE WHERE SEQ_NAME = 'SQ_XK_SXSQ00_FXDH00'").toLongLong();
+
+    IssueRun run = IssueInDatabase(conn(), input, true);
+    EXPECT_EQ(run.outcome, IssueRun::Issued);
+    EXPECT_EQ(run.issueNo, QString::number(fx + 1));
+    EXPECT_TRUE(run.remainderNo.isEmpty()); // 4 of 4 issued
+    EXPECT_FALSE(conn().inTransaction());
+
+    const QVariantMap req = conn().rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = '00003'").value(0);
+    EXPECT_EQ(req.value("SQZT00").toString(), "3");
+    EXPECT_EQ(req.value("QXRQ00").toString(), "20261217");
+    EXPECT_EQ(req.value("QXSJ00").toString(), "10:20:30");
+    EXPECT_EQ(req.value("QXRXM0").toString(), QStringLiteral("陈护士"));
+    EXPECT_EQ(req.value("FXRBH0").toInt(), 1002);
+    EXPECT_EQ(req.value("FXDH00").toString(), run.issueNo);
+
+    const QList<QVariantMap> out = conn().rows("SELECT * FROM XK_XYCK00 WHERE SQDH00 = '00003' ORDER BY XDBH00");
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_EQ(out[0].value("CKLXMC").toString(), QStringLiteral("输血出库"));
+    EXPECT_EQ(out[0].value("XDBH00").toString(), "T001");
+    EXPECT_EQ(out[0].value("CKRQ00").toString(), "20261217");
+    EXPECT_EQ(out[0].value("CKSL00").toDouble(), 2);
+    EXPECT_EQ(out[0].value("CKZT00").toString(), "1");
+    EXPECT_EQ(out[0].value("CKYGBH").toInt(), 1002);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYRK00 WHERE XDBH00 IN ('T001', 'T002') AND CKZT00 = '1'").toInt(), 2);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM VW_XK_XYKC00 WHERE XDBH00 IN ('T001', 'T002')").toInt(), 0);
+
+    // Issued once: the request is no longer cross-matched.
+    EXPECT_THROW(IssueInDatabase(conn(), input, false), db::DbError);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00003'").toInt(), 2);
+}
+
+TEST_F(CrossMatchDb, ABagMatchedToTwoRequestsLeavesOnce) {
+    Save("00003", {Row("00003", "T001", "1")});
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0' WHERE SQDH00 = '00010'");
+    conn().commit();
+    Save("00010", {Row("00010", "T001", "1"), Row("00010", "T002", "1")});
+    IssueInput first = ReadIssueInput(conn(), "00003");
+    first.userId = 1001;
+    IssueInDatabase(conn(), first, false);
+
+    IssueInput second = ReadIssueInput(conn(), "00010");
+    second.userId = 1001;
+    try {
+        IssueInDatabase(conn(), second, false);
+        FAIL() << "the bag left twice";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("血袋T001已出库，不能再次发血!"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(Value("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00010'").toString(), "2");
+    EXPECT_TRUE(Value("SELECT FXDH00 FROM XK_SXSQ00 WHERE SQDH00 = '00010'").isNull());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00010'").toInt(), 0);
+    EXPECT_EQ(Value("SELECT CKZT00 FROM XK_XYRK00 WHERE XDBH00 = 'T002'").toString(), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE XDBH00 = 'T001'").toInt(), 1);
+
+    // Through the window's road the refusal is an issue failure with the reason.
+    Msg().clear();
+    second.collector = QStringLiteral("王");
+    second.requestUnit = "U";
+    IssueRun run = RunIssue(conn(), second, {}, {});
+    EXPECT_EQ(run.outcome, IssueRun::Failed);
+    ASSERT_EQ(Msg().shown.size(), 1);
+    EXPECT_EQ(Msg().shown[0].caption, QStringLiteral("发血失败!"));
+    EXPECT_TRUE(Msg().shown[0].text.contains("T001"));
+}
+
+TEST_F(CrossMatchDb, RemainderRequestForWhatWasNotIssued) {
+    Save("00003", {Row("00003", "T001", "1")}); // 2 of 4
+    const qint64 sq = Value("SELECT LAST_VALUE FROM XT_SEQUENCE WHERE SEQ_NAME = 'SQ_XK_SXSQ00_SQDH00'").toLongLong();
+    IssueInput input = ReadIssueInput(conn(), "00003");
+    input.userId = 1001;
+    IssueRun run = IssueInDatabase(conn(), input, true);
+    EXPECT_EQ(run.remainderNo, QString::number(sq + 1).rightJustified(6, '0'));
+    EXPECT_EQ(run.remainderNo.size(), 6);
+    const QVariantMap rest = conn().rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = :S", {{"S", run.remainderNo}}).value(0);
+    EXPECT_EQ(rest.value("SQZT00").toString(), "0");
+    EXPECT_EQ(rest.value("SXSL00").toDouble(), 2);
+    EXPECT_EQ(rest.value("BRID00").toInt(), 10003);
+    EXPECT_EQ(rest.value("SXCF00").toString(), QStringLiteral("悬浮红细胞"));
+    EXPECT_EQ(rest.value("SXDW00").toString(), "U");
+    EXPECT_TRUE(rest.value("QXRQ00").isNull());
+    EXPECT_TRUE(rest.value("PXBGRQ").isNull());
+    EXPECT_TRUE(rest.value("FXDH00").isNull());
+}
+
+TEST_F(CrossMatchDb, RunIssueChargesSaysSuccessAndOffersTheDocuments) {
+    Save("00003", {Row("00003", "T001", "1"), Row("00003", "T002", "1")});
+    IssueInput input = ReadIssueInput(conn(), "00003");
+    input.userId = 1001;
+    input.badgeNo = QString();
+    input.collector = QStringLiteral("陈护士");
+    input.badgeNo = Value("SELECT XKH000 FROM BM_YGBM00 WHERE YGBH00 = 1001").toString();
+    input.deptId = 101;
+    IssueSettings s;
+    s.charge = true;
+    s.askCrossMatchReport = true;
+    QStringList printed;
+    IssueDocuments docs;
+    docs.transfusionRecord = [&](const QString& no, int flag, const QString& kind) { printed << QString("record %1 %2 %3").arg(no).arg(flag).arg(kind); };
+    docs.crossMatchReport = [&](const QString& no, const QString& mode, const QString&) { printed << "cross " + no + " " + mode; };
+    docs.adverseReactionReport = [&](const QString& no, int flag) { printed << QString("adverse %1 %2").arg(no).arg(flag); };
+    Msg().answer({true, true, true});
+    IssueRun run = RunIssue(conn(), input, s, docs);
+    EXPECT_EQ(run.outcome, IssueRun::Issued);
+    EXPECT_TRUE(run.charged);
+    EXPECT_EQ(Msg().texts(), (QStringList{QStringLiteral("发血成功"), QStringLiteral("是否打印输血记录单?"),
+                                          QStringLiteral("交叉配血报告单?"), QStringLiteral("输血不良反应回报单?")}));
+    EXPECT_EQ(printed, (QStringList{"record 00003 1 0", "cross 00003 1", "adverse 00003 1"}));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM YJ_YW0000 WHERE BZ0000 LIKE '发血:00003:%' AND SFBZ00 = '1'").toInt(), 2);
+    EXPECT_DOUBLE_EQ(Value("SELECT SUM(JE0000) FROM YJ_YW0000 WHERE BZ0000 LIKE '发血:00003:%'").toDouble(), 880);
+}
+
+TEST_F(CrossMatchDb, AfterTheCommitAFailingChargeOrPrintIsReportedAsItself) {
+    // Washed red cells have no charge item at the demo site: the charge fails.
+    Save("00003", {Row("00003", "T005", "1")});
+    IssueInput input = ReadIssueInput(conn(), "00003");
+    input.userId = 1001;
+    input.collector = QStringLiteral("陈护士");
+    input.badgeNo = Value("SELECT XKH000 FROM BM_YGBM00 WHERE YGBH00 = 1001").toString();
+    input.deptId = 101;
+    IssueSettings s;
+    s.charge = true;
+    s.askAdverseReport = false;
+    IssueDocuments docs;
+    docs.transfusionRecord = [](const QString&, int, const QString&) { throw db::DbError("打印机未就绪"); };
+    Msg().answer({false, true}); // no second charge; print the record
+    Msg().answer({true}); // the document question
+    IssueRun run = RunIssue(conn(), input, s, docs);
+    EXPECT_EQ(run.outcome, IssueRun::Issued);
+    EXPECT_FALSE(run.charged);
+    EXPECT_EQ(Value("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toString(), "3");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00003'").toInt(), 1);
+    EXPECT_FALSE(conn().inTransaction());
+    for (const auto& shown : Msg().shown)
+        EXPECT_NE(shown.caption, QStringLiteral("发血失败!")) << shown.text.toStdString();
+    QStringList captions;
+    for (const auto& shown : Msg().shown)
+        captions << (shown.kind == RecordingMessageService::Shown::Dialog ? shown.caption : shown.text);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("计费失败"), QStringLiteral("发血已完成，计费未成功，是否重新计费?"),
+                                     QStringLiteral("发血成功"), QStringLiteral("是否打印输血记录单?"), QStringLiteral("打印失败")}));
+}
+
+TEST_F(CrossMatchDb, IssueChecksCollectorAndUnits) {
+    Save("00003", {Row("00003", "T001", "1")});
+    IssueInput input = ReadIssueInput(conn(), "00003");
+    input.userId = 1001;
+    IssueSettings s;
+    s.askAdverseReport = false;
+    EXPECT_EQ(RunIssue(conn(), input, s, {}).outcome, IssueRun::CollectorMissing);
+    EXPECT_EQ(Msg().last(), QStringLiteral("取血人不能为空!"));
+
+    input.requestUnit = "ml";
+    s.collectorMayBeEmpty = "Y";
+    Msg().answer({false});
+    EXPECT_EQ(RunIssue(conn(), input, s, {}).outcome, IssueRun::Declined);
+    EXPECT_EQ(Msg().last(), QStringLiteral("发血单位和申请单位不一致，是否继续?"));
+    EXPECT_EQ(Value("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toString(), "2");
+
+    // Without a collector the parameter lets it go; the collector stays empty.
+    Msg().answer({true, false});
+    EXPECT_EQ(RunIssue(conn(), input, s, {}).outcome, IssueRun::Issued);
+    EXPECT_TRUE(Value("SELECT QXRXM0 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").isNull());
+}
+
+TEST_F(CrossMatchDb, DemoCrossMatchesAreReadyAndCharged) {
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM VW_XK_JCPXBG WHERE SQDH00 = '00002' AND SFXYSY = '已试验'").toInt(), 2);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_JCPXBG WHERE SQDH00 = '00002' AND XYYJDH IS NOT NULL").toInt(), 2);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00001' AND CKLXMC = '输血出库'").toInt(), 1);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM VW_XK_JCPXBG j JOIN VW_XK_XYKC00 k ON k.XDBH00 = j.XDBH00 WHERE j.SQDH00 = '00002'").toInt(), 2);
+    const QVariantMap rec = conn().rows("SELECT * FROM VW_XK_SXJLXX WHERE SQDH00 = '00001'").value(0);
+    EXPECT_EQ(rec.value("BRXM00").toString(), QStringLiteral("张建国"));
+    EXPECT_EQ(rec.value("BRBLH0").toString(), "BL0010001");
+    EXPECT_EQ(rec.value("JCPXFF").toString(), QStringLiteral("盐水法"));
+    EXPECT_EQ(rec.value("FXDH00").toString(), "1");
+    EXPECT_FALSE(rec.value("BRNL00").toString().isEmpty());
+}
