@@ -17,7 +17,11 @@
 #include "bloodbank/dictionaries/UnitXK_TYZDCX.h"
 #include "bloodbank/dictionaries/UnitXK_TYZDWH.h"
 #include "bloodbank/stock/UnitXK_JGWH00.h"
+#include "bloodbank/crossmatch/UnitXK_FX0000.h"
+#include "bloodbank/crossmatch/UnitXK_JCPX00.h"
 #include "bloodbank/patients/UnitXK_BRJBXX.h"
+#include "bloodbank/printing/UnitXK_print.h"
+#include "bloodbank/records/UnitXK_SXJL00.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "controls/ControlMessages.h"
@@ -43,6 +47,10 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_XYRK00>(QStringLiteral("TfrmXK_XYRK00"));
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
+    RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));
+    RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
+    RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
+    RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
 }
 
 // The query tool bar's grid tools: one filter and one column chooser per window, made when

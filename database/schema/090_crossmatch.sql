@@ -28,7 +28,7 @@ CREATE INDEX IX_XK_XYRK00_TXXZ ON XK_XYRK00 (XYPZMC, XX0000, RHXX00, CKZT00, YXR
 CREATE INDEX IX_XK_XYCK00_CKLX ON XK_XYCK00 (SQDH00, CKLXMC);
 CREATE SEQUENCE SQ_XK_XYCK00_SXCK00 START WITH 1;
 -- The issue charge finds the bags it charged by the remark.
-CREATE INDEX IX_YJ_YW0000_BZ0000 ON YJ_YW0000 (BZ0000);
+CREATE INDEX IF NOT EXISTS IX_YJ_YW0000_BZ0000 ON YJ_YW0000 (BZ0000);
 
 -- Cross-match rows with the bag's donor, group, quantity and unit, the method names and the
 -- row's state as text.

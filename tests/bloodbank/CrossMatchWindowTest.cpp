@@ -14,6 +14,7 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -46,14 +47,20 @@ protected:
                                        ":G, '阳性', '献血者', :NO, '20261201', 1, 'U', 101, 220, 220, '20261202', '1', '0', :YX)"),
                         {{"NO", b.bag}, {"G", b.group}, {"YX", today.addDays(b.days).toString("yyyyMMdd")}});
         conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0', SXSL00 = 2, SXDW00 = 'U' WHERE SQDH00 = '00003'");
+        // the patient's other requests are done with, so the window lists this one alone
+        conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3' WHERE ZYID00 = 900003 AND SQDH00 <> '00003'");
         conn().commit();
         RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
         IssueHandOverInpatientNo = QStringLiteral("XXXX");
     }
     void TearDown() override {
+        // deleting one window may delete another of the list with it
+        QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName().startsWith(QLatin1String("frmXK_")))
-                delete w;
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
         HandOverInpatientNo.clear();
         CrossMatchRequestNo.clear();
         DbTest::TearDown();
