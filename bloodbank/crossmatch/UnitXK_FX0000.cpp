@@ -1,6 +1,7 @@
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
 
 #include "app/DataModule.h"
+#include "bloodbank/crossmatch/StaffLookup.h"
 #include "app/MessageService.h"
 #include "app/Session.h"
 #include "app/SessionParameters.h"
@@ -58,20 +59,7 @@ TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TfrmRootModel(parent) {
     auto* detailHead = new QHBoxLayout;
     detailHead->addWidget(new QLabel(QStringLiteral("申请单明细:")));
     detailHead->addWidget(new QLabel(QStringLiteral("取血人")));
-    SInpQXR = new TSkinInputEdit;
-    SInpQXR->setObjectName(QStringLiteral("SInpQXR"));
-    SInpQXR->QueryOption.TableName = QStringLiteral("bm_ygbm00");
-    SInpQXR->QueryOption.addField(QStringLiteral("ZWXM00"), QStringLiteral("姓名"), 80, true);
-    SInpQXR->QueryOption.addField(QStringLiteral("YGBH00"), QStringLiteral("编号"), 0, false);
-    SInpQXR->QueryOption.addField(QStringLiteral("XKH000"), QStringLiteral("胸卡号"), 60, true);
-    SInpQXR->QueryOption.addField(QStringLiteral("WBSM00"), QStringLiteral("五笔码"), 60, true);
-    SInpQXR->QueryOption.addField(QStringLiteral("PYSM00"), QStringLiteral("拼音码"), 60, true);
-    SInpQXR->QueryOption.FilterStr = QStringLiteral("ygbh00<>0  and  czbz00<>'2'");
-    SInpQXR->QueryOption.InputFieldBM = QStringLiteral("ygbh00");
-    SInpQXR->QueryOption.InputFieldMC = QStringLiteral("zwxm00");
-    SInpQXR->QueryOption.InputFieldPYM = QStringLiteral("pysm00");
-    SInpQXR->QueryOption.InputFieldWBM = QStringLiteral("wbsm00");
-    SInpQXR->setMaximumWidth(120);
+    SInpQXR = StaffLookup("SInpQXR", QStringLiteral("ygbh00<>0  and  czbz00<>'2'"), 120);
     detailHead->addWidget(SInpQXR);
     LabXDBH = new QLabel(QStringLiteral("血袋号："));
     LabXDBH->setObjectName(QStringLiteral("LabXDBH"));

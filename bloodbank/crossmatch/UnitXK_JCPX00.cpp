@@ -11,6 +11,7 @@
 #include "bloodbank/crossmatch/MatchGrid.h"
 #include "bloodbank/crossmatch/PatientBar.h"
 #include "bloodbank/crossmatch/QueryGridModel.h"
+#include "bloodbank/crossmatch/StaffLookup.h"
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
 #include "bloodbank/patients/UnitXK_BRXXCX.h"
 #include "bloodbank/requests/CrossMatchHandOver.h"
@@ -61,23 +62,6 @@ QPushButton* Button(const char* name, const QString& caption) {
 } // namespace
 
 // The staff lookup of the cross-matcher and the checker.
-static TSkinInputEdit* StaffLookup(const char* name) {
-    auto* e = new TSkinInputEdit;
-    e->setObjectName(QLatin1String(name));
-    e->QueryOption.TableName = QStringLiteral("bm_ygbm00");
-    e->QueryOption.addField(QStringLiteral("ZWXM00"), QStringLiteral("姓名"), 80, true);
-    e->QueryOption.addField(QStringLiteral("YGBH00"), QStringLiteral("编号"), 0, false);
-    e->QueryOption.addField(QStringLiteral("XKH000"), QStringLiteral("胸卡号"), 60, true);
-    e->QueryOption.addField(QStringLiteral("WBSM00"), QStringLiteral("五笔码"), 60, true);
-    e->QueryOption.addField(QStringLiteral("PYSM00"), QStringLiteral("拼音码"), 60, true);
-    e->QueryOption.FilterStr = QStringLiteral("ygbh00<>0");
-    e->QueryOption.InputFieldBM = QStringLiteral("ygbh00");
-    e->QueryOption.InputFieldMC = QStringLiteral("zwxm00");
-    e->QueryOption.InputFieldPYM = QStringLiteral("pysm00");
-    e->QueryOption.InputFieldWBM = QStringLiteral("wbsm00");
-    e->setMaximumWidth(100);
-    return e;
-}
 
 TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
     setObjectName(QStringLiteral("frmXK_JCPX00"));
@@ -158,9 +142,9 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
     auto* matchHead = new QHBoxLayout;
     matchHead->addWidget(new QLabel(QStringLiteral("交叉配血实验结果:")));
     matchHead->addWidget(new QLabel(QStringLiteral("配血人")));
-    matchHead->addWidget(SInpPXR = StaffLookup("SInpPXR"));
+    matchHead->addWidget(SInpPXR = StaffLookup("SInpPXR", QStringLiteral("ygbh00<>0"), 100));
     matchHead->addWidget(new QLabel(QStringLiteral("复检人")));
-    matchHead->addWidget(SInpFJR = StaffLookup("SInpFJR"));
+    matchHead->addWidget(SInpFJR = StaffLookup("SInpFJR", QStringLiteral("ygbh00<>0"), 100));
     matchHead->addWidget(new QLabel(QStringLiteral("配血日期")));
     SDateEdtPXRQ = new QDateEdit;
     SDateEdtPXRQ->setObjectName(QStringLiteral("SDateEdtPXRQ"));
