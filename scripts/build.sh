@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $XK_BUILD_DIR) with every core.
+# Configures and builds into build/ (or $XK_BUILD_DIR) with every core (or $XK_BUILD_JOBS jobs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${XK_BUILD_DIR:-build}
@@ -13,4 +13,4 @@ fi
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "${XK_BUILD_JOBS:-$(nproc)}"
