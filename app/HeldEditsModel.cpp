@@ -61,6 +61,17 @@ void HeldEditsModel::clear() {
     endResetModel();
 }
 
+void HeldEditsModel::setColumns(const QStringList& columns) {
+    beginResetModel();
+    m_columns.clear();
+    for (const QString& c : columns)
+        m_columns << c.toUpper();
+    m_rows.clear();
+    m_loaded.clear();
+    m_deleted.clear();
+    endResetModel();
+}
+
 int HeldEditsModel::columnIndex(const QString& name) const { return int(m_columns.indexOf(name.toUpper())); }
 
 void HeldEditsModel::setColumnTitle(const QString& name, const QString& title) {

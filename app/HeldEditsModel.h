@@ -52,6 +52,9 @@ public:
     // Replaces every row (and drops every held edit) by the rows of a select.
     void load(db::Connection& connection, const QString& select, const db::Params& params = {});
     void clear();
+    // Declares the columns before the first load, so that an empty grid has its columns and
+    // new rows can be added; drops every row.
+    void setColumns(const QStringList& columns);
 
     // Columns: the select's column names, upper-case.
     const QStringList& columnNames() const { return m_columns; }

@@ -4,6 +4,7 @@
 #include "app/MessageService.h"
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
+#include "bloodbank/crossmatch/MatchGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
 
@@ -90,11 +91,13 @@ struct Fixture {
         return rows;
     }
 
-    void save(QList<MatchRow> rows) {
-        MarkRowsTested(rows);
-        const MatchChanges changes = DiffMatchRows({}, rows);
-        SaveCrossMatch(conn, QStringLiteral("00003"), [&](db::Connection& c) { ApplyMatchChanges(c, changes); },
-                       {QStringLiteral("20261217"), QStringLiteral("10:00:00"), 1001, QStringLiteral("李秀英")});
+    void save(const QList<MatchRow>& rows) {
+        TMatchGridModel grid;
+        grid.load(conn, QStringLiteral("00003"));
+        for (const MatchRow& r : rows)
+            grid.appendRow(r);
+        grid.save(conn, QStringLiteral("00003"),
+                  {QStringLiteral("20261217"), QStringLiteral("10:00:00"), 1001, QStringLiteral("李秀英")});
     }
 };
 

@@ -10,12 +10,6 @@ QVariant NullIfBlank(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : v;
 }
 
-QString Key(const MatchRow& r) { return r.SQDH00 + QChar(0x1f) + r.XDBH00; }
-
-bool SameValues(const MatchRow& a, const MatchRow& b) {
-    return MatchRowValues(a) == MatchRowValues(b);
-}
-
 } // namespace
 
 std::optional<CrossMatchProductRule> DbBagPickLookups::RuleOf(const QString& productName) {
@@ -158,73 +152,6 @@ QList<MatchRow> ReadMatchRows(db::Connection& c, const QString& requestNo) {
                                        {{QStringLiteral("SQDH00"), requestNo}}))
         rows << MatchRowFromValues(v);
     return rows;
-}
-
-MatchChanges DiffMatchRows(const QList<MatchRow>& original, const QList<MatchRow>& current) {
-    MatchChanges changes;
-    QHash<QString, const MatchRow*> before;
-    for (const MatchRow& r : original)
-        before.insert(Key(r), &r);
-    QHash<QString, bool> seen;
-    for (const MatchRow& r : current) {
-        const QString key = Key(r);
-        seen.insert(key, true);
-        const MatchRow* old = before.value(key);
-        if (!old)
-            changes.inserted << r;
-        else if (!SameValues(*old, r))
-            changes.updated << r;
-    }
-    for (const MatchRow& r : original) {
-        if (!seen.contains(Key(r)))
-            changes.deleted << r;
-    }
-    return changes;
-}
-
-void MarkRowsTested(QList<MatchRow>& rows) {
-    for (MatchRow& r : rows) {
-        if (r.JCPXZT == QLatin1String("1")) {
-            r.JCPXZT = QStringLiteral("2");
-            r.SFXYSY = MatchStateText(r.JCPXZT);
-        }
-    }
-}
-
-void ApplyMatchChanges(db::Connection& c, const MatchChanges& changes) {
-    const auto values = [](const MatchRow& r) {
-        return db::Params{
-            {QStringLiteral("SQDH00"), r.SQDH00},
-            {QStringLiteral("XDBH00"), r.XDBH00},
-            {QStringLiteral("JCPXZT"), r.JCPXZT},
-            {QStringLiteral("FFID00"), r.FFID00},
-            {QStringLiteral("FFID01"), r.FFID01},
-            {QStringLiteral("FFID02"), r.FFID02},
-            {QStringLiteral("ZCJG00"), db::textOrNull(r.ZCJG00)},
-            {QStringLiteral("ZCJG01"), db::textOrNull(r.ZCJG01)},
-            {QStringLiteral("ZCJG02"), db::textOrNull(r.ZCJG02)},
-            {QStringLiteral("CCJG00"), db::textOrNull(r.CCJG00)},
-            {QStringLiteral("CCJG01"), db::textOrNull(r.CCJG01)},
-            {QStringLiteral("CCJG02"), db::textOrNull(r.CCJG02)},
-            {QStringLiteral("FJXDXX"), db::textOrNull(r.FJXDXX)},
-            {QStringLiteral("FJXDRH"), db::textOrNull(r.FJXDRH)},
-        };
-    };
-    for (const MatchRow& r : changes.deleted)
-        c.exec(QStringLiteral("DELETE FROM XK_JCPXBG WHERE SQDH00 = :SQDH00 AND XDBH00 = :XDBH00"),
-               {{QStringLiteral("SQDH00"), r.SQDH00}, {QStringLiteral("XDBH00"), r.XDBH00}});
-    for (const MatchRow& r : changes.updated)
-        c.exec(QStringLiteral("UPDATE XK_JCPXBG SET JCPXZT = :JCPXZT, FFID00 = :FFID00, FFID01 = :FFID01, "
-                              "FFID02 = :FFID02, ZCJG00 = :ZCJG00, ZCJG01 = :ZCJG01, ZCJG02 = :ZCJG02, "
-                              "CCJG00 = :CCJG00, CCJG01 = :CCJG01, CCJG02 = :CCJG02, FJXDXX = :FJXDXX, "
-                              "FJXDRH = :FJXDRH WHERE SQDH00 = :SQDH00 AND XDBH00 = :XDBH00"),
-               values(r));
-    for (const MatchRow& r : changes.inserted)
-        c.exec(QStringLiteral("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT, FFID00, FFID01, FFID02, ZCJG00, "
-                              "ZCJG01, ZCJG02, CCJG00, CCJG01, CCJG02, FJXDXX, FJXDRH) VALUES (:SQDH00, :XDBH00, "
-                              ":JCPXZT, :FFID00, :FFID01, :FFID02, :ZCJG00, :ZCJG01, :ZCJG02, :CCJG00, :CCJG01, "
-                              ":CCJG02, :FJXDXX, :FJXDRH)"),
-               values(r));
 }
 
 void SaveCrossMatch(db::Connection& c, const QString& requestNo, const std::function<void(db::Connection&)>& applyRows,

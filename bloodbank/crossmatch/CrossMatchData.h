@@ -43,15 +43,6 @@ QString StockSelect(const StockFilter& filter, db::Params& params);
 // The match rows of a request, as VW_XK_JCPXBG gives them.
 QList<MatchRow> ReadMatchRows(db::Connection& c, const QString& requestNo);
 
-// The held changes of a match list, by the rows' old keys (SQDH00, XDBH00).
-struct MatchChanges {
-    QList<MatchRow> inserted;
-    QList<MatchRow> updated; // keys unchanged: the key columns are read-only
-    QList<MatchRow> deleted;
-};
-// The changes from the rows as read to the rows as they are now.
-MatchChanges DiffMatchRows(const QList<MatchRow>& original, const QList<MatchRow>& current);
-
 // Who cross-matched and when.
 struct CrossMatchSignoff {
     QString date;     // "YYYYMMDD"
@@ -59,12 +50,6 @@ struct CrossMatchSignoff {
     QVariant matcher; // staff number of the cross-matcher
     QString checker;  // name of the checker
 };
-
-// Rows needing a test become tested ("2").
-void MarkRowsTested(QList<MatchRow>& rows);
-
-// Writes held changes of match rows: deletes and updates by the old key, then inserts.
-void ApplyMatchChanges(db::Connection& c, const MatchChanges& changes);
 
 // Writes the match rows (through applyRows) and sets the request to "2" with the sign-off,
 // then commits. On an error everything is rolled back and the error propagates.

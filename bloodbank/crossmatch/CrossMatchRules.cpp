@@ -175,12 +175,11 @@ BagPick TakeSelectedBag(const MatchRequest& request, const StockBag& bag, const 
     return pick;
 }
 
+bool IsIncompleteMatchRow(const MatchRow& row) { return row.SQDH00.trimmed().isEmpty() || row.XX0000.trimmed().isEmpty(); }
+
 MatchCheck CheckMatchRows(QList<MatchRow>& rows, const MatchRequest& request, const CrossMatchSettings& settings) {
     MatchCheck check;
-    for (int i = rows.size() - 1; i >= 0; --i) {
-        if (rows[i].SQDH00.trimmed().isEmpty() || rows[i].XX0000.trimmed().isEmpty())
-            rows.removeAt(i);
-    }
+    rows.removeIf(IsIncompleteMatchRow);
     const auto fail = [&](int row, const char* column, const char* message) {
         ShowWarning(QString::fromUtf8(message));
         check.ok = false;

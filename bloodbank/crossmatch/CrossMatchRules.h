@@ -137,6 +137,8 @@ struct MatchCheck {
     QString column;
 };
 MatchCheck CheckMatchRows(QList<MatchRow>& rows, const MatchRequest& request, const CrossMatchSettings& settings);
+// A row without a request number or a bag group: the check removes it.
+bool IsIncompleteMatchRow(const MatchRow& row);
 
 // The match row state of a row text "0"/"1"/"2".
 QString MatchStateText(const QString& jcpxzt);

@@ -1,58 +1,80 @@
 #include "bloodbank/crossmatch/MatchGrid.h"
 
-#include <QBrush>
+#include "bloodbank/crossmatch/CrossMatchData.h"
+
 #include <QComboBox>
 #include <QPalette>
+#include <QTableView>
 
 namespace {
 
-const char* const kFields[][2] = {
+const char* const kGridFields[][2] = {
     {"XXZXM0", "供血者"},  {"XX0000", "ABO血型"},   {"RHXX00", "RhD血型"},  {"RKSL00", "血量"},
     {"RKDW00", "单位"},    {"XDBH00", "血袋号"},    {"SFXYSY", "是否需要试验"}, {"FJXDXX", "复检ABO血型"},
     {"FJXDRH", "复检RhD血型"}, {"FFID00", "方法一名称"}, {"ZCJG00", "方法一主管"}, {"CCJG00", "方法一次管"},
     {"FFID01", "方法二名称"}, {"ZCJG01", "方法二主管"}, {"CCJG01", "方法二次管"}, {"FFID02", "方法三名称"},
     {"ZCJG02", "方法三主管"}, {"CCJG02", "方法三次管"},
 };
+// Read with the grid's fields, not shown.
+const char* const kHiddenFields[] = {"SQDH00", "JCPXZT"};
 
 bool IsMethod(const QString& f) { return f.startsWith(QLatin1String("FFID")); }
 bool IsResult(const QString& f) { return f.startsWith(QLatin1String("ZCJG")) || f.startsWith(QLatin1String("CCJG")); }
 bool IsRecheck(const QString& f) { return f == QLatin1String("FJXDXX") || f == QLatin1String("FJXDRH"); }
 
-QString* TextField(MatchRow& r, const QString& f) {
-    static const QHash<QString, QString MatchRow::*> map{
-        {"FJXDXX", &MatchRow::FJXDXX}, {"FJXDRH", &MatchRow::FJXDRH}, {"ZCJG00", &MatchRow::ZCJG00},
-        {"ZCJG01", &MatchRow::ZCJG01}, {"ZCJG02", &MatchRow::ZCJG02}, {"CCJG00", &MatchRow::CCJG00},
-        {"CCJG01", &MatchRow::CCJG01}, {"CCJG02", &MatchRow::CCJG02},
-    };
-    const auto it = map.find(f);
-    return it == map.end() ? nullptr : &(r.*(*it));
-}
-
-QVariant* MethodField(MatchRow& r, const QString& f) {
-    if (f == QLatin1String("FFID00"))
-        return &r.FFID00;
-    if (f == QLatin1String("FFID01"))
-        return &r.FFID01;
-    if (f == QLatin1String("FFID02"))
-        return &r.FFID02;
-    return nullptr;
+QStringList AllColumns() {
+    QStringList columns = TMatchGridModel::fields();
+    for (const char* f : kHiddenFields)
+        columns << QLatin1String(f);
+    return columns;
 }
 
 } // namespace
 
-TMatchGridModel::TMatchGridModel(bool withRecheck, QObject* parent) : QAbstractTableModel(parent) {
-    for (const auto& f : kFields) {
-        const QString field = QString::fromLatin1(f[0]);
-        if (!withRecheck && IsRecheck(field))
-            continue;
-        m_fields << field;
-        m_titles << QString::fromUtf8(f[1]);
-    }
+TMatchGridModel::TMatchGridModel(QObject* parent) : HeldEditsModel(parent) {
+    Table table;
+    table.name = QStringLiteral("XK_JCPXBG");
+    table.keyColumns = QStringList{QStringLiteral("SQDH00"), QStringLiteral("XDBH00")};
+    table.insertColumns = QStringList{QStringLiteral("SQDH00"), QStringLiteral("XDBH00"), QStringLiteral("JCPXZT"),
+                                      QStringLiteral("FFID00"), QStringLiteral("FFID01"), QStringLiteral("FFID02"),
+                                      QStringLiteral("ZCJG00"), QStringLiteral("ZCJG01"), QStringLiteral("ZCJG02"),
+                                      QStringLiteral("CCJG00"), QStringLiteral("CCJG01"), QStringLiteral("CCJG02"),
+                                      QStringLiteral("FJXDXX"), QStringLiteral("FJXDRH")};
+    table.updateColumns = table.insertColumns.mid(2);
+    setTable(table);
+    setColumns(AllColumns());
+    for (const auto& f : kGridFields)
+        setColumnTitle(QLatin1String(f[0]), QString::fromUtf8(f[1]));
+    for (const QString& c : columnNames())
+        setColumnReadOnly(c, !isEditableField(c));
+    setReadOnly(true);
+    const auto sum = [this] { emit sumChanged(quantitySum()); };
+    connect(this, &QAbstractItemModel::modelReset, this, sum);
+    connect(this, &QAbstractItemModel::rowsInserted, this, sum);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, sum);
+    connect(this, &QAbstractItemModel::dataChanged, this, sum);
 }
 
-bool TMatchGridModel::isEditableField(const QString& field) const { return IsRecheck(field) || IsMethod(field) || IsResult(field); }
+const QStringList& TMatchGridModel::fields() {
+    static const QStringList fields = [] {
+        QStringList f;
+        for (const auto& field : kGridFields)
+            f << QLatin1String(field[0]);
+        return f;
+    }();
+    return fields;
+}
 
-void TMatchGridModel::setMethods(const QList<QPair<QVariant, QString>>& methods) { m_methods = methods; }
+bool TMatchGridModel::isGridField(const QString& field) { return fields().contains(field); }
+
+bool TMatchGridModel::isEditableField(const QString& field) { return IsRecheck(field) || IsMethod(field) || IsResult(field); }
+
+void TMatchGridModel::showColumns(QTableView* grid, bool withRecheck) const {
+    for (int c = 0; c < columnCount(); ++c) {
+        const QString field = columnNames().value(c);
+        grid->setColumnHidden(c, !isGridField(field) || (!withRecheck && IsRecheck(field)));
+    }
+}
 
 QStringList TMatchGridModel::pickList(const QString& field) const {
     if (IsResult(field))
@@ -86,132 +108,104 @@ QVariant TMatchGridModel::methodId(const QString& name) const {
     return {};
 }
 
-void TMatchGridModel::load(const QList<MatchRow>& rows) {
-    beginResetModel();
-    m_rows = rows;
-    m_original = rows;
-    m_marks = QList<bool>(rows.size(), false);
+void TMatchGridModel::load(db::Connection& connection, const QString& requestNo) {
+    m_marks.clear();
     m_open = true;
-    endResetModel();
-    emit sumChanged(quantitySum());
+    HeldEditsModel::load(connection,
+                         QStringLiteral("SELECT %1 FROM VW_XK_JCPXBG WHERE SQDH00 = :SQDH00 ORDER BY XDBH00")
+                             .arg(AllColumns().join(QStringLiteral(", "))),
+                         {{QStringLiteral("SQDH00"), requestNo}});
 }
 
 void TMatchGridModel::close() {
-    beginResetModel();
-    m_rows.clear();
-    m_original.clear();
     m_marks.clear();
     m_open = false;
-    endResetModel();
-    emit sumChanged(0);
+    clear();
 }
 
-void TMatchGridModel::cancelChanges() { load(m_original); }
+MatchRow TMatchGridModel::row(int row) const {
+    QVariantMap values;
+    for (const QString& c : columnNames())
+        values.insert(c, value(row, c));
+    return MatchRowFromValues(values);
+}
 
-void TMatchGridModel::setRows(const QList<MatchRow>& rows) {
-    beginResetModel();
-    m_rows = rows;
-    m_marks = QList<bool>(rows.size(), false);
-    endResetModel();
-    emit sumChanged(quantitySum());
+QList<MatchRow> TMatchGridModel::rows() const {
+    QList<MatchRow> rows;
+    for (int i = 0; i < rowCount(); ++i)
+        rows << row(i);
+    return rows;
 }
 
 int TMatchGridModel::appendRow(const MatchRow& row) {
-    const int at = int(m_rows.size());
-    beginInsertRows({}, at, at);
-    m_rows << row;
-    m_marks << false;
-    endInsertRows();
-    emit sumChanged(quantitySum());
+    const int at = HeldEditsModel::appendRow();
+    const QVariantMap values = MatchRowValues(row);
+    for (const QString& c : columnNames())
+        setValue(at, c, values.value(c));
     return at;
-}
-
-void TMatchGridModel::removeRow(int row) {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    m_marks.removeAt(row);
-    endRemoveRows();
-    emit sumChanged(quantitySum());
 }
 
 double TMatchGridModel::quantitySum() const {
     double sum = 0;
-    for (const MatchRow& r : m_rows)
-        sum += r.RKSL00;
+    for (int i = 0; i < rowCount(); ++i)
+        sum += value(i, QStringLiteral("RKSL00")).toDouble();
     return sum;
+}
+
+void TMatchGridModel::save(db::Connection& connection, const QString& requestNo, const CrossMatchSignoff& signoff) {
+    QList<int> marked;
+    for (int i = 0; i < rowCount(); ++i) {
+        if (value(i, QStringLiteral("JCPXZT")).toString() == QLatin1String("1")) {
+            setValue(i, QStringLiteral("JCPXZT"), QStringLiteral("2"));
+            setValue(i, QStringLiteral("SFXYSY"), MatchStateText(QStringLiteral("2")));
+            marked << i;
+        }
+    }
+    try {
+        SaveCrossMatch(connection, requestNo, [this](db::Connection& c) { apply(c); }, signoff);
+    } catch (...) {
+        for (int i : marked) {
+            setValue(i, QStringLiteral("JCPXZT"), QStringLiteral("1"));
+            setValue(i, QStringLiteral("SFXYSY"), MatchStateText(QStringLiteral("1")));
+        }
+        throw;
+    }
+    acceptChanges();
 }
 
 void TMatchGridModel::setMarks(const QList<bool>& marks) {
     m_marks = marks;
-    m_marks.resize(m_rows.size());
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_fields.size()) - 1), {Qt::BackgroundRole});
+    m_marks.resize(rowCount());
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
-
-QString TMatchGridModel::textOf(const MatchRow& r, const QString& f) const {
-    if (IsMethod(f))
-        return methodName(f == QLatin1String("FFID00") ? r.FFID00 : f == QLatin1String("FFID01") ? r.FFID01 : r.FFID02);
-    if (f == QLatin1String("RKSL00"))
-        return QString::number(r.RKSL00, 'g', 12);
-    const QVariantMap values{{"XXZXM0", r.XXZXM0}, {"XX0000", r.XX0000}, {"RHXX00", r.RHXX00},
-                             {"RKDW00", r.RKDW00}, {"XDBH00", r.XDBH00}, {"SFXYSY", r.SFXYSY}};
-    if (values.contains(f))
-        return values.value(f).toString();
-    MatchRow copy = r;
-    QString* t = TextField(copy, f);
-    return t ? *t : QString();
-}
-
-int TMatchGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-
-int TMatchGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_fields.size()); }
 
 QVariant TMatchGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return textOf(m_rows[index.row()], m_fields[index.column()]);
-    if (role == Qt::BackgroundRole && m_marks.value(index.row()))
-        return QPalette().brush(QPalette::ToolTipBase);
-    return {};
+    const QString field = columnNames().value(index.column());
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (IsMethod(field))
+            return methodName(value(index.row(), field));
+        if (field == QLatin1String("RKSL00"))
+            return QString::number(value(index.row(), field).toDouble(), 'g', 12);
+    }
+    if (role == Qt::BackgroundRole)
+        return m_marks.value(index.row()) ? QVariant(QPalette().brush(QPalette::ToolTipBase)) : QVariant();
+    return HeldEditsModel::data(index, role);
 }
 
 bool TMatchGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rows.size())
-        return false;
-    const QString f = m_fields[index.column()];
-    MatchRow& r = m_rows[index.row()];
-    if (QVariant* m = MethodField(r, f))
-        *m = value.toString().isEmpty() ? QVariant() : methodId(value.toString());
-    else if (QString* t = TextField(r, f))
-        *t = value.toString();
-    else
-        return false;
-    emit dataChanged(index, index);
-    return true;
-}
-
-Qt::ItemFlags TMatchGridModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && !m_readOnly && isEditableField(m_fields[index.column()]))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-QVariant TMatchGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return m_titles.value(section);
-    return section + 1;
+    const QString field = columnNames().value(index.column());
+    if (role == Qt::EditRole && IsMethod(field))
+        return HeldEditsModel::setData(index, value.toString().isEmpty() ? QVariant() : methodId(value.toString()), role);
+    return HeldEditsModel::setData(index, value.toString(), role);
 }
 
 QWidget* TMatchGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     auto* combo = new QComboBox(parent);
     combo->addItem(QString());
-    combo->addItems(m_model->pickList(m_model->fields().value(index.column())));
+    combo->addItems(m_model->pickList(m_model->columnNames().value(index.column())));
     connect(combo, &QComboBox::activated, this, [this, combo, index](int) {
         emit const_cast<TMatchGridDelegate*>(this)->commitData(combo);
         emit chosen(index, combo->currentText());

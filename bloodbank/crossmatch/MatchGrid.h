@@ -1,29 +1,31 @@
 #pragma once
 
+#include "app/HeldEditsModel.h"
 #include "bloodbank/crossmatch/CrossMatchRules.h"
 
-#include <QAbstractTableModel>
-#include <QHash>
-#include <QStringList>
 #include <QStyledItemDelegate>
 
-class QTableView;
+struct CrossMatchSignoff;
 
-// The match list of the cross-match and issue windows: the cross-match rows of a request with
-// their held edits. The rows as read are kept, so that the save writes what changed.
-class TMatchGridModel : public QAbstractTableModel {
+// The match list of the cross-match and issue windows: the cross-match rows (XK_JCPXBG through
+// VW_XK_JCPXBG) of a request, held in the shared held-edits model until the save writes them.
+// The grid's columns come first, in their order; the request number and the row state follow
+// and are not shown.
+class TMatchGridModel : public HeldEditsModel {
     Q_OBJECT
 public:
-    // withRecheck: the two re-check columns are part of the grid.
-    explicit TMatchGridModel(bool withRecheck, QObject* parent = nullptr);
+    explicit TMatchGridModel(QObject* parent = nullptr);
 
-    // The grid's fields in column order.
-    const QStringList& fields() const { return m_fields; }
-    int columnOf(const QString& field) const { return int(m_fields.indexOf(field)); }
-    bool isEditableField(const QString& field) const;
+    // The grid's fields in column order (the re-check columns included).
+    static const QStringList& fields();
+    int columnOf(const QString& field) const { return columnIndex(field); }
+    static bool isGridField(const QString& field);
+    static bool isEditableField(const QString& field);
+    // Hides the columns that are not the grid's, and the re-check columns unless wanted.
+    void showColumns(class QTableView* grid, bool withRecheck) const;
 
     // Pick lists: method names by number, result names, re-check group names.
-    void setMethods(const QList<QPair<QVariant, QString>>& methods);
+    void setMethods(const QList<QPair<QVariant, QString>>& methods) { m_methods = methods; }
     const QList<QPair<QVariant, QString>>& methods() const { return m_methods; }
     void setResults(const QStringList& names) { m_results = names; }
     const QStringList& results() const { return m_results; }
@@ -32,48 +34,37 @@ public:
     QString methodName(const QVariant& id) const;
     QVariant methodId(const QString& name) const;
 
-    // Rows read from the database: the held edits start anew.
-    void load(const QList<MatchRow>& rows);
+    // The request's rows as the database has them: the held edits start anew.
+    void load(db::Connection& connection, const QString& requestNo);
     void close();
     bool isOpen() const { return m_open; }
-    // Held edits dropped: the rows as read come back.
-    void cancelChanges();
-    const QList<MatchRow>& rows() const { return m_rows; }
-    const QList<MatchRow>& original() const { return m_original; }
-    // Replaces the current rows, keeping the rows as read (after the check removed rows).
-    void setRows(const QList<MatchRow>& rows);
+    // The rows as they are now.
+    QList<MatchRow> rows() const;
+    MatchRow row(int row) const;
+    using HeldEditsModel::appendRow;
     int appendRow(const MatchRow& row);
-    void removeRow(int row);
     double quantitySum() const;
 
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    bool isReadOnly() const { return m_readOnly; }
+    // Writes the held rows, each row needing a test turned into a tested one, and sets the
+    // request to "2" with the sign-off, in one transaction. On an error everything is rolled
+    // back, the rows keep their states and the error propagates.
+    void save(db::Connection& connection, const QString& requestNo, const CrossMatchSignoff& signoff);
+
     // The issue window's scan marks ("CHECK0"): a marked row is drawn on the info colour.
     void setMarks(const QList<bool>& marks);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
     void sumChanged(double sum);
 
 private:
-    QString textOf(const MatchRow& row, const QString& field) const;
-
-    QStringList m_fields;
-    QStringList m_titles;
-    QList<MatchRow> m_rows;
-    QList<MatchRow> m_original;
     QList<bool> m_marks;
     QList<QPair<QVariant, QString>> m_methods;
     QStringList m_results;
     QStringList m_groups;
     bool m_open = false;
-    bool m_readOnly = true;
 };
 
 // The drop-down lists of the re-check, method and result columns.

@@ -77,9 +77,10 @@ TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TfrmRootModel(parent) {
     DBGridJCPX->setObjectName(QStringLiteral("DBGridJCPX"));
     DBGridJCPX->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridJCPX->setSelectionBehavior(QAbstractItemView::SelectRows);
-    QueryJCPX = new TMatchGridModel(false, this);
+    QueryJCPX = new TMatchGridModel(this);
     QueryJCPX->setObjectName(QStringLiteral("QueryJCPX"));
     DBGridJCPX->setModel(QueryJCPX);
+    QueryJCPX->showColumns(DBGridJCPX, false);
     root->addWidget(DBGridJCPX, 1);
     LabHJ = new QLabel(QStringLiteral("合计"));
     LabHJ->setObjectName(QStringLiteral("LabHJ"));
@@ -206,16 +207,17 @@ void TfrmXK_FX0000::RequestChanged() {
 
 void TfrmXK_FX0000::QueryMatchResults() {
     const QVariantMap r = CurrentRequest();
-    QList<MatchRow> rows;
     try {
         if (!r.isEmpty())
-            rows = ReadMatchRows(HisDB(), r.value(QStringLiteral("SQDH00")).toString());
+            QueryJCPX->load(HisDB(), r.value(QStringLiteral("SQDH00")).toString());
+        else
+            QueryJCPX->close();
     } catch (const db::DbError& e) {
+        QueryJCPX->close();
         ShowError(e.message());
     }
-    QueryJCPX->load(rows);
     QStringList bags;
-    for (const MatchRow& row : rows)
+    for (const MatchRow& row : QueryJCPX->rows())
         bags << row.XDBH00;
     const QString unmatched = m_scan.unmatchedBags;
     m_scan.reset(bags);

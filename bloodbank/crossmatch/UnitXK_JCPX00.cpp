@@ -15,6 +15,7 @@
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
 #include "bloodbank/patients/UnitXK_BRXXCX.h"
 #include "bloodbank/requests/CrossMatchHandOver.h"
+#include "controls/DbGridEhFilter.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "platform/clock/Clock.h"
@@ -132,6 +133,11 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
                            {"RHXX00", "RH(D)"}, {"RKSL00", "血量"}, {"RKDW00", "单位"}, {"XDBH00", "血袋号"},
                            {"XXZXM0", "献血者姓名"}, {"CXRQ01", "采血日期"}, {"YXRQ01", "有效期至"}});
     DBGridXYKC->setModel(QueryXYKC);
+    // The grid filter ("过滤") sits between the stock grid and its rows from the start.
+    StockFilterProxy = GridFilterProxy::ensure(DBGridXYKC);
+    StockGridFilter = new TDbGridEhFilter(this);
+    StockGridFilter->setObjectName(QStringLiteral("DbGridEhFilter1"));
+    StockGridFilter->DbGridEh = DBGridXYKC;
     stockLayout->addWidget(DBGridXYKC);
     split->addWidget(stockBox);
 
@@ -161,9 +167,10 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
     DBGridJCPX->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGridJCPX->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                 QAbstractItemView::EditKeyPressed);
-    QueryJCPX = new TMatchGridModel(true, this);
+    QueryJCPX = new TMatchGridModel(this);
     QueryJCPX->setObjectName(QStringLiteral("QueryJCPX"));
     DBGridJCPX->setModel(QueryJCPX);
+    QueryJCPX->showColumns(DBGridJCPX, true);
     m_delegate = new TMatchGridDelegate(QueryJCPX, this);
     DBGridJCPX->setItemDelegate(m_delegate);
     matchLayout->addWidget(DBGridJCPX);
@@ -196,8 +203,14 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
     connect(EcmbXYZL, &QComboBox::currentIndexChanged, this, filterChanged);
     connect(EcmbXX, &QComboBox::currentIndexChanged, this, filterChanged);
     connect(EcmbRHD, &QComboBox::currentIndexChanged, this, filterChanged);
-    connect(BtnSX, &QPushButton::clicked, this, &TfrmXK_JCPX00::RefreshStock);
-    connect(BtnGL, &QPushButton::clicked, this, [this] { DBGridXYKC->setFocus(); });
+    connect(BtnSX, &QPushButton::clicked, this, [this] {
+        StockGridFilter->ClearFilter();
+        RefreshStock();
+    });
+    connect(BtnGL, &QPushButton::clicked, this, [this] {
+        DBGridXYKC->setFocus();
+        StockGridFilter->Execute();
+    });
     connect(TBtnEdit, &QPushButton::clicked, this, &TfrmXK_JCPX00::Edit);
     connect(TBtnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(TBtnCancel, &QPushButton::clicked, this, &TfrmXK_JCPX00::Cancel);
@@ -251,8 +264,7 @@ void TfrmXK_JCPX00::FormShow() {
         if (!EcmbXX->itemText(i).trimmed().isEmpty())
             groups << EcmbXX->itemText(i);
     QueryJCPX->setRecheckGroups(groups);
-    DBGridJCPX->setColumnHidden(QueryJCPX->columnOf(QStringLiteral("FJXDXX")), !recheck);
-    DBGridJCPX->setColumnHidden(QueryJCPX->columnOf(QStringLiteral("FJXDRH")), !recheck);
+    QueryJCPX->showColumns(DBGridJCPX, recheck);
     m_filterEvents = true;
     SetEditState(QStringLiteral("ReadOnly"));
     patientBar->CobMZ->setCurrentIndex(0);
@@ -360,7 +372,14 @@ void TfrmXK_JCPX00::SelectRequest(int row) {
         DBGridSQD->setCurrentIndex(i);
 }
 
-void TfrmXK_JCPX00::SelectStockRow(int row) { DBGridXYKC->setCurrentIndex(QueryXYKC->index(row, 0)); }
+void TfrmXK_JCPX00::SelectStockRow(int row) {
+    DBGridXYKC->setCurrentIndex(StockFilterProxy->mapFromSource(QueryXYKC->index(row, 0)));
+}
+
+int TfrmXK_JCPX00::CurrentStockRow() const {
+    const QModelIndex i = StockFilterProxy->mapToSource(DBGridXYKC->currentIndex());
+    return i.isValid() ? i.row() : -1;
+}
 
 void TfrmXK_JCPX00::RequestChanged() {
     if (!QuerySQD->isOpen() || QuerySQD->rowCount() == 0) {
@@ -404,14 +423,14 @@ void TfrmXK_JCPX00::RefreshStock() {
         ShowError(e.message());
         return;
     }
-    if (QueryXYKC->rowCount() > 0)
-        SelectStockRow(0);
+    if (StockFilterProxy->rowCount() > 0)
+        DBGridXYKC->setCurrentIndex(StockFilterProxy->index(0, 0));
     StockRowChanged();
 }
 
 void TfrmXK_JCPX00::StockRowChanged() {
-    const QModelIndex i = DBGridXYKC->currentIndex();
-    const QString place = i.isValid() ? QueryXYKC->text(i.row(), QStringLiteral("CFWZ00")) : QString();
+    const int row = CurrentStockRow();
+    const QString place = row >= 0 ? QueryXYKC->text(row, QStringLiteral("CFWZ00")) : QString();
     LabCFWZ->setText(place.isEmpty() ? QString() : QStringLiteral("[存放位置: ") + place + QStringLiteral("]"));
 }
 
@@ -422,7 +441,7 @@ void TfrmXK_JCPX00::QueryMatchResults() {
         return;
     }
     try {
-        QueryJCPX->load(ReadMatchRows(HisDB(), r.value(QStringLiteral("SQDH00")).toString()));
+        QueryJCPX->load(HisDB(), r.value(QStringLiteral("SQDH00")).toString());
     } catch (const db::DbError& e) {
         QueryJCPX->close();
         ShowError(e.message());
@@ -443,10 +462,11 @@ void TfrmXK_JCPX00::SetEditState(const QString& mode) {
 }
 
 void TfrmXK_JCPX00::TakeSelectedBag() {
-    if (!QuerySQD->isOpen() || QuerySQD->rowCount() == 0 || !QueryXYKC->isOpen() || QueryXYKC->rowCount() == 0)
+    if (!QuerySQD->isOpen() || QuerySQD->rowCount() == 0 || !QueryXYKC->isOpen() || StockFilterProxy->rowCount() == 0)
         return;
-    const QModelIndex current = DBGridXYKC->currentIndex();
-    const StockBag bag = StockBagFromValues(QueryXYKC->rowValues(current.isValid() ? current.row() : 0));
+    const int current = CurrentStockRow();
+    const StockBag bag = StockBagFromValues(
+        QueryXYKC->rowValues(current >= 0 ? current : StockFilterProxy->mapToSource(StockFilterProxy->index(0, 0)).row()));
     const MatchRequest request = MatchRequestFromValues(CurrentRequest());
     DbBagPickLookups lookups(HisDB());
     BagPick pick;
@@ -462,13 +482,14 @@ void TfrmXK_JCPX00::TakeSelectedBag() {
     switch (pick.outcome) {
     case BagPick::SoonerBagProposed:
         sEdtXDBH->setText(pick.proposedBag);
+        StockGridFilter->ClearFilter();
         RefreshStock();
         break;
     case BagPick::Refused:
         if (pick.focusColumn == QLatin1String("XYPZMC")) {
             DBGridXYKC->setFocus();
             const int col = QueryXYKC->columnOf(QStringLiteral("XYPZMC"));
-            DBGridXYKC->setCurrentIndex(QueryXYKC->index(DBGridXYKC->currentIndex().row(), col));
+            DBGridXYKC->setCurrentIndex(StockFilterProxy->index(DBGridXYKC->currentIndex().row(), col));
         }
         break;
     case BagPick::EditExisting:
@@ -511,9 +532,10 @@ void TfrmXK_JCPX00::FocusMatchCell(int row, const QString& field, bool openList)
 
 void TfrmXK_JCPX00::MoveToNextEditable(const QModelIndex& from) {
     for (int col = from.column() + 1; col < QueryJCPX->columnCount(); ++col) {
-        if (DBGridJCPX->isColumnHidden(col) || !QueryJCPX->isEditableField(QueryJCPX->fields()[col]))
+        const QString field = QueryJCPX->columnNames().value(col);
+        if (DBGridJCPX->isColumnHidden(col) || !QueryJCPX->isEditableField(field))
             continue;
-        FocusMatchCell(from.row(), QueryJCPX->fields()[col], true);
+        FocusMatchCell(from.row(), field, true);
         return;
     }
 }
@@ -521,7 +543,7 @@ void TfrmXK_JCPX00::MoveToNextEditable(const QModelIndex& from) {
 void TfrmXK_JCPX00::ValueChosen(const QModelIndex& index, const QString& text) {
     if (text.isEmpty())
         return;
-    const QString field = QueryJCPX->fields().value(index.column());
+    const QString field = QueryJCPX->columnNames().value(index.column());
     const QString digit = field.right(2);
     if (field.startsWith(QLatin1String("FFID")))
         FocusMatchCell(index.row(), QStringLiteral("ZCJG") + digit, true);
@@ -557,10 +579,10 @@ void TfrmXK_JCPX00::DeleteMatchRow() {
     const QModelIndex i = DBGridJCPX->currentIndex();
     if (!i.isValid() || QueryJCPX->isReadOnly())
         return;
-    if (QueryJCPX->rows()[i.row()].SFXYSY == QString::fromUtf8(kTestedText) &&
+    if (QueryJCPX->row(i.row()).SFXYSY == QString::fromUtf8(kTestedText) &&
         !AskYesNo(QStringLiteral("此血袋已经试验,相应的费用已经记帐了,确定删除?"), QStringLiteral("提示")))
         return;
-    QueryJCPX->removeRow(i.row());
+    QueryJCPX->deleteRow(i.row());
 }
 
 void TfrmXK_JCPX00::Edit() {
@@ -584,25 +606,24 @@ bool TfrmXK_JCPX00::Save() {
         emit m_delegate->commitData(editor);
     DBGridJCPX->setFocus();
     const MatchRequest request = MatchRequestFromValues(r);
+    // Rows without a request number or a bag group are dropped before the check.
+    for (int i = QueryJCPX->rowCount() - 1; i >= 0; --i)
+        if (IsIncompleteMatchRow(QueryJCPX->row(i)))
+            QueryJCPX->deleteRow(i);
     QList<MatchRow> rows = QueryJCPX->rows();
     const MatchCheck check = CheckMatchRows(rows, request, CrossMatchSettingsFromParameters());
-    if (rows.size() != QueryJCPX->rows().size())
-        QueryJCPX->setRows(rows);
     if (!check.ok) {
         if (check.row >= 0)
             FocusMatchCell(check.row, check.column, false);
         return false;
     }
-    QList<MatchRow> tested = rows;
-    MarkRowsTested(tested);
-    const MatchChanges changes = DiffMatchRows(QueryJCPX->original(), tested);
     CrossMatchSignoff signoff;
     signoff.date = SDateEdtPXRQ->date().toString(QStringLiteral("yyyyMMdd"));
     signoff.time = STimeEdPXSJ->time().toString(QStringLiteral("HH:mm:ss"));
     signoff.matcher = SInpPXR->ResultList.value(1);
     signoff.checker = SInpFJR->text().trimmed();
     try {
-        SaveCrossMatch(HisDB(), request.SQDH00, [&](db::Connection& c) { ApplyMatchChanges(c, changes); }, signoff);
+        QueryJCPX->save(HisDB(), request.SQDH00, signoff);
     } catch (const std::exception& e) {
         // Rolled back; the user's rows stay as they were.
         ShowMessageDialog(QStringLiteral("保存出错"), QString::fromStdString(e.what()));

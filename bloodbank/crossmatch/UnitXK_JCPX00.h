@@ -11,6 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTimeEdit;
+class GridFilterProxy;
+class TDbGridEhFilter;
 class TMatchGridDelegate;
 class TMatchGridModel;
 class TPatientBar;
@@ -50,7 +52,9 @@ public:
     QVariantMap CurrentRequest() const;
     int CurrentRequestRow() const;
     void SelectRequest(int row);
+    // Stock rows by their place in QueryXYKC (the grid filter may hide some).
     void SelectStockRow(int row);
+    int CurrentStockRow() const;
 
     // Controls, by their component names.
     TPatientBar* patientBar;
@@ -80,6 +84,8 @@ public:
     TQueryGridModel* QuerySQD;
     TQueryGridModel* QueryXYKC;
     TMatchGridModel* QueryJCPX;
+    GridFilterProxy* StockFilterProxy;
+    TDbGridEhFilter* StockGridFilter;
 
 protected:
     void FormShow() override;

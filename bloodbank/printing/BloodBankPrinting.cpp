@@ -17,14 +17,65 @@ namespace {
 
 const db::Params Key(const QString& requestNo) { return {{QStringLiteral("SQDH00"), requestNo}}; }
 
-// A report object loaded from its definition file, or its designed layout when the file is
-// missing.
-void LoadDefinition(rep::Report& report, const QString& fileName) {
+// The designed layout of the cross-match report's own report object: the request and the
+// patient from frxDBDataset1, one row per bag from frxDBDataset2.
+QByteArray CrossMatchReportLayout() {
+    QString title;
+    const auto memo = [](const QString& name, double left, double top, double width, const QString& text,
+                         const QString& extra = {}) {
+        return QStringLiteral("<TfrxMemoView Name=\"%1\" Left=\"%2\" Top=\"%3\" Width=\"%4\" Height=\"20\" "
+                              "Font.Name=\"宋体\" Font.Height=\"-12\" VAlign=\"vaCenter\" %5 Text=\"%6\"/>")
+            .arg(name).arg(left).arg(top).arg(width).arg(extra, text.toHtmlEscaped());
+    };
+    title += memo(QStringLiteral("Memo1"), 0, 0, 718, QStringLiteral("交叉配血报告单"),
+                  QStringLiteral("Font.Style=\"1\" Font.Size=\"16\" HAlign=\"haCenter\""));
+    const char* const fields[][2] = {
+        {"申请单号:", "SQDH00"}, {"", "ZYHBLH"},       {"姓名:", "XM0000"},     {"性别:", "XB0000"},
+        {"年龄:", "NL0000"},     {"血型:", "ZDXX00"},   {"科室:", "KSMC00"},     {"床号:", "CH0000"},
+        {"输血成分:", "SXCF00"}, {"输血性质:", "SXSZ00"}, {"抗体筛查:", "KTSXJG"}, {"配血方法:", "JCPXFF"},
+        {"配血者:", "PXRXM0"},   {"复核者:", "PXFHXM"},   {"发血者:", "FXRXM0"},   {"取血者:", "QXRXM0"},
+    };
+    double top = 26;
+    for (int i = 0; i < int(std::size(fields)); ++i) {
+        const double left = (i % 2) * 359;
+        title += memo(QStringLiteral("Memo%1").arg(i + 2), left, top, 359,
+                      QString::fromUtf8(fields[i][0]) + QStringLiteral("[frxDBDataset1.\"%1\"]").arg(QLatin1String(fields[i][1])));
+        if (i % 2)
+            top += 22;
+    }
+    const char* const columns[][2] = {{"供血者", "XXZXM0"}, {"血型", "XX0000"}, {"血袋号", "XDBH00"}, {"血量", "RKSL00"},
+                                      {"采血日期", "CXRQ00"}, {"复检", "FJXX00"}, {"配血结果", "JCPXJG"}};
+    const double width = 718.0 / std::size(columns);
+    QString header, rows;
+    for (int i = 0; i < int(std::size(columns)); ++i) {
+        header += memo(QStringLiteral("LabelHeader%1").arg(i + 1), i * width, 0, width, QString::fromUtf8(columns[i][0]),
+                       QStringLiteral("Frame.Typ=\"15\" HAlign=\"haCenter\""));
+        rows += memo(QStringLiteral("MemoD%1").arg(i + 1), i * width, 0, width,
+                     QStringLiteral("[frxDBDataset2.\"%1\"]").arg(QLatin1String(columns[i][1])),
+                     QStringLiteral("Frame.Typ=\"15\" HAlign=\"haCenter\""));
+    }
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"3.23.9\">"
+                          "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"148.5\" LeftMargin=\"10\" "
+                          "RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\">"
+                          "<TfrxReportTitle Name=\"ReportTitle1\" Top=\"0\" Height=\"%1\">%2</TfrxReportTitle>"
+                          "<TfrxHeader Name=\"Header1\" Top=\"%1\" Height=\"20\">%3</TfrxHeader>"
+                          "<TfrxMasterData Name=\"MasterData1\" Top=\"%4\" Height=\"20\" DataSet=\"frxDBDataset2\" "
+                          "DataSetName=\"frxDBDataset2\">%5</TfrxMasterData></TfrxReportPage></TfrxReport>")
+        .arg(top + 4)
+        .arg(title, header)
+        .arg(top + 30)
+        .arg(rows)
+        .toUtf8();
+}
+
+// A report object loaded from its definition file, or the layout it was designed with when the
+// file is missing.
+void LoadDefinition(rep::Report& report, const QString& fileName, const QByteArray& designed) {
     const QString path = rep::ReportDefinitionPath(fileName);
     if (QFile::exists(path))
         report.loadFromFile(path);
     else
-        report.loadFromData(rep::BuiltInLayout(report.name()), QStringLiteral("built-in"));
+        report.loadFromData(designed, QStringLiteral("built-in"));
 }
 
 QString Field(const QVariantMap& row, const char* field) { return row.value(QLatin1String(field)).toString(); }
@@ -73,7 +124,7 @@ TransfusionRecordTexts ReadTransfusionRecordTexts(const QString& requestNo) {
 
 void PrintTransfusionRecord(const QString& requestNo, int printFlag, const QString& kind) {
     rep::Report report(QStringLiteral("frxReport1"));
-    LoadDefinition(report, QStringLiteral("输血记录单.fr3"));
+    LoadDefinition(report, QStringLiteral("输血记录单.fr3"), rep::BuiltInLayout(report.name()));
     QList<QVariantMap> rows;
     if (kind != QLatin1String("0")) {
         report.setMemo(QStringLiteral("Memo1"), HospitalName + QStringLiteral("输血科检验报告单"));
@@ -134,7 +185,7 @@ void PrintTransfusionRecord(const QString& requestNo, int printFlag, const QStri
 
 void PrintAdverseReactionReport(const QString& requestNo, int printFlag) {
     rep::Report report(QStringLiteral("frxReport2"));
-    LoadDefinition(report, QStringLiteral("输血不良反应回报单.fr3"));
+    LoadDefinition(report, QStringLiteral("输血不良反应回报单.fr3"), rep::BuiltInLayout(report.name()));
     report.setMemo(QStringLiteral("Memo34"), HospitalName + QStringLiteral("输血不良反应回报单"));
     // SFJWSX: "0" is "有" (previous transfusions), as the request dialog stores it.
     const QList<QVariantMap> rows = HisDB().rows(
@@ -172,7 +223,7 @@ void PrintAdverseReactionReport(const QString& requestNo, int printFlag) {
 void PrintCrossMatchReport(const QString& requestNo, const QString& mode, const QString&) {
     try {
         rep::Report report(QStringLiteral("frxReport1"));
-        LoadDefinition(report, QStringLiteral("交叉配血报告单.fr3"));
+        LoadDefinition(report, QStringLiteral("交叉配血报告单.fr3"), CrossMatchReportLayout());
         const QList<QVariantMap> master = HisDB().rows(
             QStringLiteral(
                 "select a.sqdh00, c.xm0000, c.xb0000, a.sxcf00, SUBSTR(sf_sf_csrqtonl(c.csrq00, a.sqrq00), 1, 8) nl0000, "

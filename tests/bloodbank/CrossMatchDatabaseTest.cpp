@@ -1,5 +1,6 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
+#include "bloodbank/crossmatch/MatchGrid.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -43,12 +44,16 @@ protected:
         return row;
     }
 
-    void Save(const QString& request, QList<MatchRow> rows, const QList<MatchRow>& original = {}) {
-        MarkRowsTested(rows);
-        const MatchChanges changes = DiffMatchRows(original, rows);
-        SaveCrossMatch(conn(), request, [&](db::Connection& c) { ApplyMatchChanges(c, changes); },
-                       {"20261217", "10:15:00", 1001, QStringLiteral(" 李秀英 ")});
+    // Saves as the cross-match window does: the request's saved rows in the match grid, the
+    // new rows appended.
+    void Save(const QString& request, const QList<MatchRow>& rows) {
+        TMatchGridModel grid;
+        grid.load(conn(), request);
+        for (const MatchRow& r : rows)
+            grid.appendRow(r);
+        grid.save(conn(), request, Signoff());
     }
+    static CrossMatchSignoff Signoff() { return {"20261217", "10:15:00", 1001, QStringLiteral(" 李秀英 ")}; }
 
     QVariant Value(const QString& sql, const db::Params& p = {}) { return conn().scalar(sql, p); }
 };
@@ -108,12 +113,17 @@ TEST_F(CrossMatchDb, SaveWritesRowsTestsThemAndChargesTheTest) {
     EXPECT_TRUE(Value("SELECT XYYJDH FROM XK_JCPXBG WHERE XDBH00 = 'T002'").isNull());
 
     // A row edited to tested later is charged once; removing a row deletes it.
-    QList<MatchRow> again = rows;
-    again[1].JCPXZT = "1";
-    again[1].FFID00 = 30;
-    again[1].ZCJG00 = again[1].CCJG00 = QStringLiteral("阴性");
-    again.removeFirst();
-    Save("00003", again, rows);
+    TMatchGridModel grid;
+    grid.load(conn(), "00003");
+    ASSERT_EQ(grid.rows().size(), 2);
+    grid.setValue(1, "JCPXZT", "1");
+    grid.setValue(1, "FFID00", 30);
+    grid.setValue(1, "ZCJG00", QStringLiteral("阴性"));
+    grid.setValue(1, "CCJG00", QStringLiteral("阴性"));
+    grid.deleteRow(0);
+    grid.save(conn(), "00003", Signoff());
+    EXPECT_EQ(grid.rows()[0].JCPXZT, "2");
+    EXPECT_FALSE(grid.hasChanges());
     EXPECT_EQ(Value("SELECT COUNT(*) FROM YJ_YW0000").toInt(), fees + 2);
     EXPECT_EQ(ReadMatchRows(conn(), "00003").size(), 1);
     EXPECT_EQ(ReadMatchRows(conn(), "00003")[0].JCPXZT, "2");
