@@ -264,8 +264,15 @@ void InitSessionParameters() {
     if (version.isValid())
         SystemVersion = version.toString();
 
-    // 6. The system parameters. A value that cannot be converted keeps its default.
+    // 6. The system parameters. A value that cannot be converted keeps its default, and so
+    // does a parameter without a row: every value starts from its default.
     const QList<ParamDef> defs = paramDefs();
+    for (const ParamDef& d : defs) {
+        if (d.number)
+            *d.number = d.numberDefault;
+        else
+            *d.text = d.textDefault;
+    }
     QStringList bad;
     q = c.exec(QStringLiteral("select NAME00, VALUE0 from XT_XTCS00 where NAME00 in (") + keyList(defs) +
                QLatin1Char(')'));

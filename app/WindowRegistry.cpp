@@ -127,6 +127,8 @@ QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
     // A form keeps the size it was given; one without a size gets room for its contents.
     const QSize size = form->testAttribute(Qt::WA_Resized) ? form->size()
                                                            : form->sizeHint().expandedTo(QSize(640, 420));
+    // A form that asks to be maximized fills the area.
+    const bool maximized = form->windowState() & Qt::WindowMaximized;
     QMdiSubWindow* sub = area->addSubWindow(form);
     QStyleOptionTitleBar option;
     option.initFrom(sub);
@@ -142,7 +144,10 @@ QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
     sub->setObjectName(form->objectName());
     sub->setWindowIcon(form->windowIcon());
     form->show();
-    sub->show();
+    if (maximized)
+        sub->showMaximized();
+    else
+        sub->show();
     area->setActiveSubWindow(sub);
     return form;
 }

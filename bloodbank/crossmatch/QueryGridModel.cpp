@@ -1,5 +1,7 @@
 #include "bloodbank/crossmatch/QueryGridModel.h"
 
+#include "controls/DbGridEhFilter.h"
+
 #include <QSqlRecord>
 
 namespace {
@@ -66,7 +68,7 @@ int TQueryGridModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant TQueryGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
         return {};
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_rows[index.row()].value(m_columns[index.column()].field);
     if (role == Qt::ForegroundRole && m_rowColor)
         return m_rowColor(m_rows[index.row()]);
@@ -74,6 +76,9 @@ QVariant TQueryGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TQueryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // The grid filter names its conditions by the field.
+    if (role == FieldNameRole && orientation == Qt::Horizontal)
+        return section < m_columns.size() ? QVariant(m_columns[section].field) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

@@ -28,6 +28,7 @@ TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TfrmRootModel(parent) {
     setObjectName(QStringLiteral("frmXK_FX0000"));
     setWindowTitle(QStringLiteral("发血"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowState(Qt::WindowMaximized);
     Documents = IssueDocuments::Standard();
     auto* root = new QVBoxLayout(this);
     patientBar = new TPatientBar;

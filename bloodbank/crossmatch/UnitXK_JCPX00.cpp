@@ -68,6 +68,7 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
     setObjectName(QStringLiteral("frmXK_JCPX00"));
     setWindowTitle(QStringLiteral("交叉配血"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowState(Qt::WindowMaximized);
     auto* root = new QVBoxLayout(this);
 
     patientBar = new TPatientBar;

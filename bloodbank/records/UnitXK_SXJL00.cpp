@@ -64,6 +64,7 @@ TFrmXK_SXJL00::TFrmXK_SXJL00(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmXK_SXJL00"));
     setWindowTitle(QStringLiteral("输血记录单"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowState(Qt::WindowMaximized);
     auto* root = new QHBoxLayout(this);
 
     // The list of issued requests.

@@ -42,6 +42,21 @@ TEST_F(SessionParametersTest, WithoutRowsEveryParameterKeepsItsDefault) {
     EXPECT_FALSE(TerminateRequested());
 }
 
+TEST_F(SessionParametersTest, ALoginStartsEveryParameterFromItsDefault) {
+    // As the program starts (nothing set yet), and after a row was removed since the last login.
+    ParamXK_FXQXRSFKK.clear();
+    ParamXK_JCPXMFPP.clear();
+    store(QStringLiteral("XK_SFDYBLFYHBD"), QStringLiteral("N"));
+    InitSessionParameters();
+    EXPECT_EQ(ParamXK_SFDYBLFYHBD, "N");
+    conn().exec(QStringLiteral("DELETE FROM XT_XTCS00"));
+    conn().commit();
+    InitSessionParameters();
+    EXPECT_EQ(ParamXK_FXQXRSFKK, "N");
+    EXPECT_EQ(ParamXK_JCPXMFPP, "Y");
+    EXPECT_EQ(ParamXK_SFDYBLFYHBD, "Y");
+}
+
 TEST_F(SessionParametersTest, EachConversionOfTheTable) {
     struct Case {
         const char* key;

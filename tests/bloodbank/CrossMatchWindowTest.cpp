@@ -6,6 +6,9 @@
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
 #include "bloodbank/crossmatch/UnitXK_JCPX00.h"
 #include "bloodbank/requests/CrossMatchHandOver.h"
+#include "controls/ControlMessages.h"
+#include "controls/DbGridEhFilter.h"
+#include "controls/DbGridEhFilterDlg.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "platform/clock/Clock.h"
@@ -188,4 +191,41 @@ TEST_F(CrossMatchWindow, UnknownNumberAndIssueScanning) {
     EXPECT_EQ(Msg().last(), QStringLiteral("血袋编号：X999未做交叉配血，请确认！"));
     EXPECT_EQ(conn().scalar("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00002'").toString(), "2");
     delete fx;
+}
+
+TEST_F(CrossMatchWindow, StockGridFilterNarrowsTheListAndThePickTakesTheBagShown) {
+    HandOverInpatientNo = QStringLiteral("260003");
+    auto* w = new TfrmXK_JCPX00;
+    w->show();
+    QAbstractItemModel* shown = w->DBGridXYKC->model();
+    const int all = shown->rowCount();
+    ASSERT_GT(all, 1);
+    // The bag number column of the grid's first row, then "过滤" for the bag W001.
+    w->DBGridXYKC->setCurrentIndex(shown->index(0, w->QueryXYKC->columnOf(QStringLiteral("XDBH00"))));
+    int dialogs = 0;
+    const ControlDialogRunner previous = SetControlDialogRunner([&](QDialog& d) {
+        ++dialogs;
+        if (auto* condition = dynamic_cast<FilterConditionDialog*>(&d)) {
+            condition->EdtString->setText(QStringLiteral("W001"));
+            condition->BtnOK->click();
+        }
+        return d.result();
+    });
+    w->BtnGL->click();
+    SetControlDialogRunner(previous);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(w->StockGridFilter->GetFilterText(), QStringLiteral("\"血袋号\"含有\"W001\""));
+
+    // The bag taken is the one the filtered grid shows, not the first bag of the list.
+    w->DBGridXYKC->setCurrentIndex(shown->index(0, 0));
+    w->TakeSelectedBag();
+    ASSERT_EQ(w->QueryJCPX->rowCount(), 1);
+    EXPECT_EQ(w->QueryJCPX->rows()[0].XDBH00, "W001");
+
+    // "刷新" clears the filter and queries again.
+    w->BtnSX->click();
+    EXPECT_EQ(shown->rowCount(), all);
+    EXPECT_TRUE(w->StockGridFilter->GetFilterText().isEmpty());
+    GridFilterList::eh().entries.clear();
 }

@@ -190,6 +190,23 @@ TEST_F(SkinLookupTest, KeyUpWithCtrlHeldOpensNothing)
     EXPECT_EQ(edit()->text(), QStringLiteral("ab"));
 }
 
+TEST_F(SkinLookupTest, ALetterWhosePressAShortcutTookKeepsTheChoice)
+{
+    type("w");
+    QTest::keyClick(popup()->EditInput, Qt::Key_Down);
+    QTest::keyClick(popup()->EditInput, Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(edit()->text(), QStringLiteral("王建华"));
+    // Alt+S of the window's button: the press went to the shortcut, Alt went up before the S.
+    QTest::keyPress(edit(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(edit(), Qt::Key_Alt);
+    QTest::keyRelease(edit(), Qt::Key_S);
+    Settle();
+    EXPECT_FALSE(popup()->isVisible());
+    EXPECT_EQ(edit()->text(), QStringLiteral("王建华"));
+    EXPECT_EQ(edit()->ResultList.value(1), QStringLiteral("1001"));
+}
+
 TEST_F(SkinLookupTest, CtrlMAndCtrlPStepTheModesAndRequery)
 {
     type("w");
