@@ -4,6 +4,7 @@
 #include "app/MessageService.h"
 #include "app/Session.h"
 #include "app/SessionParameters.h"
+#include "app/TfrmRootModel.h"
 #include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/printing/BloodBankPrinting.h"
 #include "bloodbank/printing/UnitXK_print.h"
@@ -185,7 +186,8 @@ TFrmXK_SXJL00::TFrmXK_SXJL00(QWidget* parent) : QWidget(parent) {
     SInpStaff->QueryOption.InputFieldPYM = QStringLiteral("pysm00");
     SInpStaff->QueryOption.InputFieldWBM = QStringLiteral("wbsm00");
     SInpStaff->hide();
-    connect(SInpStaff, &QLineEdit::editingFinished, this, &TFrmXK_SXJL00::FlushStaffEdits);
+    // Leaving the lookup hands its name over; its own popup taking the keyboard is no leaving.
+    SInpStaff->installEventFilter(this);
 
     auto* bar = new QHBoxLayout;
     const struct {
@@ -222,6 +224,8 @@ void TFrmXK_SXJL00::showEvent(QShowEvent* e) {
     if (m_shown)
         return;
     m_shown = true;
+    // The staff lookup follows the user's lookup preferences, as on the other blood-bank windows.
+    TfrmRootModel::ApplyLookupSettingsToForm(this);
     const QDate today = ServerDate.isValid() ? ServerDate.date() : QDate::currentDate();
     for (QDateEdit* d : {dtKSRQ, dtJSRQ, dtJLRQ, dtFXRQ, dtSXRQ, edtQSRQ, edtJZRQ})
         d->setDate(today);
@@ -368,6 +372,12 @@ void TFrmXK_SXJL00::FlushStaffEdits() {
 }
 
 bool TFrmXK_SXJL00::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == SInpStaff && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            FlushStaffEdits();
+        return QWidget::eventFilter(watched, e);
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit && nameEdits().contains(edit)) {
