@@ -259,6 +259,10 @@ TLookupPopup::TLookupPopup(TLookupEdit* edit, int gridHeight, int memoHeight)
 void TLookupPopup::ShowHintWindow()
 {
     if (Tag == 0) {
+        // The edit's window takes the keyboard back while the popup is still up: without a
+        // window manager it would go to the desktop when the popup goes.
+        if (isVisible() && m_edit->window()->isVisible())
+            m_edit->window()->activateWindow();
         hide();
         QCoreApplication::postEvent(m_edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
                                                           QStringLiteral("\r")));

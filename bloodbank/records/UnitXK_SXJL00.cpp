@@ -9,8 +9,11 @@
 #include "bloodbank/printing/BloodBankPrinting.h"
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/TransfusionRecord.h"
+#include "controls/DbGridEhFilter.h"
 #include "controls/SkinInputEdit.h"
+#include "controls/Skindisplayinput.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -92,6 +95,11 @@ TFrmXK_SXJL00::TFrmXK_SXJL00(QWidget* parent) : QWidget(parent) {
         return row.value(QStringLiteral("JLRQ00")).toString().isEmpty() ? QVariant() : QVariant(QColor(Qt::red));
     });
     DBGridList->setModel(QueryList);
+    // The grid filter ("过滤(&F)") sits between the list and its rows from the start.
+    ListFilterProxy = GridFilterProxy::ensure(DBGridList);
+    ListGridFilter = new TDbGridEhFilter(this);
+    ListGridFilter->setObjectName(QStringLiteral("DbGridEhFilter1"));
+    ListGridFilter->DbGridEh = DBGridList;
     left->addWidget(DBGridList, 1);
     root->addLayout(left, 2);
 
@@ -188,6 +196,14 @@ TFrmXK_SXJL00::TFrmXK_SXJL00(QWidget* parent) : QWidget(parent) {
     SInpStaff->hide();
     // Leaving the lookup hands its name over; its own popup taking the keyboard is no leaving.
     SInpStaff->installEventFilter(this);
+    // Enter (also the one the popup hands on after a choice) puts the name in and goes back to
+    // the name edit, from which Enter moves on.
+    connect(SInpStaff, &QLineEdit::returnPressed, this, [this] {
+        QLineEdit* target = m_staffTarget;
+        FlushStaffEdits();
+        if (target)
+            target->setFocus();
+    });
 
     auto* bar = new QHBoxLayout;
     const struct {
@@ -207,8 +223,16 @@ TFrmXK_SXJL00::TFrmXK_SXJL00(QWidget* parent) : QWidget(parent) {
     root->addLayout(right, 3);
 
     connect(TBtnQuery, &QPushButton::clicked, this, &TFrmXK_SXJL00::QueryIssuedRequests);
-    connect(TBtnRefresh, &QPushButton::clicked, this, &TFrmXK_SXJL00::QueryIssuedRequests);
-    connect(TBtnFilter, &QPushButton::clicked, this, [this] { DBGridList->setFocus(); });
+    connect(TBtnRefresh, &QPushButton::clicked, this, [this] {
+        if (!ListGridFilter->GetFilterText().isEmpty())
+            ListGridFilter->ClearFilter();
+        else
+            QueryIssuedRequests();
+    });
+    connect(TBtnFilter, &QPushButton::clicked, this, [this] {
+        DBGridList->setFocus();
+        ListGridFilter->Execute();
+    });
     connect(TBtnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(TBtnDelete, &QPushButton::clicked, this, [this] { Delete(); });
     connect(TBtnPrint, &QPushButton::clicked, this, &TFrmXK_SXJL00::Print);
@@ -263,7 +287,7 @@ void TFrmXK_SXJL00::QueryIssuedRequests() {
 }
 
 void TFrmXK_SXJL00::ListRowChanged() {
-    const QModelIndex i = DBGridList->currentIndex();
+    const QModelIndex i = ListFilterProxy->mapToSource(DBGridList->currentIndex());
     if (!i.isValid())
         return;
     sEDTFXDH->setText(QueryList->text(i.row(), QStringLiteral("FXDH00")));
@@ -374,7 +398,9 @@ void TFrmXK_SXJL00::FlushStaffEdits() {
 bool TFrmXK_SXJL00::eventFilter(QObject* watched, QEvent* e) {
     if (watched == SInpStaff && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        const QWidget* now = QApplication::focusWidget();
+        const bool toPopup = now && now->window() == SInpStaff->DisplayForm();
+        if (!toPopup && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             FlushStaffEdits();
         return QWidget::eventFilter(watched, e);
     }
@@ -481,7 +507,7 @@ bool TFrmXK_SXJL00::Delete() {
 }
 
 void TFrmXK_SXJL00::Print() {
-    const QModelIndex i = DBGridList->currentIndex();
+    const QModelIndex i = ListFilterProxy->mapToSource(DBGridList->currentIndex());
     PrintRequestNo = i.isValid() ? QueryList->text(i.row(), QStringLiteral("SQDH00")) : QString();
     TFrmXK_print dialog(this);
     dialog.exec();

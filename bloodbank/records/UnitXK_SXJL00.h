@@ -9,6 +9,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTimeEdit;
+class GridFilterProxy;
+class TDbGridEhFilter;
 class TQueryGridModel;
 class TSkinInputEdit;
 struct TransfusionRecordInput;
@@ -36,6 +38,8 @@ public:
     QLineEdit* edtxm0000;
     QTableView* DBGridList;
     TQueryGridModel* QueryList;
+    GridFilterProxy* ListFilterProxy;
+    TDbGridEhFilter* ListGridFilter;
     QLineEdit* sEDTSXDH;
     QLineEdit* sEDTFXDH;
     QLabel* LabTitle;

@@ -1,0 +1,105 @@
+// The transfusion record window on the demo's issued request 00001.
+#include "bloodbank/records/UnitXK_SXJL00.h"
+#include "bloodbank/crossmatch/QueryGridModel.h"
+#include "controls/ControlMessages.h"
+#include "controls/DbGridEhFilter.h"
+#include "controls/DbGridEhFilterDlg.h"
+#include "controls/Skindisplayinput.h"
+#include "platform/db/ServerClock.h"
+#include "tests/bloodbank/BloodBankWindowFixture.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+class TransfusionRecordWindow : public BloodBankWindowTest {
+protected:
+    void SetUp() override {
+        BloodBankWindowTest::SetUp();
+        w = std::make_unique<TFrmXK_SXJL00>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        // The demo issued 00001 two days ago.
+        w->edtQSRQ->setDate(w->edtJZRQ->date().addDays(-3));
+        w->QueryIssuedRequests();
+        const int row = w->QueryList->locate(QStringLiteral("SQDH00"), QStringLiteral("00001"));
+        ASSERT_GE(row, 0);
+        w->DBGridList->setCurrentIndex(w->DBGridList->model()->index(row, 0));
+        ASSERT_EQ(w->sEDTSXDH->text(), QStringLiteral("00001"));
+    }
+    void TearDown() override {
+        w.reset();
+        BloodBankWindowTest::TearDown();
+    }
+    std::unique_ptr<TFrmXK_SXJL00> w;
+};
+
+} // namespace
+
+TEST_F(TransfusionRecordWindow, AStaffNameChosenInTheLookupGoesIntoItsEdit) {
+    w->edtSXZ->setFocus();
+    QTest::keyClick(w->edtSXZ, Qt::Key_Space);
+    Settle();
+    ASSERT_TRUE(w->SInpStaff->isVisible());
+    ASSERT_TRUE(w->SInpStaff->hasFocus());
+    QTest::keyClicks(w->SInpStaff, QStringLiteral("w"));
+    Settle();
+    TLookupPopup* popup = w->SInpStaff->DisplayForm();
+    ASSERT_TRUE(popup->isVisible());
+    // The popup taking the keyboard is no leaving: the lookup stays for the choice.
+    EXPECT_TRUE(w->SInpStaff->isVisible());
+    QTest::keyClick(popup->EditInput, Qt::Key_Down);
+    QTest::keyClick(popup->EditInput, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(w->edtSXZ->text(), QStringLiteral("王建华"));
+    EXPECT_FALSE(w->SInpStaff->isVisible());
+    EXPECT_TRUE(w->edtSXZ->hasFocus());
+
+    // Saved with the record.
+    messages().answer({true});
+    EXPECT_TRUE(w->Save());
+    EXPECT_EQ(conn().scalar("SELECT SXRXM0 FROM XK_SXSQ00 WHERE SQDH00 = '00001'").toString(), QStringLiteral("王建华"));
+    EXPECT_EQ(messages().last(), QStringLiteral("输血记录保存成功!"));
+}
+
+TEST_F(TransfusionRecordWindow, FilterNarrowsTheListAndRefreshClearsItFirst) {
+    // Another issued request in the list.
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', QXRQ00 = TO_CHAR(sysdate, 'YYYYMMDD'), FXDH00 = '7' WHERE SQDH00 = '00002'");
+    conn().commit();
+    w->QueryIssuedRequests();
+    QAbstractItemModel* shown = w->DBGridList->model();
+    ASSERT_EQ(shown->rowCount(), 2);
+    const int row = w->QueryList->locate(QStringLiteral("SQDH00"), QStringLiteral("00002"));
+    w->DBGridList->setCurrentIndex(shown->index(row, w->QueryList->columnOf(QStringLiteral("SQDH00"))));
+    const ControlDialogRunner previous = SetControlDialogRunner([](QDialog& d) {
+        if (auto* condition = dynamic_cast<FilterConditionDialog*>(&d)) {
+            condition->EdtString->setText(QStringLiteral("00002"));
+            condition->BtnOK->click();
+        }
+        return d.result();
+    });
+    w->TBtnFilter->click();
+    SetControlDialogRunner(previous);
+    ASSERT_EQ(shown->rowCount(), 1);
+    // The row shown is the one loaded.
+    w->DBGridList->setCurrentIndex(shown->index(0, 0));
+    EXPECT_EQ(w->sEDTSXDH->text(), QStringLiteral("00002"));
+    // "刷新(&R)" clears the filter first, and queries again the next time.
+    w->TBtnRefresh->click();
+    EXPECT_EQ(shown->rowCount(), 2);
+    EXPECT_TRUE(w->ListGridFilter->GetFilterText().isEmpty());
+    GridFilterList::eh().entries.clear();
+}
