@@ -99,6 +99,32 @@ private:
     }
 };
 
+// Activates the window below a modal window that has just been hidden.
+class ModalKeyboardReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* closed = static_cast<QWidget*>(watched);
+        if (!closed->isWindow() || closed->windowModality() == Qt::NonModal)
+            return false;
+        QWidget* below = QApplication::activeModalWidget();
+        if (!below && closed->parentWidget())
+            below = closed->parentWidget()->window();
+        if (!below) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+                    below = w;
+        }
+        if (below && below != closed && below->isVisible())
+            below->activateWindow();
+        return false;
+    }
+};
+
 QtMessageService g_qtService;
 MessageService* g_service = nullptr;
 
@@ -123,4 +149,12 @@ void ShowInfo(const QString& text) { ShowTypedMessage(text, 2); }
 void ShowPlainMessage(const QString& text) { ShowTypedMessage(text, -1); }
 void ShowMessageDialog(const QString& caption, const QString& summary, const QString& details) {
     Messages().showMessageDialog(caption, summary, details);
+}
+
+void InstallModalKeyboardReturn() {
+    static ModalKeyboardReturn* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new ModalKeyboardReturn(qApp);
+        qApp->installEventFilter(filter);
+    }
 }

@@ -35,3 +35,8 @@ void ShowPlainMessage(const QString& text);
 // The error dialog: caption (empty: the application title), the message (its summary is shown)
 // and the details.
 void ShowMessageDialog(const QString& caption, const QString& summary, const QString& details = {});
+
+// Without a window manager nobody gives the keyboard back when a modal window closes: this
+// makes the window below it (the next modal window, else the closed one's parent window, else
+// the main window) take the keyboard again. Installed once at start-up.
+void InstallModalKeyboardReturn();

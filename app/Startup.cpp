@@ -47,6 +47,7 @@ void InitApplication() {
         ExePath += QDir::separator();
     if (SingleInstanceKey.isEmpty())
         SingleInstanceKey = AppTitle();
+    InstallModalKeyboardReturn();
 }
 
 int RunApplication() {
