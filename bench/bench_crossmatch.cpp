@@ -5,12 +5,8 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
 #include "bloodbank/crossmatch/MatchGrid.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Schema.h"
+#include "bench/BenchDatabase.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <stdexcept>
 
 namespace {
@@ -26,16 +22,12 @@ public:
 constexpr int kBags = 200000;
 
 struct Fixture {
-    QTemporaryDir dir;
-    db::Connection conn{QStringLiteral("bench")};
+    BenchDatabase database{QStringLiteral("bench"), true};
+    db::Connection& conn = database.conn;
     QuietMessages messages;
     int nextBag = 0;
     Fixture() {
         SetMessageService(&messages);
-        db::ConnectionSettings s;
-        s.database = dir.filePath(QStringLiteral("bench.db"));
-        conn.open(s);
-        db::Schema::ensure(conn, true);
         // A large hospital's stock: every product, group and Rh, expiring over a year, and a
         // tenth of the bags held by cross-match rows of old requests.
         conn.exec(QStringLiteral(
@@ -156,10 +148,4 @@ BENCHMARK(BM_IssueOfFourBags)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,24 +1,16 @@
 // The data layer against a bare QSqlQuery on the same embedded database: a statement through
 // db::Connection (translation cache, named binding, transaction bookkeeping) should cost no
 // more than a tenth over the bare query.
-#include "platform/db/Connection.h"
-#include "platform/db/Schema.h"
+#include "bench/BenchDatabase.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
 struct Fixture {
-    QTemporaryDir dir;
-    db::Connection conn{QStringLiteral("bench")};
+    BenchDatabase database{QStringLiteral("bench"), false};
+    db::Connection& conn = database.conn;
     Fixture() {
-        db::ConnectionSettings s;
-        s.database = dir.filePath(QStringLiteral("bench.db"));
-        conn.open(s);
-        db::Schema::ensure(conn, false);
         conn.exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT, CODE TEXT)"));
         for (int i = 0; i < 10000; ++i)
             conn.exec(QStringLiteral("INSERT INTO T VALUES (:ID, :NAME, :CODE)"),
@@ -77,10 +69,4 @@ BENCHMARK(BM_DataLayerUpdate);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -3,24 +3,16 @@
 // 400 000 transfusion requests. Each must answer well within 100 ms.
 #include "bloodbank/patients/PatientRecord.h"
 #include "bloodbank/requests/TransfusionRequest.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Schema.h"
+#include "bench/BenchDatabase.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
 struct Fixture {
-    QTemporaryDir dir;
-    db::Connection conn{QStringLiteral("His_DB")};
+    BenchDatabase database{QStringLiteral("His_DB"), false};
+    db::Connection& conn = database.conn;
     Fixture() {
-        db::ConnectionSettings s;
-        s.database = dir.filePath(QStringLiteral("bench.db"));
-        conn.open(s);
-        db::Schema::ensure(conn, false);
         // Admissions and records over ten years; requests spread over the same days.
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
@@ -113,10 +105,4 @@ BENCHMARK(BM_CrossMatchPickerByName)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -61,58 +61,58 @@ QVariant DbBagPickLookups::MethodNumber(const QString& methodName) {
     return v.isValid() && !v.isNull() ? v : QVariant(0);
 }
 
+namespace {
+
+template <class T> using TextField = std::pair<const char*, QString T::*>;
+
+template <class T, std::size_t N> void ReadTexts(T& target, const QVariantMap& v, const TextField<T> (&fields)[N]) {
+    for (const auto& [name, member] : fields)
+        target.*member = Text(v, name);
+}
+
+const TextField<StockBag> kStockTexts[] = {
+    {"XDBH00", &StockBag::XDBH00}, {"XYPZMC", &StockBag::XYPZMC}, {"XX0000", &StockBag::XX0000},
+    {"RHXX00", &StockBag::RHXX00}, {"RKDW00", &StockBag::RKDW00}, {"XXZXM0", &StockBag::XXZXM0},
+    {"YXRQ00", &StockBag::YXRQ00}, {"YXRQ01", &StockBag::YXRQ01},
+};
+
+// The text columns of a match row (the state text SFXYSY apart).
+const TextField<MatchRow> kMatchTexts[] = {
+    {"SQDH00", &MatchRow::SQDH00}, {"XDBH00", &MatchRow::XDBH00}, {"XXZXM0", &MatchRow::XXZXM0},
+    {"XX0000", &MatchRow::XX0000}, {"RHXX00", &MatchRow::RHXX00}, {"RKDW00", &MatchRow::RKDW00},
+    {"JCPXZT", &MatchRow::JCPXZT}, {"FJXDXX", &MatchRow::FJXDXX}, {"FJXDRH", &MatchRow::FJXDRH},
+    {"ZCJG00", &MatchRow::ZCJG00}, {"ZCJG01", &MatchRow::ZCJG01}, {"ZCJG02", &MatchRow::ZCJG02},
+    {"CCJG00", &MatchRow::CCJG00}, {"CCJG01", &MatchRow::CCJG01}, {"CCJG02", &MatchRow::CCJG02},
+};
+const std::pair<const char*, QVariant MatchRow::*> kMatchMethods[] = {
+    {"FFID00", &MatchRow::FFID00}, {"FFID01", &MatchRow::FFID01}, {"FFID02", &MatchRow::FFID02}};
+
+} // namespace
+
 StockBag StockBagFromValues(const QVariantMap& v) {
     StockBag b;
-    b.XDBH00 = Text(v, "XDBH00");
-    b.XYPZMC = Text(v, "XYPZMC");
-    b.XX0000 = Text(v, "XX0000");
-    b.RHXX00 = Text(v, "RHXX00");
+    ReadTexts(b, v, kStockTexts);
     b.RKSL00 = v.value(QStringLiteral("RKSL00")).toDouble();
-    b.RKDW00 = Text(v, "RKDW00");
-    b.XXZXM0 = Text(v, "XXZXM0");
-    b.YXRQ00 = Text(v, "YXRQ00");
-    b.YXRQ01 = Text(v, "YXRQ01");
     return b;
 }
 
 MatchRow MatchRowFromValues(const QVariantMap& v) {
     MatchRow r;
-    r.SQDH00 = Text(v, "SQDH00");
-    r.XDBH00 = Text(v, "XDBH00");
-    r.XXZXM0 = Text(v, "XXZXM0");
-    r.XX0000 = Text(v, "XX0000");
-    r.RHXX00 = Text(v, "RHXX00");
+    ReadTexts(r, v, kMatchTexts);
     r.RKSL00 = v.value(QStringLiteral("RKSL00")).toDouble();
-    r.RKDW00 = Text(v, "RKDW00");
-    r.JCPXZT = Text(v, "JCPXZT");
     r.SFXYSY = v.contains(QStringLiteral("SFXYSY")) ? Text(v, "SFXYSY") : MatchStateText(r.JCPXZT);
-    r.FJXDXX = Text(v, "FJXDXX");
-    r.FJXDRH = Text(v, "FJXDRH");
-    r.FFID00 = NullIfBlank(v.value(QStringLiteral("FFID00")));
-    r.FFID01 = NullIfBlank(v.value(QStringLiteral("FFID01")));
-    r.FFID02 = NullIfBlank(v.value(QStringLiteral("FFID02")));
-    r.ZCJG00 = Text(v, "ZCJG00");
-    r.ZCJG01 = Text(v, "ZCJG01");
-    r.ZCJG02 = Text(v, "ZCJG02");
-    r.CCJG00 = Text(v, "CCJG00");
-    r.CCJG01 = Text(v, "CCJG01");
-    r.CCJG02 = Text(v, "CCJG02");
+    for (const auto& [name, member] : kMatchMethods)
+        r.*member = NullIfBlank(v.value(QLatin1String(name)));
     return r;
 }
 
 QVariantMap MatchRowValues(const MatchRow& r) {
-    return {
-        {QStringLiteral("SQDH00"), r.SQDH00}, {QStringLiteral("XDBH00"), r.XDBH00},
-        {QStringLiteral("XXZXM0"), r.XXZXM0}, {QStringLiteral("XX0000"), r.XX0000},
-        {QStringLiteral("RHXX00"), r.RHXX00}, {QStringLiteral("RKSL00"), r.RKSL00},
-        {QStringLiteral("RKDW00"), r.RKDW00}, {QStringLiteral("SFXYSY"), r.SFXYSY},
-        {QStringLiteral("JCPXZT"), r.JCPXZT}, {QStringLiteral("FJXDXX"), r.FJXDXX},
-        {QStringLiteral("FJXDRH"), r.FJXDRH}, {QStringLiteral("FFID00"), r.FFID00},
-        {QStringLiteral("FFID01"), r.FFID01}, {QStringLiteral("FFID02"), r.FFID02},
-        {QStringLiteral("ZCJG00"), r.ZCJG00}, {QStringLiteral("ZCJG01"), r.ZCJG01},
-        {QStringLiteral("ZCJG02"), r.ZCJG02}, {QStringLiteral("CCJG00"), r.CCJG00},
-        {QStringLiteral("CCJG01"), r.CCJG01}, {QStringLiteral("CCJG02"), r.CCJG02},
-    };
+    QVariantMap values{{QStringLiteral("RKSL00"), r.RKSL00}, {QStringLiteral("SFXYSY"), r.SFXYSY}};
+    for (const auto& [name, member] : kMatchTexts)
+        values.insert(QLatin1String(name), r.*member);
+    for (const auto& [name, member] : kMatchMethods)
+        values.insert(QLatin1String(name), r.*member);
+    return values;
 }
 
 MatchRequest MatchRequestFromValues(const QVariantMap& v) {

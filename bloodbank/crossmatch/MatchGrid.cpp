@@ -76,6 +76,16 @@ void TMatchGridModel::showColumns(QTableView* grid, bool withRecheck) const {
     }
 }
 
+void TMatchGridModel::loadPickLists(db::Connection& connection) {
+    m_results.clear();
+    for (const QVariantMap& r : connection.rows(QStringLiteral(
+             "select * from bm_tyzd00 where zdmc00='交叉配血试验结果' and yxbz00='1' ")))
+        m_results << r.value(QStringLiteral("MC0000")).toString();
+    m_methods.clear();
+    for (const QVariantMap& m : connection.rows(QStringLiteral("select PXFFID,PXFFMC from VW_XK_PXFFBM order by PXFFID")))
+        m_methods << qMakePair(m.value(QStringLiteral("PXFFID")), m.value(QStringLiteral("PXFFMC")).toString());
+}
+
 QStringList TMatchGridModel::pickList(const QString& field) const {
     if (IsResult(field))
         return m_results;

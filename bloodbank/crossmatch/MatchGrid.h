@@ -30,6 +30,8 @@ public:
     void setResults(const QStringList& names) { m_results = names; }
     const QStringList& results() const { return m_results; }
     void setRecheckGroups(const QStringList& names) { m_groups = names; }
+    // The method and result pick lists from the dictionary.
+    void loadPickLists(db::Connection& connection);
     QStringList pickList(const QString& field) const;
     QString methodName(const QVariant& id) const;
     QVariant methodId(const QString& name) const;

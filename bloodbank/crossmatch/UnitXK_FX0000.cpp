@@ -24,40 +24,21 @@
 
 QString IssueHandOverInpatientNo = QStringLiteral("XXXX");
 
-TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TfrmRootModel(parent) {
-    setObjectName(QStringLiteral("frmXK_FX0000"));
-    setWindowTitle(QStringLiteral("发血"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowState(Qt::WindowMaximized);
+TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TMatchRequestWindow("frmXK_FX0000", QStringLiteral("发血"), parent) {
     Documents = IssueDocuments::Standard();
     auto* root = new QVBoxLayout(this);
-    patientBar = new TPatientBar;
-    sEdtZYH = patientBar->sEdtZYH;
     root->addWidget(patientBar);
+    root->addWidget(RequestPanel({{"MZZYBZ", "类别"}, {"BRXM00", "病人姓名"}, {"ZYH000", "住院号/门诊号"}, {"XX0000", "血型"},
+                                  {"KSMC00", "科室"}, {"CH0000", "床号"}, {"SFJWSX", "输血史"}, {"LCZDMC", "临床诊断"},
+                                  {"SXSZ00", "输血性质"}, {"SXCF00", "输血成份"}, {"SXSL00", "预定量"}, {"SXDW00", "单位"},
+                                  {"PXRQSJ", "配血日期"}, {"PXRXM0", "配血人"}, {"PXFHXM", "配血复核人"}, {"CXRXM0", "抽血样者"},
+                                  {"CYRQSJ", "采样日期"}, {"SQYSXM", "申请医生"}, {"SHYSXM", "审核医生"}, {"SQRQSJ", "申请日期"},
+                                  {"YJSRRQ", "预计输血时间"}}),
+                     1);
 
-    auto* reqHead = new QHBoxLayout;
-    reqHead->addWidget(new QLabel(QStringLiteral("申请单：")));
-    LabSQD = new QLabel;
-    LabSQD->setObjectName(QStringLiteral("LabSQD"));
-    reqHead->addWidget(LabSQD, 1);
-    root->addLayout(reqHead);
-    DBGridSQD = new QTableView;
-    DBGridSQD->setObjectName(QStringLiteral("DBGridSQD"));
-    DBGridSQD->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridSQD->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridSQD->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QuerySQD = new TQueryGridModel(this);
-    QuerySQD->setObjectName(QStringLiteral("QuerySQD"));
-    QuerySQD->setColumns({{"MZZYBZ", "类别"}, {"BRXM00", "病人姓名"}, {"ZYH000", "住院号/门诊号"}, {"XX0000", "血型"},
-                          {"KSMC00", "科室"}, {"CH0000", "床号"}, {"SFJWSX", "输血史"}, {"LCZDMC", "临床诊断"},
-                          {"SXSZ00", "输血性质"}, {"SXCF00", "输血成份"}, {"SXSL00", "预定量"}, {"SXDW00", "单位"},
-                          {"PXRQSJ", "配血日期"}, {"PXRXM0", "配血人"}, {"PXFHXM", "配血复核人"}, {"CXRXM0", "抽血样者"},
-                          {"CYRQSJ", "采样日期"}, {"SQYSXM", "申请医生"}, {"SHYSXM", "审核医生"}, {"SQRQSJ", "申请日期"},
-                          {"YJSRRQ", "预计输血时间"}});
-    DBGridSQD->setModel(QuerySQD);
-    root->addWidget(DBGridSQD, 1);
-
-    auto* detailHead = new QHBoxLayout;
+    auto* detailHeadBox = new QWidget;
+    auto* detailHead = new QHBoxLayout(detailHeadBox);
+    detailHead->setContentsMargins(0, 0, 0, 0);
     detailHead->addWidget(new QLabel(QStringLiteral("申请单明细:")));
     detailHead->addWidget(new QLabel(QStringLiteral("取血人")));
     SInpQXR = StaffLookup("SInpQXR", QStringLiteral("ygbh00<>0  and  czbz00<>'2'"), 120);
@@ -72,20 +53,10 @@ TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TfrmRootModel(parent) {
     LabXDBH->hide();
     sEdtXDBH->hide();
     detailHead->addStretch();
-    root->addLayout(detailHead);
-
-    DBGridJCPX = new QTableView;
-    DBGridJCPX->setObjectName(QStringLiteral("DBGridJCPX"));
+    root->addWidget(MatchPanel(detailHeadBox), 1);
     DBGridJCPX->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridJCPX->setSelectionBehavior(QAbstractItemView::SelectRows);
-    QueryJCPX = new TMatchGridModel(this);
-    QueryJCPX->setObjectName(QStringLiteral("QueryJCPX"));
-    DBGridJCPX->setModel(QueryJCPX);
     QueryJCPX->showColumns(DBGridJCPX, false);
-    root->addWidget(DBGridJCPX, 1);
-    LabHJ = new QLabel(QStringLiteral("合计"));
-    LabHJ->setObjectName(QStringLiteral("LabHJ"));
-    root->addWidget(LabHJ);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -99,12 +70,9 @@ TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TfrmRootModel(parent) {
 
     connect(sEdtZYH, &QLineEdit::returnPressed, this, &TfrmXK_FX0000::LoadPatientRequests);
     connect(patientBar->bsCX, &QPushButton::clicked, this, &TfrmXK_FX0000::OpenPicker);
-    connect(DBGridSQD->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { RequestChanged(); });
     connect(sEdtXDBH, &QLineEdit::returnPressed, this, &TfrmXK_FX0000::ScanBag);
     connect(TBtnSave, &QPushButton::clicked, this, [this] { Issue(); });
     connect(TBtnExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(QueryJCPX, &TMatchGridModel::sumChanged, this,
-            [this](double sum) { LabHJ->setText(QStringLiteral("合计    血量: %1").arg(QString::number(sum, 'g', 12))); });
 }
 
 void TfrmXK_FX0000::FormShow() {
@@ -112,33 +80,13 @@ void TfrmXK_FX0000::FormShow() {
         FormActivate();
         return;
     }
-    m_shownOnce = true;
-    TfrmRootModel::FormShow();
-    QStringList results;
-    for (const QVariantMap& r : HisDB().rows(QStringLiteral(
-             "select * from bm_tyzd00 where zdmc00='交叉配血试验结果' and yxbz00='1' ")))
-        results << r.value(QStringLiteral("MC0000")).toString();
-    QueryJCPX->setResults(results);
-    QList<QPair<QVariant, QString>> methods;
-    for (const QVariantMap& m : HisDB().rows(QStringLiteral("select PXFFID,PXFFMC from VW_XK_PXFFBM order by PXFFID")))
-        methods << qMakePair(m.value(QStringLiteral("PXFFID")), m.value(QStringLiteral("PXFFMC")).toString());
-    QueryJCPX->setMethods(methods);
-    patientBar->CobMZ->setCurrentIndex(0);
-    sEdtZYH->setFocus();
+    PrepareFirstShow();
     if (ParamXK_FXSFXYYZXDBH == QLatin1String("Y")) {
         LabXDBH->show();
         sEdtXDBH->show();
         m_scan.unmatchedBags.clear();
     }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfrmXK_FX0000::FormActivate);
     FormActivate();
-}
-
-bool TfrmXK_FX0000::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_shownOnce)
-        FormActivate();
-    return TfrmRootModel::event(e);
 }
 
 void TfrmXK_FX0000::FormActivate() {
@@ -155,13 +103,8 @@ void TfrmXK_FX0000::LoadPatientRequests() {
         return;
     }
     try {
-        const QVariantMap patient = patientBar->ReadPatient();
-        if (patient.isEmpty()) {
-            ShowWarning(QStringLiteral("该住院号不存在!"));
+        if (LoadPatient(QStringLiteral("该住院号不存在!")).isEmpty())
             return;
-        }
-        m_patientId = patient.value(QStringLiteral("BRID00")).toLongLong();
-        patientBar->ShowPatient(patient);
         QuerySQD->open(HisDB().exec(
             QStringLiteral("SELECT * FROM VW_XK_SXSQ00 WHERE BRID00 = :BRID00 AND SQZT00 = '2' ORDER BY SQDH00"),
             {{QStringLiteral("BRID00"), m_patientId}}));
@@ -179,30 +122,13 @@ void TfrmXK_FX0000::LoadPatientRequests() {
     SelectRequest(0);
 }
 
-QVariantMap TfrmXK_FX0000::CurrentRequest() const {
-    if (!QuerySQD->isOpen() || QuerySQD->rowCount() == 0)
-        return {};
-    const QModelIndex i = DBGridSQD->currentIndex();
-    return QuerySQD->rowValues(i.isValid() ? i.row() : 0);
-}
-
-void TfrmXK_FX0000::SelectRequest(int row) {
-    if (DBGridSQD->currentIndex().row() == row)
-        RequestChanged();
-    else
-        DBGridSQD->setCurrentIndex(QuerySQD->index(row, 0));
-}
-
 void TfrmXK_FX0000::RequestChanged() {
     const QVariantMap r = CurrentRequest();
     if (r.isEmpty()) {
         QueryJCPX->close();
         return;
     }
-    QStringList summary;
-    for (const char* f : {"BRXM00", "SXCF00", "XX0000", "SXSL00", "SXDW00"})
-        summary << r.value(QLatin1String(f)).toString().trimmed();
-    LabSQD->setText(summary.join(QStringLiteral("   ")));
+    ShowRequestSummary();
     QueryMatchResults();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TfrmRootModel.h"
+#include "bloodbank/crossmatch/MatchRequestWindow.h"
 #include "bloodbank/crossmatch/IssueRules.h"
 #include "bloodbank/crossmatch/IssueService.h"
 
@@ -20,46 +20,33 @@ extern QString IssueHandOverInpatientNo;
 
 // "发血": the cross-matched bags of a request are handed to the person who collects them;
 // the request becomes issued, the charge is posted and the documents are offered.
-class TfrmXK_FX0000 : public TfrmRootModel {
+class TfrmXK_FX0000 : public TMatchRequestWindow {
     Q_OBJECT
 public:
     explicit TfrmXK_FX0000(QWidget* parent = nullptr);
 
     void LoadPatientRequests();
-    void FormActivate();
+    void FormActivate() override;
     void QueryMatchResults();
     bool CheckBloodMiss() const { return m_scan.CheckBloodMiss(); }
     void ScanBag();
     IssueRun Issue();
     void OpenPicker();
-    QVariantMap CurrentRequest() const;
-    void SelectRequest(int row);
     const IssueScan& Scan() const { return m_scan; }
     // The printing routines the issue offers (tests replace them).
     IssueDocuments Documents;
 
-    TPatientBar* patientBar;
-    QLineEdit* sEdtZYH;
-    QLabel* LabSQD;
-    QTableView* DBGridSQD;
     TSkinInputEdit* SInpQXR;
     QLabel* LabXDBH;
     QLineEdit* sEdtXDBH;
-    QTableView* DBGridJCPX;
-    QLabel* LabHJ;
     QPushButton* TBtnSave;
     QPushButton* TBtnExit;
-    TQueryGridModel* QuerySQD;
-    TMatchGridModel* QueryJCPX;
 
 protected:
     void FormShow() override;
-    bool event(QEvent* e) override;
 
 private:
-    void RequestChanged();
+    void RequestChanged() override;
 
-    qint64 m_patientId = 0;
-    bool m_shownOnce = false;
     IssueScan m_scan;
 };

@@ -64,41 +64,17 @@ QPushButton* Button(const char* name, const QString& caption) {
 
 // The staff lookup of the cross-matcher and the checker.
 
-TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
-    setObjectName(QStringLiteral("frmXK_JCPX00"));
-    setWindowTitle(QStringLiteral("交叉配血"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowState(Qt::WindowMaximized);
+TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TMatchRequestWindow("frmXK_JCPX00", QStringLiteral("交叉配血"), parent) {
     auto* root = new QVBoxLayout(this);
-
-    patientBar = new TPatientBar;
-    sEdtZYH = patientBar->sEdtZYH;
     root->addWidget(patientBar);
 
     auto* split = new QSplitter(Qt::Vertical);
     root->addWidget(split, 1);
-
-    // Requests.
-    auto* reqBox = new QWidget;
-    auto* reqLayout = new QVBoxLayout(reqBox);
-    reqLayout->setContentsMargins(0, 0, 0, 0);
-    auto* reqHead = new QHBoxLayout;
-    reqHead->addWidget(new QLabel(QStringLiteral("申请单：")));
-    LabSQD = new QLabel;
-    LabSQD->setObjectName(QStringLiteral("LabSQD"));
-    reqHead->addWidget(LabSQD, 1);
-    reqLayout->addLayout(reqHead);
-    DBGridSQD = Grid("DBGridSQD");
-    QuerySQD = new TQueryGridModel(this);
-    QuerySQD->setObjectName(QStringLiteral("QuerySQD"));
-    QuerySQD->setColumns({{"MZZYBZ", "类别"}, {"BRXM00", "病人姓名"}, {"ZYH000", "住院号/门诊号"}, {"XX0000", "血型"},
-                          {"KSMC00", "科室"}, {"CH0000", "床号"}, {"SFJWSX", "输血史"}, {"LCZDMC", "临床诊断"},
-                          {"SXSZ00", "输血性质"}, {"SXCF00", "输血成份"}, {"SXSL00", "预定量"}, {"SXDW00", "单位"},
-                          {"CXRXM0", "抽血样者"}, {"CYRQSJ", "采样日期"}, {"SQYSXM", "申请医生"}, {"SHYSXM", "审核医生"},
-                          {"SQRQSJ", "申请日期"}, {"YJSRRQ", "预计输血时间"}, {"LRRXM0", "记录者"}, {"LRRQSJ", "记录时间"}});
-    DBGridSQD->setModel(QuerySQD);
-    reqLayout->addWidget(DBGridSQD);
-    split->addWidget(reqBox);
+    split->addWidget(RequestPanel({{"MZZYBZ", "类别"}, {"BRXM00", "病人姓名"}, {"ZYH000", "住院号/门诊号"}, {"XX0000", "血型"},
+                                   {"KSMC00", "科室"}, {"CH0000", "床号"}, {"SFJWSX", "输血史"}, {"LCZDMC", "临床诊断"},
+                                   {"SXSZ00", "输血性质"}, {"SXCF00", "输血成份"}, {"SXSL00", "预定量"}, {"SXDW00", "单位"},
+                                   {"CXRXM0", "抽血样者"}, {"CYRQSJ", "采样日期"}, {"SQYSXM", "申请医生"}, {"SHYSXM", "审核医生"},
+                                   {"SQRQSJ", "申请日期"}, {"YJSRRQ", "预计输血时间"}, {"LRRXM0", "记录者"}, {"LRRQSJ", "记录时间"}}));
 
     // Stock.
     auto* stockBox = new QWidget;
@@ -143,10 +119,9 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
     split->addWidget(stockBox);
 
     // Match results.
-    auto* matchBox = new QWidget;
-    auto* matchLayout = new QVBoxLayout(matchBox);
-    matchLayout->setContentsMargins(0, 0, 0, 0);
-    auto* matchHead = new QHBoxLayout;
+    auto* matchHeadBox = new QWidget;
+    auto* matchHead = new QHBoxLayout(matchHeadBox);
+    matchHead->setContentsMargins(0, 0, 0, 0);
     matchHead->addWidget(new QLabel(QStringLiteral("交叉配血实验结果:")));
     matchHead->addWidget(new QLabel(QStringLiteral("配血人")));
     matchHead->addWidget(SInpPXR = StaffLookup("SInpPXR", QStringLiteral("ygbh00<>0"), 100));
@@ -163,22 +138,12 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
     STimeEdPXSJ->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     matchHead->addWidget(STimeEdPXSJ);
     matchHead->addStretch();
-    matchLayout->addLayout(matchHead);
-    DBGridJCPX = Grid("DBGridJCPX");
-    DBGridJCPX->setSelectionBehavior(QAbstractItemView::SelectItems);
+    split->addWidget(MatchPanel(matchHeadBox));
     DBGridJCPX->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                 QAbstractItemView::EditKeyPressed);
-    QueryJCPX = new TMatchGridModel(this);
-    QueryJCPX->setObjectName(QStringLiteral("QueryJCPX"));
-    DBGridJCPX->setModel(QueryJCPX);
     QueryJCPX->showColumns(DBGridJCPX, true);
     m_delegate = new TMatchGridDelegate(QueryJCPX, this);
     DBGridJCPX->setItemDelegate(m_delegate);
-    matchLayout->addWidget(DBGridJCPX);
-    LabHJ = new QLabel(QStringLiteral("合计"));
-    LabHJ->setObjectName(QStringLiteral("LabHJ"));
-    matchLayout->addWidget(LabHJ);
-    split->addWidget(matchBox);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -193,7 +158,6 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
         LoadPatientRequests(false);
     });
     connect(patientBar->bsCX, &QPushButton::clicked, this, &TfrmXK_JCPX00::OpenPicker);
-    connect(DBGridSQD->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { RequestChanged(); });
     connect(DBGridXYKC->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { StockRowChanged(); });
     connect(DBGridXYKC, &QTableView::doubleClicked, this, [this] { TakeSelectedBag(); });
     connect(sEdtXDBH, &QLineEdit::returnPressed, this, &TfrmXK_JCPX00::ScanBag);
@@ -216,8 +180,6 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TfrmRootModel(parent) {
     connect(TBtnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(TBtnCancel, &QPushButton::clicked, this, &TfrmXK_JCPX00::Cancel);
     connect(TBtnExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(QueryJCPX, &TMatchGridModel::sumChanged, this,
-            [this](double sum) { LabHJ->setText(QStringLiteral("合计    血量: %1").arg(QString::number(sum, 'g', 12))); });
     connect(m_delegate, &TMatchGridDelegate::chosen, this, &TfrmXK_JCPX00::ValueChosen);
     DBGridJCPX->installEventFilter(this);
     SInpPXR->installEventFilter(this);
@@ -231,21 +193,10 @@ void TfrmXK_JCPX00::FormShow() {
         FormActivate();
         return;
     }
-    m_shownOnce = true;
     m_filterEvents = false;
     FillSkinComboFromTable(EcmbRHD, QStringLiteral("VW_XK_RHXXBM"), QString(), QStringLiteral("XXMC00"),
                            QStringLiteral("XXBH00"), 0, true);
-    TfrmRootModel::FormShow();
-    // Pick lists of the match grid.
-    QStringList results;
-    for (const QVariantMap& r : HisDB().rows(QStringLiteral(
-             "select * from bm_tyzd00 where zdmc00='交叉配血试验结果' and yxbz00='1' ")))
-        results << r.value(QStringLiteral("MC0000")).toString();
-    QueryJCPX->setResults(results);
-    QList<QPair<QVariant, QString>> methods;
-    for (const QVariantMap& m : HisDB().rows(QStringLiteral("select PXFFID,PXFFMC from VW_XK_PXFFBM order by PXFFID")))
-        methods << qMakePair(m.value(QStringLiteral("PXFFID")), m.value(QStringLiteral("PXFFMC")).toString());
-    QueryJCPX->setMethods(methods);
+    PrepareFirstShow();
     // The cross-matcher and the checker are the user until chosen otherwise.
     for (TSkinInputEdit* staff : {SInpPXR, SInpFJR}) {
         staff->setText(LoginUserName);
@@ -268,21 +219,11 @@ void TfrmXK_JCPX00::FormShow() {
     QueryJCPX->showColumns(DBGridJCPX, recheck);
     m_filterEvents = true;
     SetEditState(QStringLiteral("ReadOnly"));
-    patientBar->CobMZ->setCurrentIndex(0);
-    sEdtZYH->setFocus();
     if (ParamXK_JCPXSFYCXD == QLatin1String("Y")) {
         LabXDBH->hide();
         sEdtXDBH->hide();
     }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfrmXK_JCPX00::FormActivate);
     FormActivate();
-}
-
-bool TfrmXK_JCPX00::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_shownOnce)
-        FormActivate();
-    return TfrmRootModel::event(e);
 }
 
 void TfrmXK_JCPX00::FormActivate() {
@@ -316,13 +257,8 @@ void TfrmXK_JCPX00::LoadPatientRequests(bool fromActivation) {
         return;
     }
     try {
-        const QVariantMap patient = patientBar->ReadPatient();
-        if (patient.isEmpty()) {
-            ShowWarning(QStringLiteral("该住院号或门诊号不存在!"));
+        if (LoadPatient(QStringLiteral("该住院号或门诊号不存在!")).isEmpty())
             return;
-        }
-        m_patientId = patient.value(QStringLiteral("BRID00")).toLongLong();
-        patientBar->ShowPatient(patient);
         if (ParamXK_JCPXSFYXXXWK == QLatin1String("N")) {
             const QString group = HisDB()
                                       .scalar(QStringLiteral("SELECT ZDXX00 FROM XK_BRXX00 WHERE BRID00 = :BRID00"),
@@ -355,24 +291,6 @@ void TfrmXK_JCPX00::LoadPatientRequests(bool fromActivation) {
     SelectRequest(0);
 }
 
-int TfrmXK_JCPX00::CurrentRequestRow() const {
-    const QModelIndex i = DBGridSQD->currentIndex();
-    return i.isValid() ? i.row() : (QuerySQD->rowCount() > 0 ? 0 : -1);
-}
-
-QVariantMap TfrmXK_JCPX00::CurrentRequest() const {
-    const int row = CurrentRequestRow();
-    return row >= 0 ? QuerySQD->rowValues(row) : QVariantMap();
-}
-
-void TfrmXK_JCPX00::SelectRequest(int row) {
-    const QModelIndex i = QuerySQD->index(row, 0);
-    if (DBGridSQD->currentIndex().row() == row)
-        RequestChanged();
-    else
-        DBGridSQD->setCurrentIndex(i);
-}
-
 void TfrmXK_JCPX00::SelectStockRow(int row) {
     DBGridXYKC->setCurrentIndex(StockFilterProxy->mapFromSource(QueryXYKC->index(row, 0)));
 }
@@ -388,10 +306,7 @@ void TfrmXK_JCPX00::RequestChanged() {
         return;
     }
     const QVariantMap r = CurrentRequest();
-    QStringList summary;
-    for (const char* f : {"BRXM00", "SXCF00", "XX0000", "SXSL00", "SXDW00"})
-        summary << r.value(QLatin1String(f)).toString().trimmed();
-    LabSQD->setText(summary.join(QStringLiteral("   ")));
+    ShowRequestSummary();
     m_filterEvents = false;
     const int group = EcmbXX->findText(r.value(QStringLiteral("XX0000")).toString());
     EcmbXX->setCurrentIndex(group);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TfrmRootModel.h"
+#include "bloodbank/crossmatch/MatchRequestWindow.h"
 #include "bloodbank/crossmatch/CrossMatchRules.h"
 
 #include <QVariantMap>
@@ -23,7 +23,7 @@ class TSkinInputEdit;
 // "交叉配血": bags of the stock are matched to a patient's transfusion request, each through
 // the bag rules, and saved as the request's cross-match; the save opens the issue window for
 // the same patient.
-class TfrmXK_JCPX00 : public TfrmRootModel {
+class TfrmXK_JCPX00 : public TMatchRequestWindow {
     Q_OBJECT
 public:
     explicit TfrmXK_JCPX00(QWidget* parent = nullptr);
@@ -33,7 +33,7 @@ public:
     // patient was handed over.
     void LoadPatientRequests(bool fromActivation);
     // A handed-over patient (the request list's) is loaded once.
-    void FormActivate();
+    void FormActivate() override;
     void RefreshStock();
     void QueryMatchResults();
     void TakeSelectedBag();
@@ -47,20 +47,11 @@ public:
     static void OpenChildFormByName(const QString& name);
 
     const QString& Mode() const { return m_mode; }
-    qint64 PatientId() const { return m_patientId; }
-    // The current request's row (empty without one).
-    QVariantMap CurrentRequest() const;
-    int CurrentRequestRow() const;
-    void SelectRequest(int row);
     // Stock rows by their place in QueryXYKC (the grid filter may hide some).
     void SelectStockRow(int row);
     int CurrentStockRow() const;
 
     // Controls, by their component names.
-    TPatientBar* patientBar;
-    QLineEdit* sEdtZYH;
-    QLabel* LabSQD;
-    QTableView* DBGridSQD;
     QLabel* LabCFWZ;
     TSkinExpandComboBox* EcmbXYZL;
     TSkinExpandComboBox* EcmbXX;
@@ -74,27 +65,22 @@ public:
     TSkinInputEdit* SInpFJR;
     QDateEdit* SDateEdtPXRQ;
     QTimeEdit* STimeEdPXSJ;
-    QTableView* DBGridJCPX;
-    QLabel* LabHJ;
     QPushButton* TBtnEdit;
     QPushButton* TBtnSave;
     QPushButton* TBtnCancel;
     QPushButton* TBtnExit;
 
-    TQueryGridModel* QuerySQD;
     TQueryGridModel* QueryXYKC;
-    TMatchGridModel* QueryJCPX;
     GridFilterProxy* StockFilterProxy;
     TDbGridEhFilter* StockGridFilter;
 
 protected:
     void FormShow() override;
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void RequestChanged();
+    void RequestChanged() override;
     void StockRowChanged();
     void CloseLists();
     void FocusMatchCell(int row, const QString& field, bool openList);
@@ -102,10 +88,8 @@ private:
     void ValueChosen(const QModelIndex& index, const QString& text);
     void FocusBagBox();
 
-    qint64 m_patientId = 0;
     QString m_handedOver; // the handed-over number while it is loaded
     QString m_mode;
-    bool m_shownOnce = false;
     bool m_filterEvents = true;
     bool m_testWanted = true;
     TMatchGridDelegate* m_delegate;

@@ -55,6 +55,16 @@ protected:
     }
     static CrossMatchSignoff Signoff() { return {"20261217", "10:15:00", 1001, QStringLiteral(" 李秀英 ")}; }
 
+    // The issue of a request by 王建华 of the blood bank, collected by 陈护士.
+    IssueInput IssueByTheUser(const QString& request) {
+        IssueInput input = ReadIssueInput(conn(), request);
+        input.userId = 1001;
+        input.collector = QStringLiteral("陈护士");
+        input.badgeNo = Value("SELECT XKH000 FROM BM_YGBM00 WHERE YGBH00 = 1001").toString();
+        input.deptId = 101;
+        return input;
+    }
+
     QVariant Value(const QString& sql, const db::Params& p = {}) { return conn().scalar(sql, p); }
 };
 
@@ -240,12 +250,7 @@ TEST_F(CrossMatchDb, RemainderRequestForWhatWasNotIssued) {
 
 TEST_F(CrossMatchDb, RunIssueChargesSaysSuccessAndOffersTheDocuments) {
     Save("00003", {Row("00003", "T001", "1"), Row("00003", "T002", "1")});
-    IssueInput input = ReadIssueInput(conn(), "00003");
-    input.userId = 1001;
-    input.badgeNo = QString();
-    input.collector = QStringLiteral("陈护士");
-    input.badgeNo = Value("SELECT XKH000 FROM BM_YGBM00 WHERE YGBH00 = 1001").toString();
-    input.deptId = 101;
+    IssueInput input = IssueByTheUser("00003");
     IssueSettings s;
     s.charge = true;
     s.askCrossMatchReport = true;
@@ -268,11 +273,7 @@ TEST_F(CrossMatchDb, RunIssueChargesSaysSuccessAndOffersTheDocuments) {
 TEST_F(CrossMatchDb, AfterTheCommitAFailingChargeOrPrintIsReportedAsItself) {
     // Washed red cells have no charge item at the demo site: the charge fails.
     Save("00003", {Row("00003", "T005", "1")});
-    IssueInput input = ReadIssueInput(conn(), "00003");
-    input.userId = 1001;
-    input.collector = QStringLiteral("陈护士");
-    input.badgeNo = Value("SELECT XKH000 FROM BM_YGBM00 WHERE YGBH00 = 1001").toString();
-    input.deptId = 101;
+    IssueInput input = IssueByTheUser("00003");
     IssueSettings s;
     s.charge = true;
     s.askAdverseReport = false;
