@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -331,4 +332,32 @@ TEST_F(LabPrefillTest, LabSystemSelectsTheGroupsByItemCode) {
     EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阳性"));
     EXPECT_EQ(dialog.cbbtyktsc->currentText(), QStringLiteral("阳性"));
     dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, BloodGroupResultPrintsToAPdfFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("血型鉴定结果.pdf"));
+    int pages = 0;
+    bool written = false;
+    // The preview's PDF export, as the user chooses it in the preview window.
+    SetReportPreviewHook([&](const rep::Document& doc) {
+        pages = int(doc.pages.size());
+        TfrmReportPreview preview(doc);
+        written = preview.exportPdf(pdf);
+    });
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetBRID00("10005");
+    dialog.show();
+    dialog.bsSkinPrintClick();
+    dialog.reject();
+    SetReportPreviewHook(nullptr);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(messages().shown.isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GT(file.size(), 1000);
+    EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
 }
