@@ -88,7 +88,7 @@ BENCHMARK(BM_PatientByInpatientNumber)->Unit(benchmark::kMillisecond);
 void BM_PatientListOfTwoReportDays(benchmark::State& state) {
     Fixture& f = fixture();
     PatientListFilter filter;
-    filter.radio = PatientListFilter::Radio::ReportDate;
+    filter.radio = PatientListFilter::Radio::Dates;
     filter.from = QDate(2025, 12, 30);
     filter.to = QDate(2025, 12, 31);
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloodbank/patients/ListFilter.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -103,14 +104,8 @@ inline const char* kPatientHasRequests = "该患者存在有效输血申请单�
 bool PatientHasLiveRequests(db::Connection& c, qint64 brid);
 
 // The patient list and picker.
-struct PatientListFilter {
-    enum class Radio { None, Class, Number, Name, ReportDate };
-    Radio radio = Radio::None;
-    QString patientClass;
-    QString number;
-    QString name;
-    QDate from;
-    QDate to;
+// The dates of the filter bar are the report dates.
+struct PatientListFilter : ListFilter {
     QString queryType;                        // picker: "1" cross-match, "2" issue
     QString crossMatchLowestState = QStringLiteral("0"); // "XK_SQDKJCPXZT"
 };
