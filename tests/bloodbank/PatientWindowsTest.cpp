@@ -8,6 +8,8 @@
 #include "platform/reportengine/Report.h"
 #include "reports/ReportPreview.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/controls/ControlsTestUtil.h"
+#include "controls/DbGridEhFilterDlg.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -360,4 +362,27 @@ TEST_F(PatientWindowsTest, BloodGroupResultPrintsToAPdfFile) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_GT(file.size(), 1000);
     EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
+}
+
+TEST_F(PatientWindowsTest, ListFilterNarrowsTheRowsUntilQueriedAgain) {
+    TFrmXK_BRJBXX window;
+    window.show();
+    TPatientListPanel* list = window.list;
+    ASSERT_EQ(list->patients()->rowCount(), 8);
+    const int groupColumn = 6; // 正定型血型名称
+    for (QToolButton* again : {list->TBtnRefresh, list->TBtnQuery}) {
+        list->setCurrentRow(list->patients()->locate("BRID00", "10006"));
+        list->DBGridEhChry->setCurrentIndex(list->DBGridEhChry->model()->index(list->DBGridEhChry->currentIndex().row(), groupColumn));
+        {
+            DialogScript<FilterConditionDialog> script([](FilterConditionDialog& d) {
+                EXPECT_EQ(d.EdtString->text(), QStringLiteral("O"));
+                d.BtnOK->click();
+            });
+            list->TBtnFilter->click();
+        }
+        EXPECT_EQ(list->DBGridEhChry->model()->rowCount(), 2); // 王小明 and 孙美玲
+        EXPECT_EQ(list->field("BRID00"), QStringLiteral("10006"));
+        again->click();
+        EXPECT_EQ(list->DBGridEhChry->model()->rowCount(), 8);
+    }
 }
