@@ -178,6 +178,17 @@ LabGroups GroupsFromLabResults(const QList<QVariantMap>& rows) {
     return g;
 }
 
+QList<QVariantMap> AdmissionBloodGroupResults(db::Connection& c, qint64 zyid) {
+    return c.rows(QStringLiteral("SELECT ZWMC00, JYJG00 FROM VW_XK_LISJG00 WHERE MZZYBZ = '1' AND ZYGHID = :ZYGHID "
+                                 "AND ZWMC00 LIKE '%血型%'"),
+                  {{QStringLiteral("ZYGHID"), zyid}});
+}
+
+QList<QVariantMap> PatientLabResults(db::Connection& c, qint64 brid, const QString& itemCode) {
+    return c.rows(QStringLiteral("SELECT jyjg00, BGJYJG FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = :BZBM00"),
+                  {{QStringLiteral("BRID00"), brid}, {QStringLiteral("BZBM00"), itemCode}});
+}
+
 QString AboGroupInResult(const QString& result, const QStringList& groupNames) {
     for (const QString& name : groupNames) {
         if (name.isEmpty())

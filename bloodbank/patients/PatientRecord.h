@@ -95,6 +95,10 @@ struct LabGroups {
 };
 inline const char* kPendingLabText = "送检待报";
 LabGroups GroupsFromLabResults(const QList<QVariantMap>& rows);
+// The blood-group lines (ZWMC00, JYJG00) of an inpatient admission's approved lab results.
+QList<QVariantMap> AdmissionBloodGroupResults(db::Connection& c, qint64 zyid);
+// The approved results (JYJG00, BGJYJG) of a patient for one item code ("ABO", "KTSC", "Rh(D)").
+QList<QVariantMap> PatientLabResults(db::Connection& c, qint64 brid, const QString& itemCode);
 
 // The ABO group names whose text appears in a lab result ("A型", or after a comma).
 QString AboGroupInResult(const QString& result, const QStringList& groupNames);

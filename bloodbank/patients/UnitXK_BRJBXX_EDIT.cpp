@@ -342,10 +342,7 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
     }
     if (BloodBankParam(QStringLiteral("XK_SFZDJYJG"), QStringLiteral("N")) == QLatin1String("Y") && CurrentZYID > 0) {
         try {
-            const auto rows = c.rows(QStringLiteral("SELECT ZWMC00, JYJG00 FROM VW_XK_LISJG00 WHERE MZZYBZ = '1' AND ZYGHID = :ZYGHID "
-                                                    "AND ZWMC00 LIKE '%血型%'"),
-                                     {{QStringLiteral("ZYGHID"), CurrentZYID}});
-            const LabGroups g = GroupsFromLabResults(rows);
+            const LabGroups g = GroupsFromLabResults(AdmissionBloodGroupResults(c, CurrentZYID));
             const auto put = [](TExpandComboBox* combo, const QString& text) {
                 combo->clear();
                 combo->Values.clear();
@@ -365,8 +362,8 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
             QStringList names;
             for (const auto& r : c.rows(QStringLiteral("SELECT XXMC00 FROM vw_xk_xxbm00")))
                 names << r.value("XXMC00").toString().trimmed();
-            const db::Params p{{QStringLiteral("BRID00"), CurrentBRID.toLongLong()}};
-            for (const auto& r : c.rows(QStringLiteral("SELECT jyjg00 FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'ABO'"), p)) {
+            const qint64 brid = CurrentBRID.toLongLong();
+            for (const auto& r : PatientLabResults(c, brid, QStringLiteral("ABO"))) {
                 const QString group = AboGroupInResult(r.value("JYJG00").toString(), names);
                 if (!group.isEmpty()) {
                     selectText(cbbzdxx00, group);
@@ -374,11 +371,11 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
                     break;
                 }
             }
-            const auto screen = c.rows(QStringLiteral("SELECT jyjg00 FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'KTSC'"), p);
+            const auto screen = PatientLabResults(c, brid, QStringLiteral("KTSC"));
             if (!screen.isEmpty())
                 selectText(cbbtyktsc, screen.first().value("JYJG00").toString());
             if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VW_XK_RHXXBM")).toInt() > 0) {
-                const auto rh = c.rows(QStringLiteral("SELECT BGJYJG FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'Rh(D)'"), p);
+                const auto rh = PatientLabResults(c, brid, QStringLiteral("Rh(D)"));
                 if (!rh.isEmpty())
                     selectText(cbbrhxx00, rh.first().value("BGJYJG").toString());
             }
