@@ -10,16 +10,11 @@
 #include "bloodbank/patients/StaffLookupEdit.h"
 #include "controls/ExpandComboBox.h"
 
-#include <QApplication>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileInfo>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
