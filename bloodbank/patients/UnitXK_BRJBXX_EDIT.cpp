@@ -56,14 +56,14 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : TPatientOrderDialog(pa
     // Ward orders.
     bsSkinButton8 = named(new QPushButton(QStringLiteral("查询(&Q)")), "bsSkinButton8");
     DBGridEhChry = readOnlyGrid("DBGridEhChry");
-    buildWardOrders(bsSkinButton8, DBGridEhChry, {{"KDBQMC", QStringLiteral("科室")},   {"MZZYBZ", QStringLiteral("类别")},
-                          {"ZYH000", QStringLiteral("住院号/门诊号")}, {"MRN000", QStringLiteral("病案号")},
-                          {"XM0000", QStringLiteral("姓名")},   {"XB0000", QStringLiteral("性别")},
-                          {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")},
-                          {"SL0000", QStringLiteral("数量")},   {"DW0000", QStringLiteral("单位")},
-                          {"KDYSXM", QStringLiteral("开单医生")}, {"KDRQ00", QStringLiteral("开单日期")},
-                          {"KDSJ00", QStringLiteral("时间")},   {"LRXM00", QStringLiteral("录入人")},
-                          {"XMZTMC", QStringLiteral("项目状态")}});
+    // The ward orders, in this window's own column order.
+    const QList<TRowsTableModel::Column> orderColumns = {
+        {"KDBQMC", QStringLiteral("科室")}, {"MZZYBZ", QStringLiteral("类别")}, {"ZYH000", QStringLiteral("住院号/门诊号")},
+        {"MRN000", QStringLiteral("病案号")}, {"XM0000", QStringLiteral("姓名")}, {"XB0000", QStringLiteral("性别")},
+        {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")}, {"SL0000", QStringLiteral("数量")},
+        {"DW0000", QStringLiteral("单位")}, {"KDYSXM", QStringLiteral("开单医生")}, {"KDRQ00", QStringLiteral("开单日期")},
+        {"KDSJ00", QStringLiteral("时间")}, {"LRXM00", QStringLiteral("录入人")}, {"XMZTMC", QStringLiteral("项目状态")}};
+    buildWardOrders(bsSkinButton8, DBGridEhChry, orderColumns);
     page->addWidget(GroupBox3);
     DBGridEhChry->verticalHeader()->setDefaultSectionSize(22);
     page->addWidget(DBGridEhChry, 1);
