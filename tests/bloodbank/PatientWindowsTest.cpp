@@ -115,6 +115,7 @@ TEST_F(PatientWindowsTest, WardOrdersOfPatientsWithoutRecordAreTaken) {
 }
 
 TEST_F(PatientWindowsTest, EditChecksGroupsAndKeepsClass) {
+    setParam("XK_XXJDPRINT", "0"); // a saved change closes the dialog
     TFrmXK_BRJBXX_EDIT dialog;
     dialog.SetEditMode("edit");
     dialog.SetBRID00("10009");
@@ -385,4 +386,29 @@ TEST_F(PatientWindowsTest, ListFilterNarrowsTheRowsUntilQueriedAgain) {
         again->click();
         EXPECT_EQ(list->DBGridEhChry->model()->rowCount(), 8);
     }
+}
+
+TEST_F(PatientWindowsTest, SiteThatPrintsShowsTheResultAfterAChange) {
+    setParam("XK_XXJDPRINT", "1");
+    QList<rep::Document> shown;
+    SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetBRID00("10005");
+    dialog.show();
+    EXPECT_TRUE(dialog.bsSkinPrint->isVisible());
+    dialog.btnbc0000->click();
+    SetReportPreviewHook(nullptr);
+    EXPECT_EQ(messages().last(), QStringLiteral("修改患者基本信息成功!"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].pages.value(0).findByName("Memo3")->text, QStringLiteral("钱志刚"));
+    EXPECT_TRUE(dialog.isVisible()); // stays open after the preview
+    dialog.reject();
+    setParam("XK_XXJDPRINT", "0");
+    TFrmXK_BRJBXX_EDIT other;
+    other.SetEditMode("edit");
+    other.SetBRID00("10005");
+    other.show();
+    EXPECT_FALSE(other.bsSkinPrint->isVisible());
+    other.reject();
 }
