@@ -23,7 +23,15 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-class PatientWindowsTest : public BloodBankWindowTest {};
+class PatientWindowsTest : public BloodBankWindowTest {
+protected:
+    // Shows the record of a patient in mode "edit".
+    static void openRecord(TFrmXK_BRJBXX_EDIT& dialog, const QString& brid) {
+        dialog.SetEditMode("edit");
+        dialog.SetBRID00(brid);
+        dialog.show();
+    }
+};
 
 TEST_F(PatientWindowsTest, AddingRecordsOneAfterAnotherStartsEmpty) {
     TFrmXK_BRJBXX_EDIT dialog;
@@ -117,9 +125,7 @@ TEST_F(PatientWindowsTest, WardOrdersOfPatientsWithoutRecordAreTaken) {
 TEST_F(PatientWindowsTest, EditChecksGroupsAndKeepsClass) {
     setParam("XK_XXJDPRINT", "0"); // a saved change closes the dialog
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10009");
-    dialog.show();
+    openRecord(dialog, "10009");
     EXPECT_TRUE(dialog.RadMZH->isChecked());
     EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("B"));
     EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阴性"));
@@ -144,9 +150,7 @@ TEST_F(PatientWindowsTest, ReportDateWithoutTimeLoads) {
     conn().exec("UPDATE XK_BRXX00 SET JYBGRQ = '20261110', JYBGSJ = NULL WHERE BRID00 = 10001");
     conn().commit();
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10001");
-    dialog.show();
+    openRecord(dialog, "10001");
     EXPECT_EQ(dialog.dtpJYBGRQ->date(), QDate(2026, 11, 10));
     EXPECT_EQ(dialog.dtpJYBGSJ->time(), QTime(0, 0));
     EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("A"));
@@ -156,9 +160,7 @@ TEST_F(PatientWindowsTest, ReportDateWithoutTimeLoads) {
 TEST_F(PatientWindowsTest, LabSystemFillsTesterAndTimeOfARecordWithoutReport) {
     setParam("XK_SFZJCJHQS", "Y");
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10004");
-    dialog.show();
+    openRecord(dialog, "10004");
     EXPECT_EQ(dialog.IEdtJYZ->currentText(), QStringLiteral("杨丽"));
     EXPECT_EQ(dialog.dtpJYBGSJ->time(), QTime(16, 32, 10));
     dialog.reject();
@@ -169,9 +171,7 @@ TEST_F(PatientWindowsTest, PrintsTheBloodGroupResultOfThePatientOrOfTheRequest) 
     SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
     {
         TFrmXK_BRJBXX_EDIT dialog;
-        dialog.SetEditMode("edit");
-        dialog.SetBRID00("10005");
-        dialog.show();
+        openRecord(dialog, "10005");
         dialog.bsSkinPrintClick();
         dialog.reject();
     }
@@ -186,9 +186,7 @@ TEST_F(PatientWindowsTest, PrintsTheBloodGroupResultOfThePatientOrOfTheRequest) 
     {
         CurrentSQDH = QStringLiteral("00005");
         TFrmXK_BRJBXX_EDIT dialog;
-        dialog.SetEditMode("edit");
-        dialog.SetBRID00("10005");
-        dialog.show();
+        openRecord(dialog, "10005");
         dialog.bsSkinPrintClick();
         dialog.reject();
     }
@@ -203,9 +201,7 @@ TEST_F(PatientWindowsTest, PrintWithoutDefinitionSaysSo) {
     const QString folder = rep::ReportFolder();
     rep::SetReportFolder(empty.path());
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10001");
-    dialog.show();
+    openRecord(dialog, "10001");
     dialog.bsSkinPrintClick();
     EXPECT_EQ(messages().last(), QStringLiteral("血型鉴定结果报告模版文件不存在!"));
     dialog.reject();
@@ -267,9 +263,7 @@ protected:
     Shown open(qint64 zyid) {
         CurrentZYID = zyid;
         TFrmXK_BRJBXX_EDIT dialog;
-        dialog.SetEditMode("edit");
-        dialog.SetBRID00("10004");
-        dialog.show();
+        openRecord(dialog, "10004");
         const Shown s{combo(dialog.cbbzdxx00), combo(dialog.cbbfdxx00), combo(dialog.cbbrhxx00)};
         dialog.reject();
         return s;
@@ -327,9 +321,7 @@ TEST_F(LabPrefillTest, LabSystemSelectsTheGroupsByItemCode) {
     conn().commit();
     CurrentZYID = 0;
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10004");
-    dialog.show();
+    openRecord(dialog, "10004");
     EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("AB"));
     EXPECT_EQ(dialog.cbbfdxx00->currentText(), QStringLiteral("AB"));
     EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阳性"));
@@ -350,9 +342,7 @@ TEST_F(PatientWindowsTest, BloodGroupResultPrintsToAPdfFile) {
         written = preview.exportPdf(pdf);
     });
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10005");
-    dialog.show();
+    openRecord(dialog, "10005");
     dialog.bsSkinPrintClick();
     dialog.reject();
     SetReportPreviewHook(nullptr);
@@ -393,9 +383,7 @@ TEST_F(PatientWindowsTest, SiteThatPrintsShowsTheResultAfterAChange) {
     QList<rep::Document> shown;
     SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10005");
-    dialog.show();
+    openRecord(dialog, "10005");
     EXPECT_TRUE(dialog.bsSkinPrint->isVisible());
     dialog.btnbc0000->click();
     SetReportPreviewHook(nullptr);
@@ -406,9 +394,7 @@ TEST_F(PatientWindowsTest, SiteThatPrintsShowsTheResultAfterAChange) {
     dialog.reject();
     setParam("XK_XXJDPRINT", "0");
     TFrmXK_BRJBXX_EDIT other;
-    other.SetEditMode("edit");
-    other.SetBRID00("10005");
-    other.show();
+    openRecord(other, "10005");
     EXPECT_FALSE(other.bsSkinPrint->isVisible());
     other.reject();
 }
