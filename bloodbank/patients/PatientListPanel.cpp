@@ -84,12 +84,6 @@ TPatientListPanel::TPatientListPanel(QWidget* parent) : QWidget(parent) {
     m_list->connectNavigator(nav);
 }
 
-int TPatientListPanel::currentRow() const { return m_list->currentRow(); }
-
-void TPatientListPanel::setCurrentRow(int row) { m_list->setCurrentRow(row); }
-
-QString TPatientListPanel::field(const QString& name) const { return m_list->field(name); }
-
 void TPatientListPanel::QueryPatients() {
     PatientListFilter f;
     ListFilterBar{RadLB, CobMZ, RadZYH, edtzyh000, RadXM, edtxm0000, RadJYBGRQ, edFromDate, edToDate}.read(&f);

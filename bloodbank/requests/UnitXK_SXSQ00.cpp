@@ -199,12 +199,6 @@ void TFrmXK_SXSQ00::FormShow() {
     QueryRequests();
 }
 
-int TFrmXK_SXSQ00::currentRow() const { return m_list->currentRow(); }
-
-void TFrmXK_SXSQ00::setCurrentRow(int row) { m_list->setCurrentRow(row); }
-
-QString TFrmXK_SXSQ00::field(const QString& name) const { return m_list->field(name); }
-
 void TFrmXK_SXSQ00::QueryRequests() {
     RequestListFilter f;
     ListFilterBar{RadLB, CobMZZY, rbZYH000, edtZYH000, rbXM0000, edtXM0000, rbLRRQ00, edFromDate, edToDate}.read(&f);
