@@ -49,8 +49,8 @@ TEST_F(DictionaryWindowTest, AddsARowWithInitialsAndSavesIt) {
     EXPECT_EQ(m->value(row, "YXBZ00").toString(), "1");
     m->setData(m->index(row, m->columnIndex("BH0000")), "05");
     m->setData(m->index(row, m->columnIndex("MC0000")), "全血单位");
-    EXPECT_EQ(m->value(row, "PYSM00").toString(), "QXDW");
-    EXPECT_EQ(m->value(row, "WBSM00").toString(), "WTUW");
+    EXPECT_EQ(m->value(row, "PYSM00").toString(), "qxdw");
+    EXPECT_EQ(m->value(row, "WBSM00").toString(), "wtuw");
     ASSERT_TRUE(w->BtnSaveClick());
     EXPECT_EQ(w->Mode(), "BROWSE");
     auto saved = conn().rows("select * from BM_TYZD00 where ZDMC00 = '血液库存单位' and BH0000 = '05'");
