@@ -369,11 +369,7 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
         SPBrlb->setPalette(p);
         LockPatientPanel(!HeaderUnlocked);
     });
-    connect(CmbBoxBrlb, &QComboBox::activated, this, [this] {
-        PatientClass = CmbBoxBrlb->currentValue();
-        SPBrlb->setText(PatientClass == QLatin1String("1") ? QStringLiteral("住 院 号") : QStringLiteral("挂 号 号"));
-        EditCh->setEnabled(PatientClass == QLatin1String("1"));
-    });
+    connect(CmbBoxBrlb, &QComboBox::activated, this, &TFrmJY_jyjgcl_NEW::CmbBoxBrlbChange);
     connect(BitBtn_Next, &QPushButton::clicked, this, [this] {
         moveListTo(listRow() + 1);
         ComboBox1->setFocus();
@@ -753,7 +749,7 @@ void TFrmJY_jyjgcl_NEW::setModeButtons(int mode) {
     if (mode == ModeMatch) {
         CmbYbh->setEditText(QString::number(NextSampleNumber));
         CmbBoxBrlb->setCurrentIndex(0);
-        PatientClass = QStringLiteral("0");
+        CmbBoxBrlbChange();
         EditZyh->clear();
         CmbBZ->setEditText(QString());
     }
@@ -886,6 +882,7 @@ void TFrmJY_jyjgcl_NEW::TBtnDisplayClick() {
         CurrentPYRQ00 = pyrq;
         m_results->LoadSampleResults(ybh, pyrq);
         PanelZLxm->setText(m_results->RequestItemNames());
+        CmbBoxBrlbChange();
         CmbBoxBrlb->setFocus();
     }
 }
@@ -958,6 +955,12 @@ void TFrmJY_jyjgcl_NEW::InputEditBDE_yqExit() {
 }
 
 // --- the header -------------------------------------------------------------------------------
+
+void TFrmJY_jyjgcl_NEW::CmbBoxBrlbChange() {
+    PatientClass = CmbBoxBrlb->currentValue();
+    SPBrlb->setText(PatientClass == QLatin1String("1") ? QStringLiteral("住 院 号") : QStringLiteral("挂 号 号"));
+    EditCh->setEnabled(PatientClass == QLatin1String("1"));
+}
 
 void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
     for (QLineEdit* e : PanJbxx->findChildren<QLineEdit*>())

@@ -75,6 +75,8 @@ public:
 
     // Header.
     void ClearPatientPanel();
+    // The patient class chosen: its number caption ("住 院 号"/"挂 号 号") and the bed field.
+    void CmbBoxBrlbChange();
     void CmbYbhChange();
     void LoadSampleHeader();
     void LockPatientPanel(bool lock);

@@ -173,6 +173,14 @@ TEST_F(SampleHeader, EnterWalksTheUnlockedHeaderAndUpWalksBack) {
     EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty()) << RecordingMessageService::global().last().toStdString();
 }
 
+TEST_F(SampleHeader, TheMatchingModeTakesAnOutpatientNumber) {
+    openActive(); // on LX0001, an inpatient
+    ASSERT_EQ(child<QToolButton>("SPBrlb")->text().toStdString(), "住 院 号");
+    w->setViewMode(ModeMatch);
+    EXPECT_EQ(w->PatientClass.toStdString(), "0");
+    EXPECT_EQ(child<QToolButton>("SPBrlb")->text().toStdString(), "挂 号 号");
+}
+
 TEST_F(SampleHeader, LockedMatchingEndsTheOrderAtTheSpecimenType) {
     openActive();
     w->setViewMode(ModeMatch);
