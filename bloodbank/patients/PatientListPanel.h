@@ -8,6 +8,7 @@ class QLineEdit;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+class TListGrid;
 class TRowsTableModel;
 
 // The patient list that the patient window and the patient picker share: tool bar, filter bar
@@ -43,10 +44,12 @@ public:
     void QueryPatients();
     void SetButtonState(const QString& action);
     TRowsTableModel* patients() const { return m_patients; }
+    TListGrid* listGrid() const { return m_list; }
     int currentRow() const;
     void setCurrentRow(int row);
     QString field(const QString& name) const;
 
 private:
     TRowsTableModel* m_patients;
+    TListGrid* m_list;
 };

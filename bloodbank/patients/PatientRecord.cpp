@@ -160,12 +160,13 @@ LabGroups GroupsFromLabResults(const QList<QVariantMap>& rows) {
     for (const QVariantMap& r : rows) {
         const QString item = r.value("ZWMC00").toString();
         const QString result = r.value("JYJG00").toString();
+        // Each test stands on its own: an item named for both groups fills all three.
         if (item.contains(QLatin1String("ABO"))) {
             g.forward = result;
             g.reverse = result;
-        } else if (item.contains(QLatin1Char('R'))) {
-            g.rh = result;
         }
+        if (item.contains(QLatin1Char('R')))
+            g.rh = result;
     }
     const QString pending = QString::fromUtf8(kPendingLabText);
     if (g.forward.isEmpty())

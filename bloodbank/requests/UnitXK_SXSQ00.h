@@ -13,6 +13,7 @@ class QTableView;
 class QToolButton;
 class QWidget;
 class TExpandComboBox;
+class TListGrid;
 class TRowsTableModel;
 
 // The blood bank's desk of transfusion requests: the list with its filters, and every step
@@ -66,8 +67,11 @@ public:
     void TBtnSQDYLClick();
     void TBtnPrintClick();
     void TBtnRefreshClick();
+    void TBtnOptionClick();
+    void TBtnFilterClick();
 
     TRowsTableModel* requests() const { return m_requests; }
+    TListGrid* listGrid() const { return m_list; }
     int currentRow() const;
     void setCurrentRow(int row);
 
@@ -81,6 +85,7 @@ private:
     QString field(const QString& name) const;
 
     TRowsTableModel* m_requests;
+    TListGrid* m_list;
     QList<QPair<QString, QLabel*>> m_patientLabels;
     QString m_instrument;
     bool m_shown = false;

@@ -69,6 +69,9 @@ TEST_F(PatientRecordTest, LabPrefillWithoutRhLineOffersPending) {
     EXPECT_EQ(g2.forward, QStringLiteral("O"));
     EXPECT_EQ(g2.rh, QStringLiteral("阳性"));
     EXPECT_EQ(GroupsFromLabResults({}).forward, QStringLiteral("送检待报"));
+    const LabGroups both = GroupsFromLabResults({{{"ZWMC00", "ABO及RhD血型"}, {"JYJG00", "B"}}});
+    EXPECT_EQ(both.forward, QStringLiteral("B"));
+    EXPECT_EQ(both.rh, QStringLiteral("B"));
 }
 
 TEST_F(PatientRecordTest, AboGroupFoundAtStartOrAfterComma) {

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,4 +241,123 @@ TEST_F(PatientWindowsTest, PickerHandsBackTheChosenPatient) {
     EXPECT_EQ(PickedInpatientNo, QStringLiteral("610010"));
     EXPECT_EQ(PickedPatientClass, QStringLiteral("门诊"));
     EXPECT_EQ(picker.result(), QDialog::Accepted);
+}
+
+// 赵淑芬 (10004, admission 900004) has a record without a report; the lab has approved her
+// ABO, Rh(D) and antibody-screen results (sample DI0001).
+class LabPrefillTest : public PatientWindowsTest {
+protected:
+    // What a group combo offers and shows.
+    struct Combo {
+        QStringList items;
+        QString text;
+    };
+    struct Shown {
+        Combo forward, reverse, rh;
+    };
+    static Combo combo(QComboBox* c) {
+        Combo out{{}, c->currentText()};
+        for (int i = 0; i < c->count(); ++i)
+            out.items << c->itemText(i);
+        return out;
+    }
+    Shown open(qint64 zyid) {
+        CurrentZYID = zyid;
+        TFrmXK_BRJBXX_EDIT dialog;
+        dialog.SetEditMode("edit");
+        dialog.SetBRID00("10004");
+        dialog.show();
+        const Shown s{combo(dialog.cbbzdxx00), combo(dialog.cbbfdxx00), combo(dialog.cbbrhxx00)};
+        dialog.reject();
+        return s;
+    }
+    void dropLabResult(int bgxmid) {
+        conn().exec("DELETE FROM JY_JYJG00 WHERE JYYWID = 1 AND BGXMID = :B", {{"B", bgxmid}});
+        conn().commit();
+    }
+};
+
+TEST_F(LabPrefillTest, GroupsOfTheHandedOverAdmissionComeFromTheLab) {
+    setParam("XK_SFZDJYJG", "Y");
+    const Shown s = open(900004);
+    EXPECT_EQ(s.forward.items, QStringList{QStringLiteral("AB型")});
+    EXPECT_EQ(s.forward.text, QStringLiteral("AB型"));
+    EXPECT_EQ(s.reverse.text, QStringLiteral("AB型"));
+    EXPECT_EQ(s.rh.items, QStringList{QStringLiteral("阳性")});
+    EXPECT_EQ(s.rh.text, QStringLiteral("阳性"));
+    EXPECT_EQ(CurrentZYID, 0); // the dialog let go of the admission
+}
+
+TEST_F(LabPrefillTest, MissingLabLinesOfferSentForTesting) {
+    setParam("XK_SFZDJYJG", "Y");
+    const QString pending = QStringLiteral("送检待报");
+    dropLabResult(102); // no Rh(D) line
+    Shown s = open(900004);
+    EXPECT_EQ(s.forward.text, QStringLiteral("AB型"));
+    EXPECT_EQ(s.rh.items, QStringList{pending});
+    EXPECT_EQ(s.rh.text, pending);
+    dropLabResult(101); // no line at all
+    s = open(900004);
+    for (const Combo& c : {s.forward, s.reverse, s.rh}) {
+        EXPECT_EQ(c.items, QStringList{pending});
+        EXPECT_EQ(c.text, pending);
+    }
+    // Another admission's results are not this one's.
+    conn().exec("INSERT INTO JY_YW0000 (JYYWID, BRID00, ZYGHID, MZZYBZ, YBH000, PYRQ00, JGZT00) "
+                "VALUES (5, 10001, 900001, '1', 'DI0005', '20261201', '6')");
+    conn().exec("INSERT INTO JY_JYJG00 (JGID00, JYYWID, YBH000, PYRQ00, BGXMID, JYJG00) VALUES (99, 5, 'DI0005', '20261201', 101, 'A型')");
+    conn().commit();
+    EXPECT_EQ(open(900004).forward.text, pending);
+    EXPECT_EQ(open(900001).forward.text, QStringLiteral("A型"));
+    // Without the parameter, or without an admission, the record's own groups stay.
+    setParam("XK_SFZDJYJG", "N");
+    EXPECT_EQ(open(900004).forward.text, QStringLiteral("AB"));
+    setParam("XK_SFZDJYJG", "Y");
+    EXPECT_EQ(open(0).forward.text, QStringLiteral("AB"));
+}
+
+TEST_F(LabPrefillTest, LabSystemSelectsTheGroupsByItemCode) {
+    setParam("XK_SFZDJYJG", "N");
+    setParam("XK_SFZJCJHQS", "Y");
+    conn().exec("UPDATE XK_BRXX00 SET ZDXX00 = NULL, FDXX00 = NULL, RHXX00 = NULL, TYKTSC = NULL WHERE BRID00 = 10004");
+    conn().exec("UPDATE JY_JYJG00 SET JYJG00 = '阳性' WHERE JYYWID = 1 AND BGXMID = 103");
+    conn().commit();
+    CurrentZYID = 0;
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetBRID00("10004");
+    dialog.show();
+    EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("AB"));
+    EXPECT_EQ(dialog.cbbfdxx00->currentText(), QStringLiteral("AB"));
+    EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阳性"));
+    EXPECT_EQ(dialog.cbbtyktsc->currentText(), QStringLiteral("阳性"));
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, BloodGroupResultPrintsToAPdfFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("血型鉴定结果.pdf"));
+    int pages = 0;
+    bool written = false;
+    // The preview's PDF export, as the user chooses it in the preview window.
+    SetReportPreviewHook([&](const rep::Document& doc) {
+        pages = int(doc.pages.size());
+        TfrmReportPreview preview(doc);
+        written = preview.exportPdf(pdf);
+    });
+    TFrmXK_BRJBXX_EDIT dialog;
+    dialog.SetEditMode("edit");
+    dialog.SetBRID00("10005");
+    dialog.show();
+    dialog.bsSkinPrintClick();
+    dialog.reject();
+    SetReportPreviewHook(nullptr);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(messages().shown.isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GT(file.size(), 1000);
+    EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
 }
