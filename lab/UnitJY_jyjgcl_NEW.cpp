@@ -8,6 +8,7 @@
 #include "controls/SkinInputEdit.h"
 #include "controls/Skindisplayinput.h"
 #include "lab/LabSampleService.h"
+#include "lab/LabWidgets.h"
 #include "lab/UnitJY_QFADD.h"
 #include "platform/ini/IniFile.h"
 
@@ -253,12 +254,7 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     ResultDemo->setObjectName(QStringLiteral("ResultDemo"));
     p22->addWidget(ResultDemo);
     auto* p22Buttons = new QHBoxLayout;
-    auto* btnOK = new QPushButton(QStringLiteral("确定"), Panel22);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto* BtnCancel = new QPushButton(QStringLiteral("取消"), Panel22);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    p22Buttons->addWidget(btnOK);
-    p22Buttons->addWidget(BtnCancel);
+    const auto [btnOK, BtnCancel] = AddOkCancel(p22Buttons, Panel22, "btnOK", "BtnCancel");
     p22->addLayout(p22Buttons);
     Panel22->hide();
     gridColumn->addWidget(Panel22);
@@ -553,12 +549,7 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
     search->addRow(QStringLiteral("姓  名:"), Edt_xm);
     search->addRow(QStringLiteral("住院号:"), Edt_ZYH);
     auto* searchButtons = new QHBoxLayout;
-    auto* Button_OK = new QPushButton(QStringLiteral("确定"), Panel19);
-    Button_OK->setObjectName(QStringLiteral("Button_OK"));
-    auto* Button_Cancel = new QPushButton(QStringLiteral("取消"), Panel19);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
-    searchButtons->addWidget(Button_OK);
-    searchButtons->addWidget(Button_Cancel);
+    const auto [Button_OK, Button_Cancel] = AddOkCancel(searchButtons, Panel19, "Button_OK", "Button_Cancel");
     search->addRow(searchButtons);
     Panel19->hide();
     v->addWidget(Panel19);
