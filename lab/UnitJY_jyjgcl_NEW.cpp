@@ -1140,16 +1140,8 @@ void TFrmJY_jyjgcl_NEW::presetLookup(HeaderLookup which, const QString& name, co
     static_cast<QLineEdit*>(lookupField(lookup))->setText(name);
 }
 
-QString TFrmJY_jyjgcl_NEW::departmentCode() const {
-    return IpEdit_BM->ResultList.value(HeaderLookupCodeLine(HeaderLookup::Department)).trimmed();
-}
-
-QString TFrmJY_jyjgcl_NEW::doctorId() const {
-    return IpEdit_sqys->ResultList.value(HeaderLookupCodeLine(HeaderLookup::Doctor)).trimmed();
-}
-
-QString TFrmJY_jyjgcl_NEW::diagnosisCode() const {
-    return IpEdit_lczd->ResultList.value(HeaderLookupCodeLine(HeaderLookup::Diagnosis)).trimmed();
+QString TFrmJY_jyjgcl_NEW::lookupCode(HeaderLookup which) const {
+    return headerLookup(which)->ResultList.value(HeaderLookupCodeLine(which)).trimmed();
 }
 
 void TFrmJY_jyjgcl_NEW::ShowLookupEditor(const QString& typed, TInputEditBDE* lookup, QWidget* field) {
