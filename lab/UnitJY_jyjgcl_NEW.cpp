@@ -242,6 +242,10 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     const int widths[] = {20, 130, 60, 60, 90, 65, 40, 65};
     for (int c = 0; c < TResultGridModel::ColumnCount; ++c)
         tsGrid1->setColumnWidth(c, widths[c]);
+    // A whole date "YYYYMMDD" in whatever font stands in for 宋体.
+    tsGrid1->setColumnWidth(TResultGridModel::ColDate,
+                            qMax(widths[TResultGridModel::ColDate],
+                                 tsGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 10));
     for (int c = TResultGridModel::ColCompare; c <= TResultGridModel::ColDate; ++c)
         tsGrid1->setColumnHidden(c, true);
     gridColumn->addWidget(tsGrid1, 1);
