@@ -958,8 +958,9 @@ void TFrmJY_jyjgcl_NEW::CmbBoxBrlbChange() {
 }
 
 void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
+    // The header's own edits (not those of its lookups' popups, nor the edit of a combo).
     for (QLineEdit* e : PanJbxx->findChildren<QLineEdit*>())
-        if (e != EditZyh && !qobject_cast<QComboBox*>(e->parentWidget()))
+        if (e != EditZyh && !qobject_cast<QComboBox*>(e->parentWidget()) && e->window() == PanJbxx->window())
             e->clear();
     for (TInputEditBDE* lookup : {IpEdit_BM, IpEdit_sqys, IpEdit_lczd, IedtBBPY})
         lookup->ResultList.clear();
