@@ -183,6 +183,18 @@ TEST_F(SampleHeader, TheMatchingModeTakesAnOutpatientNumberAndShowsNoRemarkOfAno
     EXPECT_TRUE(child<QComboBox>("Edt_BZ")->currentText().isEmpty());
 }
 
+TEST_F(SampleHeader, ANumberTypedBeforeTheClassIsChosenIsDropped) {
+    openActive();
+    w->setViewMode(ModeMatch);
+    child<QComboBox>("CmbBoxBrlb")->setCurrentIndex(-1);
+    auto* number = child<QLineEdit>("EditZyh");
+    number->setFocus();
+    press(Qt::Key_5);
+    EXPECT_TRUE(number->text().isEmpty());
+    EXPECT_EQ(RecordingMessageService::global().last().toStdString(), "请先选择病人类别!");
+    EXPECT_EQ(focused(), "CmbBoxBrlb");
+}
+
 TEST_F(SampleHeader, LockedMatchingEndsTheOrderAtTheSpecimenType) {
     openActive();
     w->setViewMode(ModeMatch);
