@@ -84,3 +84,9 @@ void TListGrid::FilterExecute() {
 }
 
 void TListGrid::ClearFilter() { DbGridEhFilter1->ClearFilter(); }
+
+int TListGridOwner::currentRow() const { return m_list->currentRow(); }
+
+void TListGridOwner::setCurrentRow(int row) { m_list->setCurrentRow(row); }
+
+QString TListGridOwner::field(const QString& name) const { return m_list->field(name); }

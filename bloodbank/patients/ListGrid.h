@@ -61,3 +61,15 @@ private:
     TRowsTableModel* m_model;
     GridFilterProxy* m_proxy;
 };
+
+// A list window's current row, through its list grid.
+class TListGridOwner {
+public:
+    TListGrid* listGrid() const { return m_list; }
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QString field(const QString& name) const;
+
+protected:
+    TListGrid* m_list = nullptr;
+};

@@ -8,7 +8,6 @@
 #include "bloodbank/patients/PatientRecord.h"
 #include "bloodbank/patients/RowsTableModel.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,24 +84,9 @@ TPatientListPanel::TPatientListPanel(QWidget* parent) : QWidget(parent) {
     m_list->connectNavigator(nav);
 }
 
-int TPatientListPanel::currentRow() const { return m_list->currentRow(); }
-
-void TPatientListPanel::setCurrentRow(int row) { m_list->setCurrentRow(row); }
-
-QString TPatientListPanel::field(const QString& name) const { return m_list->field(name); }
-
 void TPatientListPanel::QueryPatients() {
     PatientListFilter f;
-    f.radio = RadLB->isChecked()       ? PatientListFilter::Radio::Class
-              : RadZYH->isChecked()    ? PatientListFilter::Radio::Number
-              : RadXM->isChecked()     ? PatientListFilter::Radio::Name
-              : RadJYBGRQ->isChecked() ? PatientListFilter::Radio::ReportDate
-                                       : PatientListFilter::Radio::None;
-    f.patientClass = CobMZ->currentText();
-    f.number = edtzyh000->text();
-    f.name = edtxm0000->text();
-    f.from = edFromDate->date();
-    f.to = edToDate->date();
+    ListFilterBar{RadLB, CobMZ, RadZYH, edtzyh000, RadXM, edtxm0000, RadJYBGRQ, edFromDate, edToDate}.read(&f);
     f.queryType = queryType;
     f.crossMatchLowestState = BloodBankParam(QStringLiteral("XK_SQDKJCPXZT"), QStringLiteral("0"));
     db::Params p;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bloodbank/patients/ListGrid.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -8,12 +10,11 @@ class QLineEdit;
 class QRadioButton;
 class QTableView;
 class QToolButton;
-class TListGrid;
 class TRowsTableModel;
 
 // The patient list that the patient window and the patient picker share: tool bar, filter bar
 // and the grid of blood-group records.
-class TPatientListPanel : public QWidget {
+class TPatientListPanel : public QWidget, public TListGridOwner {
     Q_OBJECT
 public:
     explicit TPatientListPanel(QWidget* parent = nullptr);
@@ -44,12 +45,7 @@ public:
     void QueryPatients();
     void SetButtonState(const QString& action);
     TRowsTableModel* patients() const { return m_patients; }
-    TListGrid* listGrid() const { return m_list; }
-    int currentRow() const;
-    void setCurrentRow(int row);
-    QString field(const QString& name) const;
 
 private:
     TRowsTableModel* m_patients;
-    TListGrid* m_list;
 };

@@ -51,7 +51,7 @@ QHBoxLayout* TPatientOrderDialog::buildNumberRow(QLineEdit* numberEdit, QToolBut
     return row;
 }
 
-void TPatientOrderDialog::buildWardOrders(QPushButton* queryButton, QTableView* grid, const QList<TRowsTableModel::Column>& columns) {
+QVBoxLayout* TPatientOrderDialog::buildWardOrders(QPushButton* queryButton, QTableView* grid, const QList<TRowsTableModel::Column>& columns) {
     auto* group = new QVBoxLayout(GroupBox3);
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("科室:")));
@@ -65,6 +65,7 @@ void TPatientOrderDialog::buildWardOrders(QPushButton* queryButton, QTableView* 
     queryButton->setAutoDefault(false);
     m_orders->setColumns(columns);
     grid->setModel(m_orders);
+    return group;
 }
 
 void TPatientOrderDialog::queryWardOrders(bool withRecord) {

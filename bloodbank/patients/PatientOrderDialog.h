@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QVBoxLayout;
 class QToolButton;
 class TExpandComboBox;
 
@@ -44,8 +45,9 @@ protected:
     // The number row: "住院号(&Z)" (chosen) and "门诊号(&M)", the number edit and the card button.
     QHBoxLayout* buildNumberRow(QLineEdit* numberEdit, QToolButton* cardButton);
     // The group "开单信息" with the department combo (wards in use), the date range and the query
-    // button; the grid shows the orders in the given columns and is placed by the dialog.
-    void buildWardOrders(QPushButton* queryButton, QTableView* grid, const QList<TRowsTableModel::Column>& columns);
+    // button; the grid shows the orders in the given columns and is placed by the dialog (in the
+    // group's layout, which is returned, or beside the group).
+    QVBoxLayout* buildWardOrders(QPushButton* queryButton, QTableView* grid, const QList<TRowsTableModel::Column>& columns);
     // The orders of the chosen dates and ward: of patients without a record, or with one.
     void queryWardOrders(bool withRecord);
     // The card button: clear(), the outpatient class, the card read under the hourglass; the

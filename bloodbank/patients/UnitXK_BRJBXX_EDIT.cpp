@@ -10,16 +10,11 @@
 #include "bloodbank/patients/StaffLookupEdit.h"
 #include "controls/ExpandComboBox.h"
 
-#include <QApplication>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileInfo>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,14 +56,14 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : TPatientOrderDialog(pa
     // Ward orders.
     bsSkinButton8 = named(new QPushButton(QStringLiteral("查询(&Q)")), "bsSkinButton8");
     DBGridEhChry = readOnlyGrid("DBGridEhChry");
-    buildWardOrders(bsSkinButton8, DBGridEhChry, {{"KDBQMC", QStringLiteral("科室")},   {"MZZYBZ", QStringLiteral("类别")},
-                          {"ZYH000", QStringLiteral("住院号/门诊号")}, {"MRN000", QStringLiteral("病案号")},
-                          {"XM0000", QStringLiteral("姓名")},   {"XB0000", QStringLiteral("性别")},
-                          {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")},
-                          {"SL0000", QStringLiteral("数量")},   {"DW0000", QStringLiteral("单位")},
-                          {"KDYSXM", QStringLiteral("开单医生")}, {"KDRQ00", QStringLiteral("开单日期")},
-                          {"KDSJ00", QStringLiteral("时间")},   {"LRXM00", QStringLiteral("录入人")},
-                          {"XMZTMC", QStringLiteral("项目状态")}});
+    // The ward orders, in this window's own column order.
+    const QList<TRowsTableModel::Column> orderColumns = {
+        {"KDBQMC", QStringLiteral("科室")}, {"MZZYBZ", QStringLiteral("类别")}, {"ZYH000", QStringLiteral("住院号/门诊号")},
+        {"MRN000", QStringLiteral("病案号")}, {"XM0000", QStringLiteral("姓名")}, {"XB0000", QStringLiteral("性别")},
+        {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")}, {"SL0000", QStringLiteral("数量")},
+        {"DW0000", QStringLiteral("单位")}, {"KDYSXM", QStringLiteral("开单医生")}, {"KDRQ00", QStringLiteral("开单日期")},
+        {"KDSJ00", QStringLiteral("时间")}, {"LRXM00", QStringLiteral("录入人")}, {"XMZTMC", QStringLiteral("项目状态")}};
+    buildWardOrders(bsSkinButton8, DBGridEhChry, orderColumns);
     page->addWidget(GroupBox3);
     DBGridEhChry->verticalHeader()->setDefaultSectionSize(22);
     page->addWidget(DBGridEhChry, 1);
@@ -342,10 +337,7 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
     }
     if (BloodBankParam(QStringLiteral("XK_SFZDJYJG"), QStringLiteral("N")) == QLatin1String("Y") && CurrentZYID > 0) {
         try {
-            const auto rows = c.rows(QStringLiteral("SELECT ZWMC00, JYJG00 FROM VW_XK_LISJG00 WHERE MZZYBZ = '1' AND ZYGHID = :ZYGHID "
-                                                    "AND ZWMC00 LIKE '%血型%'"),
-                                     {{QStringLiteral("ZYGHID"), CurrentZYID}});
-            const LabGroups g = GroupsFromLabResults(rows);
+            const LabGroups g = GroupsFromLabResults(AdmissionBloodGroupResults(c, CurrentZYID));
             const auto put = [](TExpandComboBox* combo, const QString& text) {
                 combo->clear();
                 combo->Values.clear();
@@ -365,8 +357,8 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
             QStringList names;
             for (const auto& r : c.rows(QStringLiteral("SELECT XXMC00 FROM vw_xk_xxbm00")))
                 names << r.value("XXMC00").toString().trimmed();
-            const db::Params p{{QStringLiteral("BRID00"), CurrentBRID.toLongLong()}};
-            for (const auto& r : c.rows(QStringLiteral("SELECT jyjg00 FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'ABO'"), p)) {
+            const qint64 brid = CurrentBRID.toLongLong();
+            for (const auto& r : PatientLabResults(c, brid, QStringLiteral("ABO"))) {
                 const QString group = AboGroupInResult(r.value("JYJG00").toString(), names);
                 if (!group.isEmpty()) {
                     selectText(cbbzdxx00, group);
@@ -374,11 +366,11 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
                     break;
                 }
             }
-            const auto screen = c.rows(QStringLiteral("SELECT jyjg00 FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'KTSC'"), p);
+            const auto screen = PatientLabResults(c, brid, QStringLiteral("KTSC"));
             if (!screen.isEmpty())
                 selectText(cbbtyktsc, screen.first().value("JYJG00").toString());
             if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VW_XK_RHXXBM")).toInt() > 0) {
-                const auto rh = c.rows(QStringLiteral("SELECT BGJYJG FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'Rh(D)'"), p);
+                const auto rh = PatientLabResults(c, brid, QStringLiteral("Rh(D)"));
                 if (!rh.isEmpty())
                     selectText(cbbrhxx00, rh.first().value("BGJYJG").toString());
             }

@@ -15,8 +15,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,14 +25,11 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableView>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QString dayText(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 const QStringList kHiddenColumns = {"PXBGRQ", "PXBGSJ", "PXYGBH", "PXFHXM", "QXRQ00", "QXSJ00", "QXRXM0", "FXRBH0",
                                     "FXDH00", "SXRXM0", "SXRQ00", "SXSJ00", "SXKSRQ", "SXKSSJ", "SXJSRQ", "SXJSSJ",
@@ -204,24 +199,9 @@ void TFrmXK_SXSQ00::FormShow() {
     QueryRequests();
 }
 
-int TFrmXK_SXSQ00::currentRow() const { return m_list->currentRow(); }
-
-void TFrmXK_SXSQ00::setCurrentRow(int row) { m_list->setCurrentRow(row); }
-
-QString TFrmXK_SXSQ00::field(const QString& name) const { return m_list->field(name); }
-
 void TFrmXK_SXSQ00::QueryRequests() {
     RequestListFilter f;
-    f.radio = RadLB->isChecked()     ? RequestListFilter::Radio::Class
-              : rbZYH000->isChecked() ? RequestListFilter::Radio::Number
-              : rbXM0000->isChecked() ? RequestListFilter::Radio::Name
-              : rbLRRQ00->isChecked() ? RequestListFilter::Radio::EntryDate
-                                      : RequestListFilter::Radio::None;
-    f.patientClass = CobMZZY->currentText();
-    f.number = edtZYH000->text();
-    f.name = edtXM0000->text();
-    f.from = edFromDate->date();
-    f.to = edToDate->date();
+    ListFilterBar{RadLB, CobMZZY, rbZYH000, edtZYH000, rbXM0000, edtXM0000, rbLRRQ00, edFromDate, edToDate}.read(&f);
     f.stateChosen = cbbsqzt00->currentIndex() > 0;
     f.stateValue = cbbsqzt00->currentValue();
     db::Params p;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bloodbank/patients/ListGrid.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -13,12 +15,11 @@ class QTableView;
 class QToolButton;
 class QWidget;
 class TExpandComboBox;
-class TListGrid;
 class TRowsTableModel;
 
 // The blood bank's desk of transfusion requests: the list with its filters, and every step
 // on a request from entry to the hand-over to the cross-match.
-class TFrmXK_SXSQ00 : public QWidget {
+class TFrmXK_SXSQ00 : public QWidget, public TListGridOwner {
     Q_OBJECT
 public:
     explicit TFrmXK_SXSQ00(QWidget* parent = nullptr);
@@ -71,9 +72,6 @@ public:
     void TBtnFilterClick();
 
     TRowsTableModel* requests() const { return m_requests; }
-    TListGrid* listGrid() const { return m_list; }
-    int currentRow() const;
-    void setCurrentRow(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,10 +80,8 @@ protected:
 private:
     void afterScroll();
     void relocate(const QString& sqdh);
-    QString field(const QString& name) const;
 
     TRowsTableModel* m_requests;
-    TListGrid* m_list;
     QList<QPair<QString, QLabel*>> m_patientLabels;
     QString m_instrument;
     bool m_shown = false;

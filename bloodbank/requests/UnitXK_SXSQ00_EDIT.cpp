@@ -11,12 +11,9 @@
 #include "bloodbank/requests/TransfusionRequest.h"
 #include "controls/ExpandComboBox.h"
 
-#include <QApplication>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,16 +116,15 @@ TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : TPatientOrderDialog(pa
 
     BtnQuery = named(new QPushButton(QStringLiteral("查询(&Q)")), "BtnQuery");
     DBGridEh1 = readOnlyGrid("DBGridEh1");
-    buildWardOrders(BtnQuery, DBGridEh1, {{"KDBQMC", QStringLiteral("科室")},   {"MZZYBZ", QStringLiteral("类别")},
-                          {"ZYH000", QStringLiteral("住院号")}, {"MRN000", QStringLiteral("病案号")},
-                          {"XM0000", QStringLiteral("姓名")},   {"XB0000", QStringLiteral("性别")},
-                          {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")},
-                          {"SL0000", QStringLiteral("数量")},   {"DW0000", QStringLiteral("单位")},
-                          {"XMZTMC", QStringLiteral("项目状态")}, {"KDYSXM", QStringLiteral("开单医生")},
-                          {"KDRQ00", QStringLiteral("开单日期")}, {"KDSJ00", QStringLiteral("时间")},
-                          {"LRXM00", QStringLiteral("录入人")}});
-    GroupBox3->layout()->addWidget(DBGridEh1);
-    static_cast<QVBoxLayout*>(GroupBox3->layout())->setStretchFactor(DBGridEh1, 1);
+    // The ward orders, in this window's own column order.
+    const QList<TRowsTableModel::Column> orderColumns = {
+        {"KDBQMC", QStringLiteral("科室")}, {"MZZYBZ", QStringLiteral("类别")}, {"ZYH000", QStringLiteral("住院号")},
+        {"MRN000", QStringLiteral("病案号")}, {"XM0000", QStringLiteral("姓名")}, {"XB0000", QStringLiteral("性别")},
+        {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")}, {"SL0000", QStringLiteral("数量")},
+        {"DW0000", QStringLiteral("单位")}, {"XMZTMC", QStringLiteral("项目状态")}, {"KDYSXM", QStringLiteral("开单医生")},
+        {"KDRQ00", QStringLiteral("开单日期")}, {"KDSJ00", QStringLiteral("时间")}, {"LRXM00", QStringLiteral("录入人")}};
+    QVBoxLayout* orders = buildWardOrders(BtnQuery, DBGridEh1, orderColumns);
+    orders->addWidget(DBGridEh1, 1);
     outer->addWidget(GroupBox3, 1);
 
     auto* buttons = new QHBoxLayout;

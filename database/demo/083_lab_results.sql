@@ -38,3 +38,6 @@ SELECT q.SQDH00, q.ZYID00, r.BGXMID, r.JYJG00, q.LRRQ00, '16:00:00'
 
 -- The request list shows the results of report 60 beside the request.
 UPDATE XT_XTCS00 SET VALUE0 = '60' WHERE NAME00 = 'XK_SXSQBGDJ';
+
+-- The demo site prints the blood-group result ("打印(&P)" shown; a saved change shows the report).
+UPDATE XT_XTCS00 SET VALUE0 = '1' WHERE NAME00 = 'XK_XXJDPRINT';

@@ -1,4 +1,5 @@
 #include "bloodbank/patients/PatientRecord.h"
+#include "tests/bloodbank/ListColumn.h"
 #include "tests/support/DbFixture.h"
 
 class PatientRecordTest : public DbTest {};
@@ -138,13 +139,7 @@ TEST_F(PatientRecordTest, DeleteRefusedWhileARequestIsNotVoid) {
 }
 
 namespace {
-QStringList numbers(db::Connection& c, const PatientListFilter& f) {
-    db::Params p;
-    QStringList out;
-    for (const auto& r : c.rows(PatientListSql(f, &p), p))
-        out << r.value("ZYH000").toString();
-    return out;
-}
+QStringList numbers(db::Connection& c, const PatientListFilter& f) { return ListColumn(c, &PatientListSql, f, "ZYH000"); }
 } // namespace
 
 TEST_F(PatientRecordTest, PatientListFiltersAndPickerTypes) {
@@ -176,7 +171,7 @@ TEST_F(PatientRecordTest, PatientListFiltersAndPickerTypes) {
     byNumber.number = QStringLiteral("260001");
     EXPECT_EQ(numbers(conn(), byNumber), QStringList{"260001"});
     PatientListFilter byDate;
-    byDate.radio = PatientListFilter::Radio::ReportDate;
+    byDate.radio = PatientListFilter::Radio::Dates;
     byDate.from = QDate::currentDate().addDays(-1);
     byDate.to = QDate::currentDate();
     EXPECT_EQ(numbers(conn(), byDate), (QStringList{"610010", "610009", "260006", "260005"}));

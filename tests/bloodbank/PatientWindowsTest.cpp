@@ -8,6 +8,8 @@
 #include "platform/reportengine/Report.h"
 #include "reports/ReportPreview.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/controls/ControlsTestUtil.h"
+#include "controls/DbGridEhFilterDlg.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -21,7 +23,15 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-class PatientWindowsTest : public BloodBankWindowTest {};
+class PatientWindowsTest : public BloodBankWindowTest {
+protected:
+    // Shows the record of a patient in mode "edit".
+    static void openRecord(TFrmXK_BRJBXX_EDIT& dialog, const QString& brid) {
+        dialog.SetEditMode("edit");
+        dialog.SetBRID00(brid);
+        dialog.show();
+    }
+};
 
 TEST_F(PatientWindowsTest, AddingRecordsOneAfterAnotherStartsEmpty) {
     TFrmXK_BRJBXX_EDIT dialog;
@@ -113,10 +123,9 @@ TEST_F(PatientWindowsTest, WardOrdersOfPatientsWithoutRecordAreTaken) {
 }
 
 TEST_F(PatientWindowsTest, EditChecksGroupsAndKeepsClass) {
+    setParam("XK_XXJDPRINT", "0"); // a saved change closes the dialog
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10009");
-    dialog.show();
+    openRecord(dialog, "10009");
     EXPECT_TRUE(dialog.RadMZH->isChecked());
     EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("B"));
     EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阴性"));
@@ -141,9 +150,7 @@ TEST_F(PatientWindowsTest, ReportDateWithoutTimeLoads) {
     conn().exec("UPDATE XK_BRXX00 SET JYBGRQ = '20261110', JYBGSJ = NULL WHERE BRID00 = 10001");
     conn().commit();
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10001");
-    dialog.show();
+    openRecord(dialog, "10001");
     EXPECT_EQ(dialog.dtpJYBGRQ->date(), QDate(2026, 11, 10));
     EXPECT_EQ(dialog.dtpJYBGSJ->time(), QTime(0, 0));
     EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("A"));
@@ -153,9 +160,7 @@ TEST_F(PatientWindowsTest, ReportDateWithoutTimeLoads) {
 TEST_F(PatientWindowsTest, LabSystemFillsTesterAndTimeOfARecordWithoutReport) {
     setParam("XK_SFZJCJHQS", "Y");
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10004");
-    dialog.show();
+    openRecord(dialog, "10004");
     EXPECT_EQ(dialog.IEdtJYZ->currentText(), QStringLiteral("杨丽"));
     EXPECT_EQ(dialog.dtpJYBGSJ->time(), QTime(16, 32, 10));
     dialog.reject();
@@ -166,9 +171,7 @@ TEST_F(PatientWindowsTest, PrintsTheBloodGroupResultOfThePatientOrOfTheRequest) 
     SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
     {
         TFrmXK_BRJBXX_EDIT dialog;
-        dialog.SetEditMode("edit");
-        dialog.SetBRID00("10005");
-        dialog.show();
+        openRecord(dialog, "10005");
         dialog.bsSkinPrintClick();
         dialog.reject();
     }
@@ -183,9 +186,7 @@ TEST_F(PatientWindowsTest, PrintsTheBloodGroupResultOfThePatientOrOfTheRequest) 
     {
         CurrentSQDH = QStringLiteral("00005");
         TFrmXK_BRJBXX_EDIT dialog;
-        dialog.SetEditMode("edit");
-        dialog.SetBRID00("10005");
-        dialog.show();
+        openRecord(dialog, "10005");
         dialog.bsSkinPrintClick();
         dialog.reject();
     }
@@ -200,9 +201,7 @@ TEST_F(PatientWindowsTest, PrintWithoutDefinitionSaysSo) {
     const QString folder = rep::ReportFolder();
     rep::SetReportFolder(empty.path());
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10001");
-    dialog.show();
+    openRecord(dialog, "10001");
     dialog.bsSkinPrintClick();
     EXPECT_EQ(messages().last(), QStringLiteral("血型鉴定结果报告模版文件不存在!"));
     dialog.reject();
@@ -264,9 +263,7 @@ protected:
     Shown open(qint64 zyid) {
         CurrentZYID = zyid;
         TFrmXK_BRJBXX_EDIT dialog;
-        dialog.SetEditMode("edit");
-        dialog.SetBRID00("10004");
-        dialog.show();
+        openRecord(dialog, "10004");
         const Shown s{combo(dialog.cbbzdxx00), combo(dialog.cbbfdxx00), combo(dialog.cbbrhxx00)};
         dialog.reject();
         return s;
@@ -324,9 +321,7 @@ TEST_F(LabPrefillTest, LabSystemSelectsTheGroupsByItemCode) {
     conn().commit();
     CurrentZYID = 0;
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10004");
-    dialog.show();
+    openRecord(dialog, "10004");
     EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("AB"));
     EXPECT_EQ(dialog.cbbfdxx00->currentText(), QStringLiteral("AB"));
     EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阳性"));
@@ -347,9 +342,7 @@ TEST_F(PatientWindowsTest, BloodGroupResultPrintsToAPdfFile) {
         written = preview.exportPdf(pdf);
     });
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10005");
-    dialog.show();
+    openRecord(dialog, "10005");
     dialog.bsSkinPrintClick();
     dialog.reject();
     SetReportPreviewHook(nullptr);
@@ -360,4 +353,48 @@ TEST_F(PatientWindowsTest, BloodGroupResultPrintsToAPdfFile) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_GT(file.size(), 1000);
     EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
+}
+
+TEST_F(PatientWindowsTest, ListFilterNarrowsTheRowsUntilQueriedAgain) {
+    TFrmXK_BRJBXX window;
+    window.show();
+    TPatientListPanel* list = window.list;
+    ASSERT_EQ(list->patients()->rowCount(), 8);
+    const int groupColumn = 6; // 正定型血型名称
+    for (QToolButton* again : {list->TBtnRefresh, list->TBtnQuery}) {
+        list->setCurrentRow(list->patients()->locate("BRID00", "10006"));
+        list->DBGridEhChry->setCurrentIndex(list->DBGridEhChry->model()->index(list->DBGridEhChry->currentIndex().row(), groupColumn));
+        {
+            DialogScript<FilterConditionDialog> script([](FilterConditionDialog& d) {
+                EXPECT_EQ(d.EdtString->text(), QStringLiteral("O"));
+                d.BtnOK->click();
+            });
+            list->TBtnFilter->click();
+        }
+        EXPECT_EQ(list->DBGridEhChry->model()->rowCount(), 2); // 王小明 and 孙美玲
+        EXPECT_EQ(list->field("BRID00"), QStringLiteral("10006"));
+        again->click();
+        EXPECT_EQ(list->DBGridEhChry->model()->rowCount(), 8);
+    }
+}
+
+TEST_F(PatientWindowsTest, SiteThatPrintsShowsTheResultAfterAChange) {
+    setParam("XK_XXJDPRINT", "1");
+    QList<rep::Document> shown;
+    SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
+    TFrmXK_BRJBXX_EDIT dialog;
+    openRecord(dialog, "10005");
+    EXPECT_TRUE(dialog.bsSkinPrint->isVisible());
+    dialog.btnbc0000->click();
+    SetReportPreviewHook(nullptr);
+    EXPECT_EQ(messages().last(), QStringLiteral("修改患者基本信息成功!"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].pages.value(0).findByName("Memo3")->text, QStringLiteral("钱志刚"));
+    EXPECT_TRUE(dialog.isVisible()); // stays open after the preview
+    dialog.reject();
+    setParam("XK_XXJDPRINT", "0");
+    TFrmXK_BRJBXX_EDIT other;
+    openRecord(other, "10005");
+    EXPECT_FALSE(other.bsSkinPrint->isVisible());
+    other.reject();
 }
