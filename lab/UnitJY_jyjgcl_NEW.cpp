@@ -8,6 +8,7 @@
 #include "controls/SkinInputEdit.h"
 #include "controls/Skindisplayinput.h"
 #include "lab/LabSampleService.h"
+#include "lab/LabWidgets.h"
 #include "lab/UnitJY_QFADD.h"
 #include "platform/ini/IniFile.h"
 
@@ -241,6 +242,10 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     const int widths[] = {20, 130, 60, 60, 90, 65, 40, 65};
     for (int c = 0; c < TResultGridModel::ColumnCount; ++c)
         tsGrid1->setColumnWidth(c, widths[c]);
+    // A whole date "YYYYMMDD" in whatever font stands in for 宋体.
+    tsGrid1->setColumnWidth(TResultGridModel::ColDate,
+                            qMax(widths[TResultGridModel::ColDate],
+                                 tsGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 10));
     for (int c = TResultGridModel::ColCompare; c <= TResultGridModel::ColDate; ++c)
         tsGrid1->setColumnHidden(c, true);
     gridColumn->addWidget(tsGrid1, 1);
@@ -253,12 +258,7 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     ResultDemo->setObjectName(QStringLiteral("ResultDemo"));
     p22->addWidget(ResultDemo);
     auto* p22Buttons = new QHBoxLayout;
-    auto* btnOK = new QPushButton(QStringLiteral("确定"), Panel22);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto* BtnCancel = new QPushButton(QStringLiteral("取消"), Panel22);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    p22Buttons->addWidget(btnOK);
-    p22Buttons->addWidget(BtnCancel);
+    const auto [btnOK, BtnCancel] = AddOkCancel(p22Buttons, Panel22, "btnOK", "BtnCancel");
     p22->addLayout(p22Buttons);
     Panel22->hide();
     gridColumn->addWidget(Panel22);
@@ -369,11 +369,7 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
         SPBrlb->setPalette(p);
         LockPatientPanel(!HeaderUnlocked);
     });
-    connect(CmbBoxBrlb, &QComboBox::activated, this, [this] {
-        PatientClass = CmbBoxBrlb->currentValue();
-        SPBrlb->setText(PatientClass == QLatin1String("1") ? QStringLiteral("住 院 号") : QStringLiteral("挂 号 号"));
-        EditCh->setEnabled(PatientClass == QLatin1String("1"));
-    });
+    connect(CmbBoxBrlb, &QComboBox::activated, this, &TFrmJY_jyjgcl_NEW::CmbBoxBrlbChange);
     connect(BitBtn_Next, &QPushButton::clicked, this, [this] {
         moveListTo(listRow() + 1);
         ComboBox1->setFocus();
@@ -557,12 +553,7 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
     search->addRow(QStringLiteral("姓  名:"), Edt_xm);
     search->addRow(QStringLiteral("住院号:"), Edt_ZYH);
     auto* searchButtons = new QHBoxLayout;
-    auto* Button_OK = new QPushButton(QStringLiteral("确定"), Panel19);
-    Button_OK->setObjectName(QStringLiteral("Button_OK"));
-    auto* Button_Cancel = new QPushButton(QStringLiteral("取消"), Panel19);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
-    searchButtons->addWidget(Button_OK);
-    searchButtons->addWidget(Button_Cancel);
+    const auto [Button_OK, Button_Cancel] = AddOkCancel(searchButtons, Panel19, "Button_OK", "Button_Cancel");
     search->addRow(searchButtons);
     Panel19->hide();
     v->addWidget(Panel19);
@@ -753,7 +744,7 @@ void TFrmJY_jyjgcl_NEW::setModeButtons(int mode) {
     if (mode == ModeMatch) {
         CmbYbh->setEditText(QString::number(NextSampleNumber));
         CmbBoxBrlb->setCurrentIndex(0);
-        PatientClass = QStringLiteral("0");
+        CmbBoxBrlbChange();
         EditZyh->clear();
         CmbBZ->setEditText(QString());
     }
@@ -886,6 +877,7 @@ void TFrmJY_jyjgcl_NEW::TBtnDisplayClick() {
         CurrentPYRQ00 = pyrq;
         m_results->LoadSampleResults(ybh, pyrq);
         PanelZLxm->setText(m_results->RequestItemNames());
+        CmbBoxBrlbChange();
         CmbBoxBrlb->setFocus();
     }
 }
@@ -959,9 +951,16 @@ void TFrmJY_jyjgcl_NEW::InputEditBDE_yqExit() {
 
 // --- the header -------------------------------------------------------------------------------
 
+void TFrmJY_jyjgcl_NEW::CmbBoxBrlbChange() {
+    PatientClass = CmbBoxBrlb->currentValue();
+    SPBrlb->setText(PatientClass == QLatin1String("1") ? QStringLiteral("住 院 号") : QStringLiteral("挂 号 号"));
+    EditCh->setEnabled(PatientClass == QLatin1String("1"));
+}
+
 void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
+    // The header's own edits (not those of its lookups' popups, nor the edit of a combo).
     for (QLineEdit* e : PanJbxx->findChildren<QLineEdit*>())
-        if (e != EditZyh && !qobject_cast<QComboBox*>(e->parentWidget()))
+        if (e != EditZyh && !qobject_cast<QComboBox*>(e->parentWidget()) && e->window() == PanJbxx->window())
             e->clear();
     for (TInputEditBDE* lookup : {IpEdit_BM, IpEdit_sqys, IpEdit_lczd, IedtBBPY})
         lookup->ResultList.clear();
@@ -1146,16 +1145,8 @@ void TFrmJY_jyjgcl_NEW::presetLookup(HeaderLookup which, const QString& name, co
     static_cast<QLineEdit*>(lookupField(lookup))->setText(name);
 }
 
-QString TFrmJY_jyjgcl_NEW::departmentCode() const {
-    return IpEdit_BM->ResultList.value(HeaderLookupCodeLine(HeaderLookup::Department)).trimmed();
-}
-
-QString TFrmJY_jyjgcl_NEW::doctorId() const {
-    return IpEdit_sqys->ResultList.value(HeaderLookupCodeLine(HeaderLookup::Doctor)).trimmed();
-}
-
-QString TFrmJY_jyjgcl_NEW::diagnosisCode() const {
-    return IpEdit_lczd->ResultList.value(HeaderLookupCodeLine(HeaderLookup::Diagnosis)).trimmed();
+QString TFrmJY_jyjgcl_NEW::lookupCode(HeaderLookup which) const {
+    return headerLookup(which)->ResultList.value(HeaderLookupCodeLine(which)).trimmed();
 }
 
 void TFrmJY_jyjgcl_NEW::ShowLookupEditor(const QString& typed, TInputEditBDE* lookup, QWidget* field) {

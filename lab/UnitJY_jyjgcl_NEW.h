@@ -75,6 +75,8 @@ public:
 
     // Header.
     void ClearPatientPanel();
+    // The patient class chosen: its number caption ("住 院 号"/"挂 号 号") and the bed field.
+    void CmbBoxBrlbChange();
     void CmbYbhChange();
     void LoadSampleHeader();
     void LockPatientPanel(bool lock);
@@ -88,9 +90,10 @@ public:
     // Leaving the specimen-comment lookup: the chosen comment into the combo.
     void IedtBBPYExit();
     // The codes kept by the header's lookups (empty when nothing is chosen).
-    QString departmentCode() const;
-    QString doctorId() const;
-    QString diagnosisCode() const;
+    QString lookupCode(lab::HeaderLookup which) const;
+    QString departmentCode() const { return lookupCode(lab::HeaderLookup::Department); }
+    QString doctorId() const { return lookupCode(lab::HeaderLookup::Doctor); }
+    QString diagnosisCode() const { return lookupCode(lab::HeaderLookup::Diagnosis); }
     TInputEditBDE* headerLookup(lab::HeaderLookup which) const;
     // The header field a widget is, and the widget of a field.
     lab::HeaderField headerField(const QObject* widget) const;

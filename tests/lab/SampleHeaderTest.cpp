@@ -173,6 +173,28 @@ TEST_F(SampleHeader, EnterWalksTheUnlockedHeaderAndUpWalksBack) {
     EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty()) << RecordingMessageService::global().last().toStdString();
 }
 
+TEST_F(SampleHeader, TheMatchingModeTakesAnOutpatientNumberAndShowsNoRemarkOfAnotherSample) {
+    openActive(); // on LX0001, an inpatient with a remark
+    ASSERT_EQ(child<QToolButton>("SPBrlb")->text().toStdString(), "住 院 号");
+    ASSERT_FALSE(child<QComboBox>("Edt_BZ")->currentText().isEmpty());
+    w->setViewMode(ModeMatch);
+    EXPECT_EQ(w->PatientClass.toStdString(), "0");
+    EXPECT_EQ(child<QToolButton>("SPBrlb")->text().toStdString(), "挂 号 号");
+    EXPECT_TRUE(child<QComboBox>("Edt_BZ")->currentText().isEmpty());
+}
+
+TEST_F(SampleHeader, ANumberTypedBeforeTheClassIsChosenIsDropped) {
+    openActive();
+    w->setViewMode(ModeMatch);
+    child<QComboBox>("CmbBoxBrlb")->setCurrentIndex(-1);
+    auto* number = child<QLineEdit>("EditZyh");
+    number->setFocus();
+    press(Qt::Key_5);
+    EXPECT_TRUE(number->text().isEmpty());
+    EXPECT_EQ(RecordingMessageService::global().last().toStdString(), "请先选择病人类别!");
+    EXPECT_EQ(focused(), "CmbBoxBrlb");
+}
+
 TEST_F(SampleHeader, LockedMatchingEndsTheOrderAtTheSpecimenType) {
     openActive();
     w->setViewMode(ModeMatch);
