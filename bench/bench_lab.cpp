@@ -2,8 +2,11 @@
 // approved samples of forty results a day for three weeks, and 2,000 samples of today waiting
 // for approval). Moving to another sample (procedure, header, 40 results, calculated items)
 // must stay within 50 ms; the list of today's 2,000 samples within 100 ms.
+#include "controls/LookupQuery.h"
+#include "controls/SkinInputEdit.h"
 #include "lab/LabSampleService.h"
 #include "lab/ResultGridModel.h"
+#include "lab/SampleHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
 #include "platform/db/ServerClock.h"
@@ -35,7 +38,8 @@ struct Fixture {
             "SELECT NAME, SQL FROM SQLITE_MASTER WHERE TYPE = 'trigger' AND TBL_NAME IN ('JY_JYJG00', 'JY_JYJG00_TEMP')"));
         for (const auto& t : triggers)
             conn.exec(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("NAME")).toString()));
-        // Forty numeric items on the instrument, the last one calculated from the first two.
+        // Request ids above those of the demo data. Forty numeric items on the instrument, the
+        // last one calculated from the first two.
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
             "INSERT INTO JY_BGXMZD (BGXMID, BGXMMC, BZBM00, JGLX00, DW0000, DYSX00, JD0000, YQDH00, CKXX00, CKSX00, CKFW00) "
@@ -53,7 +57,7 @@ struct Fixture {
             conn.exec(QStringLiteral(
                           "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < :N) "
                           "INSERT INTO JY_YW0000 (JYYWID, ZLXMID, YBH000, YQDH00, PYRQ00, JGZT00, MZZYBZ, SFTJ00, YBLX00, BRID00, "
-                          "ZYHGHH, BBID00) SELECT :DAY * 10000 + i, 9001, 'BX' || SUBSTR('000' || i, -4), 'BX', :D, :ST, "
+                          "ZYHGHH, BBID00) SELECT 1000000 + :DAY * 10000 + i, 9001, 'BX' || SUBSTR('000' || i, -4), 'BX', :D, :ST, "
                           "CASE WHEN i % 2 = 0 THEN '1' ELSE '0' END, 'N', '1', 100000 + (:DAY * 10000 + i) % 20000, 'Z' || i, 2 FROM s"),
                       p);
             conn.exec(QStringLiteral(
@@ -61,7 +65,7 @@ struct Fixture {
                           "k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < 39) "
                           "INSERT INTO %1 (JGID00, JYYWID, YBH000, PYRQ00, ZLXMID, BGXMID, JYJG00, JGDW00, YQDH00, BGRQ00, "
                           "BGSJ00, SFDY00, CKXX00, CKSX00, CKFW00, SECTOR, CUPNUM) "
-                          "SELECT (:DAY * 10000 + i) * 100 + j, :DAY * 10000 + i, 'BX' || SUBSTR('000' || i, -4), :D, 9001, "
+                          "SELECT (1000000 + :DAY * 10000 + i) * 100 + j, 1000000 + :DAY * 10000 + i, 'BX' || SUBSTR('000' || i, -4), :D, 9001, "
                           "3000 + j, CAST(10 + (i * j) % 13 AS TEXT), 'g/L', 'BX', :D, '09:00:00', 'Y', '10', '20', '10-20', "
                           "'1', CAST(i % 60 AS TEXT) FROM s, k")
                           .arg(today ? QStringLiteral("JY_JYJG00_TEMP") : QStringLiteral("JY_JYJG00")),
@@ -69,6 +73,12 @@ struct Fixture {
         }
         for (const auto& t : triggers)
             conn.exec(t.value(QStringLiteral("SQL")).toString());
+        // The hospital's diagnoses: some thirty thousand, pinyin and wubi codes in lower case.
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+            "INSERT INTO XT_ICD900 (ICD900, JBMC00, PYSM00, WBSM00) SELECT 'X' || i, '诊断' || i, "
+            "CHAR(97 + i % 26) || CHAR(97 + (i / 26) % 26) || CHAR(97 + (i / 676) % 26) || i, "
+            "CHAR(97 + (i / 7) % 26) || CHAR(97 + i % 26) || i FROM n"));
         conn.commit();
         conn.exec(QStringLiteral("ANALYZE"));
         conn.commit();
@@ -81,18 +91,25 @@ Fixture& fixture() {
     return f;
 }
 
+// What the window does on moving to a sample: the calculated items' procedure, the header, the
+// results with their request items, and the calculated items recomputed. Gives the header.
+QVariantMap MoveToSample(Fixture& f, lab::TResultGridModel& model, int sample) {
+    const QString ybh = QStringLiteral("BX%1").arg(sample, 4, 10, QLatin1Char('0'));
+    lab::InsertCalculatedItems(f.conn, ybh, f.today(), nullptr);
+    QVariantMap header = lab::LoadSampleHeaderRow(f.conn, ybh, f.today());
+    model.LoadSampleResults(ybh, f.today());
+    model.RequestItemNames();
+    model.RecalcFormulaItems({});
+    return header;
+}
+
 void BM_MoveToSample(benchmark::State& state) {
     Fixture& f = fixture();
     lab::TResultGridModel model(f.conn);
     model.setMode(lab::ModePending);
     int i = 0;
     for (auto _ : state) {
-        const QString ybh = QStringLiteral("BX%1").arg(1 + (i++ * 37) % kTodaySamples, 4, 10, QLatin1Char('0'));
-        lab::InsertCalculatedItems(f.conn, ybh, f.today(), nullptr);
-        benchmark::DoNotOptimize(lab::LoadSampleHeaderRow(f.conn, ybh, f.today()));
-        model.LoadSampleResults(ybh, f.today());
-        model.RequestItemNames();
-        model.RecalcFormulaItems({});
+        benchmark::DoNotOptimize(MoveToSample(f, model, 1 + (i++ * 37) % kTodaySamples));
         if (model.rowCount() != kItems)
             state.SkipWithError("a sample without its forty results");
     }
@@ -105,11 +122,7 @@ void BM_MoveToSampleWithCompareValues(benchmark::State& state) {
     model.setMode(lab::ModePending);
     int i = 0;
     for (auto _ : state) {
-        const QString ybh = QStringLiteral("BX%1").arg(1 + (i++ * 53) % kTodaySamples, 4, 10, QLatin1Char('0'));
-        lab::InsertCalculatedItems(f.conn, ybh, f.today(), nullptr);
-        const QVariantMap header = lab::LoadSampleHeaderRow(f.conn, ybh, f.today());
-        model.LoadSampleResults(ybh, f.today());
-        model.RecalcFormulaItems({});
+        const QVariantMap header = MoveToSample(f, model, 1 + (i++ * 53) % kTodaySamples);
         model.LoadCompareValues(header.value(QStringLiteral("BRID00")).toLongLong(), f.today());
     }
 }
@@ -140,6 +153,21 @@ void BM_SampleList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SampleList)->Arg(lab::ModePending)->Arg(lab::ModeApproved)->Arg(lab::ModeAll)->Unit(benchmark::kMillisecond);
+
+// The diagnosis lookup of the sample header while the user types two pinyin initials.
+void BM_DiagnosisLookup(benchmark::State& state) {
+    Fixture& f = fixture();
+    TInputEditBDE edit;
+    lab::SetUpHeaderLookup(edit, lab::HeaderLookup::Diagnosis);
+    const LookupStatement st = BuildLookupSQL(edit.QueryOption, edit.InputFieldIndex, edit.PPFX, edit.DataBaseType,
+                                              edit.OrderField, QStringLiteral("zs"), LookupOrdering::Plain);
+    for (auto _ : state) {
+        const LookupRows rows = RunLookupStatement(f.conn.name(), st);
+        if (!rows.ok || rows.rows.size() != 30)
+            state.SkipWithError("the lookup does not fill its thirty rows");
+    }
+}
+BENCHMARK(BM_DiagnosisLookup)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

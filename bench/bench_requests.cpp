@@ -1,6 +1,7 @@
 // The request list, the patient lookup by number and the patient list of the blood bank on
 // a database of a large hospital's years: 300 000 admissions, 200 000 blood-group records and
-// 400 000 transfusion requests. Each must answer well within 100 ms.
+// 400 000 transfusion requests with six lab results each, and 100 000 approved blood-group
+// samples of the lab. Each must answer well within 100 ms.
 #include "bloodbank/patients/PatientRecord.h"
 #include "bloodbank/requests/TransfusionRequest.h"
 #include "bench/BenchDatabase.h"
@@ -29,6 +30,30 @@ struct Fixture {
             "SELECT printf('%05d', i), '住院', 1 + i % 200000, 1000001 + i % 200000, CAST(i % 4 AS TEXT), "
             "strftime('%Y%m%d', '2016-01-01', '+' || (i * 3650 / 400000) || ' days'), "
             "strftime('%Y%m%d', '2016-01-01', '+' || (i * 3650 / 400000) || ' days'), 2 FROM n"));
+        // The pre-transfusion report 60 with six items, its results for every request.
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 5) "
+            "INSERT INTO XK_JYBGXM (JYXMID, BGDJID, JYXMBH, JYXMMC, JGLX00, BGXMID) "
+            "SELECT 1 + j, 60, 'X' || j, '项目' || j, '1', 5001 + j FROM k"));
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000), "
+            "k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 5) "
+            "INSERT INTO XK_SQDJG0 (SQDH00, ZYID00, BGXMID, JYJG00) "
+            "SELECT printf('%05d', i), 1 + i % 200000, 5001 + j, '阴性' FROM n, k"));
+        // The lab's blood-group items and an approved sample with three results per admission.
+        conn.exec(QStringLiteral("INSERT INTO JY_BGXMZD (BGXMID, BGXMMC, ZWMC00, BZBM00, JGLX00) VALUES "
+                                 "(101, 'ABO血型', 'ABO血型', 'ABO', 'L'), (102, 'Rh(D)', 'Rh(D)血型', 'Rh(D)', 'L'), "
+                                 "(103, '抗体筛查', '不规则抗体筛查', 'KTSC', 'L')"));
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "INSERT INTO JY_YW0000 (JYYWID, BRID00, ZYGHID, MZZYBZ, YBH000, YQDH00, PYRQ00, JGZT00) "
+            "SELECT i, 1000000 + i, i, '1', printf('DI%04d', i % 10000), 'DI', '20251231', '6' FROM n"));
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000), "
+            "k(j) AS (SELECT 101 UNION ALL SELECT j + 1 FROM k WHERE j < 103) "
+            "INSERT INTO JY_JYJG00 (JGID00, JYYWID, YBH000, PYRQ00, BGXMID, JYJG00) "
+            "SELECT i * 10 + j, i, printf('DI%04d', i % 10000), '20251231', j, "
+            "CASE j WHEN 101 THEN 'A型' WHEN 102 THEN '阳性' ELSE '阴性' END FROM n, k"));
         conn.exec(QStringLiteral("ANALYZE"));
         conn.commit();
     }
@@ -80,7 +105,7 @@ BENCHMARK(BM_PatientByInpatientNumber)->Unit(benchmark::kMillisecond);
 void BM_PatientListOfTwoReportDays(benchmark::State& state) {
     Fixture& f = fixture();
     PatientListFilter filter;
-    filter.radio = PatientListFilter::Radio::ReportDate;
+    filter.radio = PatientListFilter::Radio::Dates;
     filter.from = QDate(2025, 12, 30);
     filter.to = QDate(2025, 12, 31);
     for (auto _ : state) {
@@ -102,6 +127,31 @@ void BM_CrossMatchPickerByName(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CrossMatchPickerByName)->Unit(benchmark::kMillisecond);
+
+// Moving in the request list: the lab-result panel of the new row.
+void BM_RequestLabResultPanel(benchmark::State& state) {
+    Fixture& f = fixture();
+    int i = 0;
+    for (auto _ : state) {
+        const int n = 1 + (i++ * 7919) % 400000;
+        const auto rows = RequestLabResults(f.conn, 60, 1 + n % 200000, QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')));
+        benchmark::DoNotOptimize(LabResultPanelText(rows).size());
+    }
+}
+BENCHMARK(BM_RequestLabResultPanel)->Unit(benchmark::kMillisecond);
+
+// Opening a record without a report: the blood groups of the admission and of the patient.
+void BM_RecordLabPrefill(benchmark::State& state) {
+    Fixture& f = fixture();
+    int i = 0;
+    for (auto _ : state) {
+        const int n = 1 + (i++ * 7919) % 100000;
+        benchmark::DoNotOptimize(GroupsFromLabResults(AdmissionBloodGroupResults(f.conn, n)).rh.size());
+        for (const char* code : {"ABO", "KTSC", "Rh(D)"})
+            benchmark::DoNotOptimize(PatientLabResults(f.conn, 1000000 + n, QLatin1String(code)).size());
+    }
+}
+BENCHMARK(BM_RecordLabPrefill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,6 +16,15 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
+QHBoxLayout* NamedToolBar(QWidget* parent, QBoxLayout* root, const char* name) {
+    auto* toolBar = new QWidget(parent);
+    toolBar->setObjectName(QString::fromLatin1(name));
+    auto* bar = new QHBoxLayout(toolBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(toolBar);
+    return bar;
+}
+
 void FillComboWithTexts(TExpandComboBox* combo, const QString& select) {
     const QSignalBlocker quiet(combo);
     combo->clear();

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QPushButton;
 class QWidget;
 class TExpandComboBox;
@@ -11,6 +12,10 @@ class TExpandComboBox;
 
 // A tool-bar button named as its component, added to the layout when one is given.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption, QBoxLayout* into = nullptr);
+
+// A tool bar strip named as its component, put into the window's layout; its buttons go into the
+// layout returned.
+QHBoxLayout* NamedToolBar(QWidget* parent, QBoxLayout* root, const char* name = "ToolBar1");
 
 // Fills a combo with the first column of a select, each text its own value; nothing chosen.
 // The combo's change handler does not run while it is filled.

@@ -1,5 +1,7 @@
 #include "lab/UnitJY_QFADD.h"
 
+#include "lab/LabWidgets.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,12 +35,7 @@ TfrmJY_QFADD::TfrmJY_QFADD(db::Connection& connection, const QString& sql, const
     EditBM = new QLineEdit(this);
     EditBM->setObjectName(QStringLiteral("EditBM"));
     bottom->addWidget(EditBM);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    const auto [ok, cancel] = lab::AddOkCancel(bottom, this, "BitBtn1", "BitBtn2");
     layout->addLayout(bottom);
     resize(470, 420);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

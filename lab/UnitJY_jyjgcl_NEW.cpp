@@ -6,7 +6,9 @@
 #include "app/Session.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
+#include "controls/Skindisplayinput.h"
 #include "lab/LabSampleService.h"
+#include "lab/LabWidgets.h"
 #include "lab/UnitJY_QFADD.h"
 #include "platform/ini/IniFile.h"
 
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,6 +46,7 @@ namespace {
 
 const int kPaleYellow = 14680063;
 const int kListColour = 16772846;
+const int kHeaderRowHeight = 21;
 
 enum ListColumn { LcYBH000, LcBRXM00, LcSECTOR, LcCUPNUM, LcZYHGHH, LcYXBZ00, LcCount };
 const char* const kListFields[] = {"YBH000", "BRXM00", "SECTOR", "CUPNUM", "ZYHGHH", "YXBZ00"};
@@ -134,6 +138,34 @@ bool digitsOnly(const QString& text) {
     return true;
 }
 
+bool isEnterKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A focus change inside the window: neither a lookup's popup opening nor another window
+// (a message box) taking the focus.
+bool leavesField(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+// A key that opens a header lookup: a digit, a letter, a blank or a keypad key, without Alt,
+// Shift or Ctrl. Gives the character the lookup starts with (none for a keypad operator).
+bool lookupKey(const QKeyEvent* key, QString* typed) {
+    if (key->modifiers() & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    const int k = key->key();
+    const bool keypadOperator = (key->modifiers() & Qt::KeypadModifier) &&
+                                (k == Qt::Key_Asterisk || k == Qt::Key_Plus || k == Qt::Key_Comma || k == Qt::Key_Minus ||
+                                 k == Qt::Key_Period || k == Qt::Key_Slash);
+    if (!((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z) || k == Qt::Key_Space || keypadOperator))
+        return false;
+    const QString t = key->text();
+    const bool plainChar = t.size() == 1 && t.at(0).unicode() < 0x80 && (t.at(0).isLetterOrNumber() || t == u' ' || t == u'.');
+    *typed = plainChar ? t : QString();
+    return true;
+}
+
 void setFixedItems(TExpandComboBox* combo, const QStringList& items) {
     combo->clear();
     combo->Values.clear();
@@ -210,6 +242,10 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     const int widths[] = {20, 130, 60, 60, 90, 65, 40, 65};
     for (int c = 0; c < TResultGridModel::ColumnCount; ++c)
         tsGrid1->setColumnWidth(c, widths[c]);
+    // A whole date "YYYYMMDD" in whatever font stands in for 宋体.
+    tsGrid1->setColumnWidth(TResultGridModel::ColDate,
+                            qMax(widths[TResultGridModel::ColDate],
+                                 tsGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 10));
     for (int c = TResultGridModel::ColCompare; c <= TResultGridModel::ColDate; ++c)
         tsGrid1->setColumnHidden(c, true);
     gridColumn->addWidget(tsGrid1, 1);
@@ -222,12 +258,7 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     ResultDemo->setObjectName(QStringLiteral("ResultDemo"));
     p22->addWidget(ResultDemo);
     auto* p22Buttons = new QHBoxLayout;
-    auto* btnOK = new QPushButton(QStringLiteral("确定"), Panel22);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto* BtnCancel = new QPushButton(QStringLiteral("取消"), Panel22);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    p22Buttons->addWidget(btnOK);
-    p22Buttons->addWidget(BtnCancel);
+    const auto [btnOK, BtnCancel] = AddOkCancel(p22Buttons, Panel22, "btnOK", "BtnCancel");
     p22->addLayout(p22Buttons);
     Panel22->hide();
     gridColumn->addWidget(Panel22);
@@ -338,11 +369,7 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
         SPBrlb->setPalette(p);
         LockPatientPanel(!HeaderUnlocked);
     });
-    connect(CmbBoxBrlb, &QComboBox::activated, this, [this] {
-        PatientClass = CmbBoxBrlb->currentValue();
-        SPBrlb->setText(PatientClass == QLatin1String("1") ? QStringLiteral("住 院 号") : QStringLiteral("挂 号 号"));
-        EditCh->setEnabled(PatientClass == QLatin1String("1"));
-    });
+    connect(CmbBoxBrlb, &QComboBox::activated, this, &TFrmJY_jyjgcl_NEW::CmbBoxBrlbChange);
     connect(BitBtn_Next, &QPushButton::clicked, this, [this] {
         moveListTo(listRow() + 1);
         ComboBox1->setFocus();
@@ -354,72 +381,73 @@ QWidget* TFrmJY_jyjgcl_NEW::buildHeader() {
     PanJbxx->setObjectName(QStringLiteral("PanJbxx"));
     auto* f = new QFormLayout(PanJbxx);
     f->setContentsMargins(2, 2, 2, 2);
-    f->setVerticalSpacing(3);
-    CmbYbh = valueCombo(PanJbxx, "CmbYbh", true);
-    f->addRow(QStringLiteral("样 本 号"), CmbYbh);
-    CmbBoxBrlb = valueCombo(PanJbxx, "CmbBoxBrlb");
+    f->setVerticalSpacing(1);
+    // One row of the header: its caption and its control, as compact as the original's.
+    auto row = [f](const QString& caption, QWidget* field) {
+        field->setFixedHeight(kHeaderRowHeight);
+        f->addRow(caption, field);
+        return field;
+    };
+    auto edit = [this, row](const QString& caption, const char* name, bool readOnly = false) {
+        return static_cast<QLineEdit*>(row(caption, lineEdit(PanJbxx, name, readOnly)));
+    };
+    auto combo = [this, row](const QString& caption, const char* name, bool editable = false) {
+        return static_cast<TExpandComboBox*>(row(caption, valueCombo(PanJbxx, name, editable)));
+    };
+    CmbYbh = combo(QStringLiteral("样 本 号"), "CmbYbh", true);
+    CmbBoxBrlb = combo(QStringLiteral("病人类别"), "CmbBoxBrlb");
     setFixedItems(CmbBoxBrlb, {QStringLiteral("0|门诊"), QStringLiteral("1|住院")});
-    f->addRow(QStringLiteral("病人类别"), CmbBoxBrlb);
     SPBrlb = new QToolButton(PanJbxx);
     SPBrlb->setObjectName(QStringLiteral("SPBrlb"));
     SPBrlb->setText(QStringLiteral("挂 号 号"));
     SPBrlb->setAutoRaise(true);
+    SPBrlb->setFixedHeight(kHeaderRowHeight);
     EditZyh = lineEdit(PanJbxx, "EditZyh");
+    EditZyh->setFixedHeight(kHeaderRowHeight);
     f->addRow(SPBrlb, EditZyh);
-    EditBB = valueCombo(PanJbxx, "EditBB");
+    EditBB = combo(QStringLiteral("标本类型"), "EditBB");
     EditBB->setMaxVisibleItems(15);
-    f->addRow(QStringLiteral("标本类型"), EditBB);
-    EditXm = lineEdit(PanJbxx, "EditXm");
+    EditXm = edit(QStringLiteral("病人姓名"), "EditXm");
     EditXm->setToolTip(QStringLiteral("请输入病人姓名"));
-    f->addRow(QStringLiteral("病人姓名"), EditXm);
-    EditXb = valueCombo(PanJbxx, "EditXb");
+    EditXb = combo(QStringLiteral("性    别"), "EditXb");
     setFixedItems(EditXb, {QStringLiteral("0|男"), QStringLiteral("1|女"), QStringLiteral("2|.")});
-    f->addRow(QStringLiteral("性    别"), EditXb);
-    auto* age = new QHBoxLayout;
-    EditNl = lineEdit(PanJbxx, "EditNl");
+    auto* age = new QWidget(PanJbxx);
+    auto* ageLayout = new QHBoxLayout(age);
+    ageLayout->setContentsMargins(0, 0, 0, 0);
+    ageLayout->setSpacing(2);
+    EditNl = lineEdit(age, "EditNl");
     EditNl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditNl));
-    cmbNLDW = valueCombo(PanJbxx, "cmbNLDW");
+    cmbNLDW = valueCombo(age, "cmbNLDW");
     setFixedItems(cmbNLDW, {QStringLiteral("0|岁"), QStringLiteral("1|月"), QStringLiteral("2|天"), QStringLiteral("3|")});
-    age->addWidget(EditNl);
-    age->addWidget(cmbNLDW);
-    f->addRow(QStringLiteral("年    龄"), age);
-    EditFb = lineEdit(PanJbxx, "EditFb", true);
-    f->addRow(QStringLiteral("费    别"), EditFb);
-    EditSqks = lineEdit(PanJbxx, "EditSqks");
-    f->addRow(QStringLiteral("科    室"), EditSqks);
-    EditCh = lineEdit(PanJbxx, "EditCh");
-    f->addRow(QStringLiteral("床    号"), EditCh);
-    EditCyrq = lineEdit(PanJbxx, "EditCyrq", true);
-    f->addRow(QStringLiteral("采样日期"), EditCyrq);
-    EditHsrq = lineEdit(PanJbxx, "EditHsrq", true);
-    f->addRow(QStringLiteral("核收日期"), EditHsrq);
-    EditSqys = lineEdit(PanJbxx, "EditSqys");
-    f->addRow(QStringLiteral("申请医生"), EditSqys);
-    EditSqrq = lineEdit(PanJbxx, "EditSqrq", true);
-    f->addRow(QStringLiteral("申请日期"), EditSqrq);
-    EditJyys = lineEdit(PanJbxx, "EditJyys", true);
-    f->addRow(QStringLiteral("检验医师"), EditJyys);
+    ageLayout->addWidget(EditNl, 1);
+    ageLayout->addWidget(cmbNLDW);
+    row(QStringLiteral("年    龄"), age);
+    EditFb = edit(QStringLiteral("费    别"), "EditFb", true);
+    EditSqks = edit(QStringLiteral("科    室"), "EditSqks");
+    EditCh = edit(QStringLiteral("床    号"), "EditCh");
+    EditCyrq = edit(QStringLiteral("采样日期"), "EditCyrq", true);
+    EditHsrq = edit(QStringLiteral("核收日期"), "EditHsrq", true);
+    EditSqys = edit(QStringLiteral("申请医生"), "EditSqys");
+    EditSqrq = edit(QStringLiteral("申请日期"), "EditSqrq", true);
+    EditJyys = edit(QStringLiteral("检验医师"), "EditJyys", true);
     CmbBZ = new QComboBox(PanJbxx);
     CmbBZ->setObjectName(QStringLiteral("CmbBZ"));
     CmbBZ->setEditable(true);
+    CmbBZ->setInsertPolicy(QComboBox::NoInsert);
     CmbBZ->addItems({QStringLiteral("输血前检查!"), QStringLiteral("标本已复检！"), QStringLiteral("建议复查！"),
                      QStringLiteral("标本溶血！"), QStringLiteral("输液后抽血！"), QStringLiteral("餐后 1H"),
                      QStringLiteral("餐后 2H"), QStringLiteral("餐后 3H "), QStringLiteral("胸水"), QStringLiteral("腹水"),
                      QStringLiteral("尿量")});
     CmbBZ->setCurrentIndex(-1);
-    f->addRow(QStringLiteral("备    注"), CmbBZ);
-    EditLczd = lineEdit(PanJbxx, "EditLczd");
-    f->addRow(QStringLiteral("临床诊断"), EditLczd);
-    Edt_TXM000 = lineEdit(PanJbxx, "Edt_TXM000", true);
-    f->addRow(QStringLiteral("条 形 码"), Edt_TXM000);
-    EditDWMC = lineEdit(PanJbxx, "EditDWMC", true);
-    f->addRow(QStringLiteral("单位名称"), EditDWMC);
-    EditCJBZ = lineEdit(PanJbxx, "EditCJBZ");
-    f->addRow(QStringLiteral("采集备注"), EditCJBZ);
-    ecmbBBBZ0 = valueCombo(PanJbxx, "ecmbBBBZ0", true);
-    f->addRow(QStringLiteral("标本评语"), ecmbBBBZ0);
-    EcmbBBZT = valueCombo(PanJbxx, "EcmbBBZT", true);
-    f->addRow(QStringLiteral("标本状态"), EcmbBBZT);
+    row(QStringLiteral("备    注"), CmbBZ);
+    EditLczd = edit(QStringLiteral("临床诊断"), "EditLczd");
+    Edt_TXM000 = edit(QStringLiteral("条 形 码"), "Edt_TXM000", true);
+    EditDWMC = edit(QStringLiteral("单位名称"), "EditDWMC", true);
+    EditCJBZ = edit(QStringLiteral("采集备注"), "EditCJBZ");
+    ecmbBBBZ0 = combo(QStringLiteral("标本评语"), "ecmbBBBZ0", true);
+    ecmbBBBZ0->setInsertPolicy(QComboBox::NoInsert);
+    EcmbBBZT = combo(QStringLiteral("标本状态"), "EcmbBBZT", true);
+    EcmbBBZT->setInsertPolicy(QComboBox::NoInsert);
     auto* ticks = new QHBoxLayout;
     CheckBoxHistory = new QCheckBox(QStringLiteral("对比值"), PanJbxx);
     CheckBoxHistory->setObjectName(QStringLiteral("CheckBoxHistory"));
@@ -428,8 +456,22 @@ QWidget* TFrmJY_jyjgcl_NEW::buildHeader() {
     ticks->addWidget(CheckBoxHistory);
     ticks->addWidget(CheckB_JZBG);
     f->addRow(ticks);
+
+    // The hidden lookups, laid over their fields while the user types into them.
+    auto lookup = [this](const char* name, HeaderLookup which) {
+        auto* e = new TInputEditBDE(PanJbxx);
+        e->setObjectName(QString::fromLatin1(name));
+        SetUpHeaderLookup(*e, which);
+        e->hide();
+        e->installEventFilter(this);
+        return e;
+    };
+    IpEdit_BM = lookup("IpEdit_BM", HeaderLookup::Department);
+    IpEdit_sqys = lookup("IpEdit_sqys", HeaderLookup::Doctor);
+    IpEdit_lczd = lookup("IpEdit_lczd", HeaderLookup::Diagnosis);
+    IedtBBPY = lookup("IedtBBPY", HeaderLookup::SpecimenComment);
     for (QWidget* w : {static_cast<QWidget*>(EditBB), static_cast<QWidget*>(EcmbBBZT), static_cast<QWidget*>(ecmbBBBZ0),
-                       static_cast<QWidget*>(CmbBZ)})
+                       static_cast<QWidget*>(CmbBZ), PanJbxx})
         w->installEventFilter(this);
     return PanJbxx;
 }
@@ -511,12 +553,7 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
     search->addRow(QStringLiteral("姓  名:"), Edt_xm);
     search->addRow(QStringLiteral("住院号:"), Edt_ZYH);
     auto* searchButtons = new QHBoxLayout;
-    auto* Button_OK = new QPushButton(QStringLiteral("确定"), Panel19);
-    Button_OK->setObjectName(QStringLiteral("Button_OK"));
-    auto* Button_Cancel = new QPushButton(QStringLiteral("取消"), Panel19);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
-    searchButtons->addWidget(Button_OK);
-    searchButtons->addWidget(Button_Cancel);
+    const auto [Button_OK, Button_Cancel] = AddOkCancel(searchButtons, Panel19, "Button_OK", "Button_Cancel");
     search->addRow(searchButtons);
     Panel19->hide();
     v->addWidget(Panel19);
@@ -707,7 +744,7 @@ void TFrmJY_jyjgcl_NEW::setModeButtons(int mode) {
     if (mode == ModeMatch) {
         CmbYbh->setEditText(QString::number(NextSampleNumber));
         CmbBoxBrlb->setCurrentIndex(0);
-        PatientClass = QStringLiteral("0");
+        CmbBoxBrlbChange();
         EditZyh->clear();
         CmbBZ->setEditText(QString());
     }
@@ -840,6 +877,7 @@ void TFrmJY_jyjgcl_NEW::TBtnDisplayClick() {
         CurrentPYRQ00 = pyrq;
         m_results->LoadSampleResults(ybh, pyrq);
         PanelZLxm->setText(m_results->RequestItemNames());
+        CmbBoxBrlbChange();
         CmbBoxBrlb->setFocus();
     }
 }
@@ -913,10 +951,20 @@ void TFrmJY_jyjgcl_NEW::InputEditBDE_yqExit() {
 
 // --- the header -------------------------------------------------------------------------------
 
+void TFrmJY_jyjgcl_NEW::CmbBoxBrlbChange() {
+    PatientClass = CmbBoxBrlb->currentValue();
+    SPBrlb->setText(PatientClass == QLatin1String("1") ? QStringLiteral("住 院 号") : QStringLiteral("挂 号 号"));
+    EditCh->setEnabled(PatientClass == QLatin1String("1"));
+}
+
 void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
+    // The header's own edits (not those of its lookups' popups, nor the edit of a combo).
     for (QLineEdit* e : PanJbxx->findChildren<QLineEdit*>())
-        if (e != EditZyh && !qobject_cast<QComboBox*>(e->parentWidget()))
+        if (e != EditZyh && !qobject_cast<QComboBox*>(e->parentWidget()) && e->window() == PanJbxx->window())
             e->clear();
+    for (TInputEditBDE* lookup : {IpEdit_BM, IpEdit_sqys, IpEdit_lczd, IedtBBPY})
+        lookup->ResultList.clear();
+    Edt_BZ->setEditText(QString());
     CmbYbh->clear();
     CmbYbh->Values.clear();
     CurrentYBH000.clear();
@@ -969,16 +1017,16 @@ void TFrmJY_jyjgcl_NEW::LoadSampleHeader() {
         cmbNLDW->setCurrentIndex(3);
     }
     EditFb->setText(v("FBMC00"));
-    EditSqks->setText(v("SQKSMC"));
+    presetLookup(HeaderLookup::Department, v("SQKSMC"), v("SQKS00"));
     EditCh->setText(v("CH0000"));
     EditHsrq->setText(v("BBSDRQ"));
-    EditSqys->setText(v("SQYSXM"));
+    presetLookup(HeaderLookup::Doctor, v("SQYSXM"), v("SQYS00"));
     EditSqrq->setText(v("SQRQ00"));
     EditCyrq->setText(v("BBCYRQ"));
     Edt_TXM000->setText(v("TXM000"));
     EditDWMC->setText(v("TYDWMC"));
     EditJyys->setText(v("BGRXM0"));
-    EditLczd->setText(v("ZDMC00"));
+    presetLookup(HeaderLookup::Diagnosis, v("ZDMC00"), v("ZDID00"));
     CmbBZ->setEditText(v("DYBZ00"));
     Edt_BZ->setEditText(v("DYBZ00"));
     ecmbBBBZ0->setEditText(v("BBBZ00"));
@@ -1044,16 +1092,18 @@ void TFrmJY_jyjgcl_NEW::FindPatientByNumber() {
         cmbNLDW->setCurrentIndex(age.second);
         EditFb->setText(p.value(QStringLiteral("FBMC00")).toString());
         EditCh->setText(p.value(QStringLiteral("CH0000")).toString());
-        const auto last = c.rows(c.limitRows(QStringLiteral("SELECT BBBZ00, BBSM00, SQKSMC, SQYSXM, ZDMC00 FROM VW_JY_YW0000 "
-                                                            "WHERE ZYHGHH = :NO AND MZZYBZ = :MZZY ORDER BY JYYWID DESC"),
+        const auto last = c.rows(c.limitRows(QStringLiteral("SELECT BBBZ00, BBSM00, SQKSMC, SQKS00, SQYSXM, SQYS00, ZDMC00, "
+                                                            "ZDID00 FROM VW_JY_YW0000 WHERE ZYHGHH = :NO AND MZZYBZ = :MZZY "
+                                                            "ORDER BY JYYWID DESC"),
                                              1),
                                  {{QStringLiteral("NO"), number}, {QStringLiteral("MZZY"), PatientClass}});
         if (!last.isEmpty()) {
-            ecmbBBBZ0->setEditText(last.first().value(QStringLiteral("BBBZ00")).toString());
-            EcmbBBZT->setEditText(last.first().value(QStringLiteral("BBSM00")).toString());
-            EditSqks->setText(last.first().value(QStringLiteral("SQKSMC")).toString());
-            EditSqys->setText(last.first().value(QStringLiteral("SQYSXM")).toString());
-            EditLczd->setText(last.first().value(QStringLiteral("ZDMC00")).toString().trimmed());
+            auto v = [&last](const char* n) { return last.first().value(QString::fromLatin1(n)).toString(); };
+            ecmbBBBZ0->setEditText(v("BBBZ00"));
+            EcmbBBZT->setEditText(v("BBSM00"));
+            presetLookup(HeaderLookup::Department, v("SQKSMC"), v("SQKS00"));
+            presetLookup(HeaderLookup::Doctor, v("SQYSXM"), v("SQYS00"));
+            presetLookup(HeaderLookup::Diagnosis, v("ZDMC00").trimmed(), v("ZDID00"));
         }
     }
     EditBB->setFocus();
@@ -1064,6 +1114,191 @@ void TFrmJY_jyjgcl_NEW::fillSpecimenComments() {
               HisDB().rows(QStringLiteral("SELECT XH0000, BBBZ00 FROM JY_BBBZZD WHERE BBID00 = :BB ORDER BY XH0000"),
                            {{QStringLiteral("BB"), EditBB->currentValue()}}),
               QStringLiteral("BBBZ00"), QStringLiteral("XH0000"), true);
+}
+
+TInputEditBDE* TFrmJY_jyjgcl_NEW::headerLookup(HeaderLookup which) const {
+    switch (which) {
+    case HeaderLookup::Department: return IpEdit_BM;
+    case HeaderLookup::Doctor: return IpEdit_sqys;
+    case HeaderLookup::Diagnosis: return IpEdit_lczd;
+    case HeaderLookup::SpecimenComment: break;
+    }
+    return IedtBBPY;
+}
+
+QWidget* TFrmJY_jyjgcl_NEW::lookupField(const TInputEditBDE* lookup) const {
+    if (lookup == IpEdit_BM)
+        return EditSqks;
+    if (lookup == IpEdit_sqys)
+        return EditSqys;
+    if (lookup == IpEdit_lczd)
+        return EditLczd;
+    if (lookup == IedtBBPY)
+        return ecmbBBBZ0;
+    return nullptr;
+}
+
+void TFrmJY_jyjgcl_NEW::presetLookup(HeaderLookup which, const QString& name, const QString& code) {
+    TInputEditBDE* lookup = headerLookup(which);
+    lookup->ResultList = name.trimmed().isEmpty() ? QStringList() : PresetHeaderLookup(which, name, code);
+    lookup->setText(name);
+    static_cast<QLineEdit*>(lookupField(lookup))->setText(name);
+}
+
+QString TFrmJY_jyjgcl_NEW::lookupCode(HeaderLookup which) const {
+    return headerLookup(which)->ResultList.value(HeaderLookupCodeLine(which)).trimmed();
+}
+
+void TFrmJY_jyjgcl_NEW::ShowLookupEditor(const QString& typed, TInputEditBDE* lookup, QWidget* field) {
+    lookup->setGeometry(QRect(field->mapTo(PanJbxx, QPoint(0, 0)), field->size()));
+    lookup->show();
+    lookup->raise();
+    lookup->setFocus();
+    lookup->setText(typed);
+}
+
+void TFrmJY_jyjgcl_NEW::ShowSpecimenCommentPicker() {
+    ShowLookupEditor(QString(), IedtBBPY, ecmbBBBZ0);
+}
+
+void TFrmJY_jyjgcl_NEW::HeaderLookupExit(TInputEditBDE* lookup) {
+    if (!lookup->isVisible())
+        return; // already left
+    auto* field = static_cast<QLineEdit*>(lookupField(lookup));
+    const HeaderLookup which = lookup == IpEdit_BM     ? HeaderLookup::Department
+                               : lookup == IpEdit_sqys ? HeaderLookup::Doctor
+                                                       : HeaderLookup::Diagnosis;
+    const HeaderLookupChoice choice = TakeHeaderLookupChoice(which, lookup->ResultList, lookup->text());
+    if (choice.chosen) {
+        field->setText(choice.name);
+    } else {
+        field->clear();
+        lookup->ResultList.clear();
+    }
+    lookup->hide();
+    lookup->clear();
+    field->setFocus();
+}
+
+void TFrmJY_jyjgcl_NEW::IedtBBPYExit() {
+    if (!IedtBBPY->isVisible())
+        return;
+    const HeaderLookupChoice choice =
+        TakeHeaderLookupChoice(HeaderLookup::SpecimenComment, IedtBBPY->ResultList, IedtBBPY->text());
+    if (choice.chosen)
+        ecmbBBBZ0->setEditText(choice.name);
+    IedtBBPY->hide();
+    IedtBBPY->clear();
+    IedtBBPY->ResultList.clear();
+    ecmbBBBZ0->setFocus();
+}
+
+HeaderField TFrmJY_jyjgcl_NEW::headerField(const QObject* widget) const {
+    const std::pair<const QObject*, HeaderField> fields[] = {
+        {CmbYbh, HeaderField::SampleNumber}, {CmbBoxBrlb, HeaderField::PatientClass}, {EditZyh, HeaderField::Number},
+        {EditBB, HeaderField::SpecimenType}, {ecmbBBBZ0, HeaderField::Comment},       {EditXm, HeaderField::Name},
+        {EditXb, HeaderField::Sex},          {EditNl, HeaderField::Age},              {cmbNLDW, HeaderField::AgeUnit},
+        {EditSqks, HeaderField::Department}, {EditCh, HeaderField::Bed},              {EditSqys, HeaderField::Doctor},
+        {CmbBZ, HeaderField::Remark},        {EditLczd, HeaderField::Diagnosis},      {PanJbxx, HeaderField::Panel}};
+    for (const auto& [w, field] : fields)
+        if (w == widget)
+            return field;
+    return HeaderField::None;
+}
+
+QWidget* TFrmJY_jyjgcl_NEW::headerWidget(HeaderField field) const {
+    switch (field) {
+    case HeaderField::SampleNumber: return CmbYbh;
+    case HeaderField::PatientClass: return CmbBoxBrlb;
+    case HeaderField::Number: return EditZyh;
+    case HeaderField::SpecimenType: return EditBB;
+    case HeaderField::Comment: return ecmbBBBZ0;
+    case HeaderField::Name: return EditXm;
+    case HeaderField::Sex: return EditXb;
+    case HeaderField::Age: return EditNl;
+    case HeaderField::AgeUnit: return cmbNLDW;
+    case HeaderField::Department: return EditSqks;
+    case HeaderField::Bed: return EditCh;
+    case HeaderField::Doctor: return EditSqys;
+    case HeaderField::Remark: return CmbBZ;
+    case HeaderField::Diagnosis: return EditLczd;
+    case HeaderField::Panel: return PanJbxx;
+    case HeaderField::None: break;
+    }
+    return nullptr;
+}
+
+// The header's keys: typing into a looked-up field, the lookups' Enter, the class and number
+// keys, and Enter and Up along the header's order. True when the key was taken.
+bool TFrmJY_jyjgcl_NEW::headerKeyPress(QObject* watched, QKeyEvent* key) {
+    if (auto* lookup = qobject_cast<TInputEditBDE*>(watched); lookup && lookupField(lookup)) {
+        if (!isEnterKey(key))
+            return false;
+        if (lookup == IedtBBPY)
+            IedtBBPYExit();
+        else
+            PanJbxx->setFocus(); // leaving the lookup puts the choice into its field
+        return true;
+    }
+    const HeaderField field = headerField(watched);
+    if (field == HeaderField::None)
+        return false;
+    const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier));
+    QString typed;
+    switch (field) {
+    case HeaderField::Department:
+    case HeaderField::Doctor:
+    case HeaderField::Diagnosis:
+        if (lookupKey(key, &typed)) {
+            const HeaderLookup which = field == HeaderField::Department ? HeaderLookup::Department
+                                       : field == HeaderField::Doctor   ? HeaderLookup::Doctor
+                                                                        : HeaderLookup::Diagnosis;
+            ShowLookupEditor(typed, headerLookup(which), headerWidget(field));
+            return true;
+        }
+        break;
+    case HeaderField::Comment:
+        if (key->key() == Qt::Key_Space && plain) {
+            ShowSpecimenCommentPicker();
+            return true;
+        }
+        break;
+    case HeaderField::SampleNumber:
+        if (key->key() == Qt::Key_Space && plain) {
+            if (viewMode() >= 0)
+                CmbYbh->showPopup();
+            return true;
+        }
+        break;
+    case HeaderField::PatientClass:
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Space &&
+            key->text() != QLatin1String("0") && key->text() != QLatin1String("1"))
+            return true; // the class is chosen by its key, "0" or "1"
+        break;
+    case HeaderField::Number:
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() && CmbBoxBrlb->currentIndex() < 0) {
+            ShowPlainMessage(QStringLiteral("请先选择病人类别!"));
+            CmbBoxBrlb->setFocus();
+            return true;
+        }
+        if (isEnterKey(key)) {
+            EditZyh->setText(EditZyh->text().trimmed().toUpper());
+            if (!EditZyh->text().isEmpty())
+                focusNextPrevChild(true); // leaving the edit looks the number up
+            return true;
+        }
+        return false;
+    default:
+        break;
+    }
+    const bool forward = isEnterKey(key);
+    if (!forward && key->key() != Qt::Key_Up)
+        return false;
+    const HeaderField next = NextHeaderField(field, forward, viewMode(), HeaderUnlocked, PatientClass == QLatin1String("1"));
+    if (next == HeaderField::None)
+        return false;
+    headerWidget(next)->setFocus();
+    return true;
 }
 
 void TFrmJY_jyjgcl_NEW::writeHeader(int column, const QVariant& value) {
@@ -1079,9 +1314,24 @@ void TFrmJY_jyjgcl_NEW::writeHeader(int column, const QVariant& value) {
 
 bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == InputEditBDE_yq && InputEditBDE_yq->isVisible())
-            QTimer::singleShot(0, this, &TFrmJY_jyjgcl_NEW::InputEditBDE_yqExit);
-        else if (watched == EditBB)
+        // A lookup is left when the focus goes elsewhere in the window, not to its own popup.
+        auto* lookup = qobject_cast<TInputEditBDE*>(watched);
+        if (lookup && (lookup == InputEditBDE_yq || lookupField(lookup))) {
+            if (leavesField(event) && lookup->isVisible())
+                QTimer::singleShot(0, this, [this, lookup] {
+                    if (lookup->hasFocus() || lookup->DisplayForm()->isVisible())
+                        return;
+                    if (lookup == InputEditBDE_yq)
+                        InputEditBDE_yqExit();
+                    else if (lookup == IedtBBPY)
+                        IedtBBPYExit();
+                    else
+                        HeaderLookupExit(lookup);
+                });
+        } else if (watched == EditZyh) {
+            if (leavesField(event) && !EditZyh->text().trimmed().isEmpty())
+                QTimer::singleShot(0, this, &TFrmJY_jyjgcl_NEW::FindPatientByNumber);
+        } else if (watched == EditBB)
             writeHeader(int(HeaderColumn::SpecimenType), EditBB->currentValue());
         else if (watched == EcmbBBZT)
             writeHeader(int(HeaderColumn::SpecimenCondition), EcmbBBZT->currentText().trimmed());
@@ -1093,6 +1343,8 @@ bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (headerKeyPress(watched, key))
+        return true;
     if (watched == EcmbYQ && !key->text().isEmpty() && (key->text().at(0).isLetterOrNumber() || key->text() == u' ') &&
         !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         ShowInstrumentPicker(key->text().trimmed());
@@ -1114,16 +1366,8 @@ bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Right)
             return true;
-    } else if (watched == EditZyh) {
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            EditZyh->setText(EditZyh->text().trimmed().toUpper());
-            if (!EditZyh->text().isEmpty())
-                FindPatientByNumber();
-            return true;
-        }
     } else if (watched == Edt_BZ) {
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (viewMode() == ModeMatch || viewMode() == ModePending)) {
+        if (isEnterKey(key) && (viewMode() == ModePending || viewMode() == ModeApproved)) {
             writeHeader(int(HeaderColumn::Remark), Edt_BZ->currentText().trimmed());
             Edt_TXM->setFocus();
             return true;

@@ -2,10 +2,12 @@
 
 #include "app/TfrmOperateModel.h"
 #include "lab/ResultGridModel.h"
+#include "lab/SampleHeader.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -73,10 +75,29 @@ public:
 
     // Header.
     void ClearPatientPanel();
+    // The patient class chosen: its number caption ("住 院 号"/"挂 号 号") and the bed field.
+    void CmbBoxBrlbChange();
     void CmbYbhChange();
     void LoadSampleHeader();
     void LockPatientPanel(bool lock);
     void FindPatientByNumber();
+    // Lays a header lookup over the field it serves, with the typed character, and focuses it.
+    void ShowLookupEditor(const QString& typed, TInputEditBDE* lookup, QWidget* field);
+    // Lays the specimen-comment lookup over the comment combo and focuses it.
+    void ShowSpecimenCommentPicker();
+    // Leaving a header lookup: the chosen name into its field with the code kept, or both emptied.
+    void HeaderLookupExit(TInputEditBDE* lookup);
+    // Leaving the specimen-comment lookup: the chosen comment into the combo.
+    void IedtBBPYExit();
+    // The codes kept by the header's lookups (empty when nothing is chosen).
+    QString lookupCode(lab::HeaderLookup which) const;
+    QString departmentCode() const { return lookupCode(lab::HeaderLookup::Department); }
+    QString doctorId() const { return lookupCode(lab::HeaderLookup::Doctor); }
+    QString diagnosisCode() const { return lookupCode(lab::HeaderLookup::Diagnosis); }
+    TInputEditBDE* headerLookup(lab::HeaderLookup which) const;
+    // The header field a widget is, and the widget of a field.
+    lab::HeaderField headerField(const QObject* widget) const;
+    QWidget* headerWidget(lab::HeaderField field) const;
 
     // Result grid and items.
     lab::TResultGridModel* results() const { return m_results; }
@@ -103,6 +124,10 @@ private:
     void showListMenu(const QPoint& globalPos);
     void resultRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void fillSpecimenComments();
+    bool headerKeyPress(QObject* watched, QKeyEvent* key);
+    QWidget* lookupField(const TInputEditBDE* lookup) const;
+    // A header lookup and its field as a chosen row would leave them (nothing chosen for no name).
+    void presetLookup(lab::HeaderLookup which, const QString& name, const QString& code);
 
     bool m_shown = false;
     bool m_listLoading = false;
@@ -140,6 +165,11 @@ private:
     TExpandComboBox* EcmbBBZT;
     QCheckBox* CheckBoxHistory;
     QCheckBox* CheckB_JZBG;
+    // The hidden code lookups laid over department, doctor, diagnosis and specimen comment.
+    TInputEditBDE* IpEdit_BM;
+    TInputEditBDE* IpEdit_sqys;
+    TInputEditBDE* IpEdit_lczd;
+    TInputEditBDE* IedtBBPY;
 
     // Result page.
     QTabWidget* PageControl1;

@@ -6,7 +6,11 @@
 #include "app/MessageService.h"
 #include "bloodbank/FormParts.h"
 #include "reports/UnitPrintGrid.h"
+#include "controls/DBgridEhAgentUnit.h"
+#include "controls/DbGridEhFilter.h"
 #include "controls/ExpandComboBox.h"
+
+#include <QAbstractProxyModel>
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -22,10 +26,8 @@ DictionaryMaintenanceForm::DictionaryMaintenanceForm(QWidget* parent)
 
 void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QString& comboName, const QString& gridName) {
     auto* root = new QVBoxLayout(this);
-    auto* toolBar = new QWidget(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(toolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* bar = NamedToolBar(this, root);
+    QWidget* toolBar = bar->parentWidget();
     BtnAdd = NamedButton(toolBar, "BtnAdd", QStringLiteral("增加(&A)"), bar);
     BtnDelete = NamedButton(toolBar, "BtnDelete", QStringLiteral("删除(&D)"), bar);
     BtnEdit = NamedButton(toolBar, "BtnEdit", QStringLiteral("修改(&E)"), bar);
@@ -56,14 +58,17 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
             const int rows = m_model->rowCount();
             if (rows == 0)
                 return;
+            // Moves among the rows shown (the filter may hide some).
+            const int shown = m_grid->model()->rowCount();
+            if (shown == 0)
+                return;
             const int cur = m_grid->currentIndex().row();
-            const int target = i == 0 ? 0 : i == 1 ? qMax(0, cur - 1) : i == 2 ? qMin(rows - 1, cur + 1) : rows - 1;
-            m_grid->setCurrentIndex(m_model->index(target, qMax(0, m_grid->currentIndex().column())));
+            const int target = i == 0 ? 0 : i == 1 ? qMax(0, cur - 1) : i == 2 ? qMin(shown - 1, cur + 1) : shown - 1;
+            m_grid->setCurrentIndex(m_grid->model()->index(target, qMax(0, m_grid->currentIndex().column())));
         });
     }
     bar->addWidget(DBNavigator1);
     bar->addStretch();
-    root->addWidget(toolBar);
 
     auto* typeRow = new QHBoxLayout;
     m_comboLabel = new QLabel(comboLabel, this);
@@ -85,6 +90,12 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     m_grid->installEventFilter(this);
     root->addWidget(m_grid);
     m_footer = new GridFooterStrip(m_grid, this);
+    DbGridEhFilter1 = new TDbGridEhFilter(this);
+    DbGridEhFilter1->setObjectName(QStringLiteral("DbGridEhFilter1"));
+    DbGridEhFilter1->DbGridEh = m_grid;
+    SkinDBgridEhAgent1 = new TSkinDBgridEhAgent(this);
+    SkinDBgridEhAgent1->setObjectName(QStringLiteral("SkinDBgridEhAgent1"));
+    SkinDBgridEhAgent1->Source = m_grid;
     root->addWidget(m_footer);
 
     m_model->setRowColor([](const HeldEditsModel& m, int row) -> QVariant {
@@ -97,6 +108,8 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     connect(BtnSave, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnSaveClick);
     connect(BtnCancel, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnCancelClick);
     connect(BtnRefresh, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnRefreshClick);
+    connect(BtnSearch, &QPushButton::clicked, this, &DictionaryMaintenanceForm::BtnSearchClick);
+    connect(ToolButton1, &QPushButton::clicked, this, &DictionaryMaintenanceForm::ToolButton1Click);
     connect(BtnExit, &QPushButton::clicked, this, &TFrmQueryModel::BtnExitClick);
     connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintGrid(m_grid, PrintTitle(), QString(), QString()); });
     connect(Combo, &QComboBox::currentIndexChanged, this, [this] {
@@ -108,9 +121,38 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
 void DictionaryMaintenanceForm::FormShow() {
     TFrmQueryModel::FormShow();
     FillCombo();
-    m_grid->setCurrentIndex(m_model->index(0, 0));
+    SetCurrentCell(0, 0);
     SetButtonState(QStringLiteral("BROWSE"));
+    SkinDBgridEhAgent1->AgentCreate();
 }
+
+int DictionaryMaintenanceForm::CurrentRow() const {
+    const QModelIndex cur = m_grid->currentIndex();
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(m_grid->model()))
+        return proxy->mapToSource(cur).row();
+    return cur.row();
+}
+
+void DictionaryMaintenanceForm::SetCurrentCell(int row, int column) {
+    QModelIndex cell = m_model->index(row, column);
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(m_grid->model()))
+        cell = proxy->mapFromSource(cell);
+    m_grid->setCurrentIndex(cell);
+}
+
+bool DictionaryMaintenanceForm::RowShown(int row) const {
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(m_grid->model());
+    return !proxy || proxy->mapFromSource(m_model->index(row, 0)).isValid();
+}
+
+void DictionaryMaintenanceForm::ClearGridFilter() {
+    if (!DbGridEhFilter1->GetFilterText().isEmpty())
+        DbGridEhFilter1->ClearFilter();
+}
+
+void DictionaryMaintenanceForm::BtnSearchClick() { DbGridEhFilter1->Execute(); }
+
+void DictionaryMaintenanceForm::ToolButton1Click() { SkinDBgridEhAgent1->AgentShow(); }
 
 bool DictionaryMaintenanceForm::IsSystemRow(int row) const {
     return m_model->value(row, QStringLiteral("XTBZ00")).toString() == QStringLiteral("1");
@@ -137,8 +179,10 @@ void DictionaryMaintenanceForm::SetButtonState(const QString& mode) {
 
 void DictionaryMaintenanceForm::BtnAddClick() {
     SetButtonState(QStringLiteral("Add"));
+    // A row being added must be seen: the filter goes.
+    ClearGridFilter();
     const int row = m_model->appendRow();
-    m_grid->setCurrentIndex(m_model->index(row, m_model->columnIndex(CodeColumn())));
+    SetCurrentCell(row, m_model->columnIndex(CodeColumn()));
     m_grid->setFocus();
 }
 
@@ -148,7 +192,7 @@ void DictionaryMaintenanceForm::BtnEditClick() {
 }
 
 void DictionaryMaintenanceForm::BtnDeleteClick() {
-    const int row = m_grid->currentIndex().row();
+    const int row = CurrentRow();
     if (m_model->rowCount() == 0 || row < 0) {
         ShowError(QStringLiteral("无记录可删除！"));
         return;
@@ -180,7 +224,9 @@ bool DictionaryMaintenanceForm::CheckData() {
     };
     auto fail = [this](int row, const QString& column, const QString& message) {
         ShowWarning(message);
-        m_grid->setCurrentIndex(m_model->index(row, m_model->columnIndex(column)));
+        if (!RowShown(row))
+            ClearGridFilter(); // the row to mend must be seen
+        SetCurrentCell(row, m_model->columnIndex(column));
         return false;
     };
     int row = firstEmpty(CodeColumn());
@@ -193,7 +239,9 @@ bool DictionaryMaintenanceForm::CheckData() {
     int column = -1;
     if (!ExtraCheck(&row, &message, &column)) {
         ShowWarning(message);
-        m_grid->setCurrentIndex(m_model->index(row, column));
+        if (!RowShown(row))
+            ClearGridFilter();
+        SetCurrentCell(row, column);
         return false;
     }
     return true;
@@ -202,7 +250,8 @@ bool DictionaryMaintenanceForm::CheckData() {
 bool DictionaryMaintenanceForm::BtnSaveClick() {
     m_grid->setFocus();
     CommitGridEditor(m_grid);
-    const QModelIndex remembered = m_grid->currentIndex();
+    const int rememberedRow = CurrentRow();
+    const int rememberedColumn = m_grid->currentIndex().column();
     if (SavingPossible()) {
         // A blank row appended by Enter at the end is dropped.
         const int last = m_model->rowCount() - 1;
@@ -220,8 +269,8 @@ bool DictionaryMaintenanceForm::BtnSaveClick() {
     }
     if (ReloadAfterSave())
         Query();
-    if (remembered.isValid() && remembered.row() < m_model->rowCount())
-        m_grid->setCurrentIndex(m_model->index(remembered.row(), remembered.column()));
+    if (rememberedRow >= 0 && rememberedRow < m_model->rowCount())
+        SetCurrentCell(rememberedRow, rememberedColumn);
     SetButtonState(QStringLiteral("BROWSE"));
     return true;
 }
@@ -234,6 +283,11 @@ void DictionaryMaintenanceForm::BtnCancelClick() {
 }
 
 void DictionaryMaintenanceForm::BtnRefreshClick() {
+    // With a filter in force refresh only clears it; the next refresh reloads.
+    if (!DbGridEhFilter1->GetFilterText().isEmpty()) {
+        DbGridEhFilter1->ClearFilter();
+        return;
+    }
     Query();
     SetButtonState(QStringLiteral("BROWSE"));
 }
@@ -257,16 +311,20 @@ bool DictionaryMaintenanceForm::eventFilter(QObject* watched, QEvent* event) {
             // On to the next column that can be edited; after the last, the next row (a new one
             // after the last row), from its first column.
             QHeaderView* header = m_grid->horizontalHeader();
-            QModelIndex cur = m_grid->currentIndex();
-            int row = qMax(0, cur.row());
+            const QModelIndex cur = m_grid->currentIndex();
+            int row = qMax(0, CurrentRow());
             int visual = cur.isValid() ? header->visualIndex(cur.column()) : -1;
             for (;;) {
                 ++visual;
                 if (visual >= header->count()) {
                     visual = -1;
                     ++row;
-                    if (row >= m_model->rowCount())
+                    while (row < m_model->rowCount() && !RowShown(row))
+                        ++row; // rows the filter hides are passed over
+                    if (row >= m_model->rowCount()) {
+                        ClearGridFilter();
                         m_model->appendRow();
+                    }
                     continue;
                 }
                 const int logical = header->logicalIndex(visual);
@@ -276,7 +334,7 @@ bool DictionaryMaintenanceForm::eventFilter(QObject* watched, QEvent* event) {
                 if (!(m_model->flags(next) & Qt::ItemIsEditable) && m_model->rowState(row) != HeldEditsModel::RowState::Inserted &&
                     !(visual == 0))
                     continue;
-                m_grid->setCurrentIndex(next);
+                SetCurrentCell(row, logical);
                 break;
             }
             return true;

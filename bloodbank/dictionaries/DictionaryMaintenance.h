@@ -7,6 +7,8 @@ class HeldEditsModel;
 class QLabel;
 class QPushButton;
 class QTableView;
+class TDbGridEhFilter;
+class TSkinDBgridEhAgent;
 class TSkinExpandComboBox;
 
 // The design shared by the maintenance windows of the general dictionary and of the lab-report
@@ -32,12 +34,16 @@ public:
     bool BtnSaveClick();
     void BtnCancelClick();
     void BtnRefreshClick();
+    void BtnSearchClick();
+    void ToolButton1Click();
     bool CheckData();
 
     QPushButton *BtnAdd, *BtnDelete, *BtnEdit, *BtnSave, *BtnCancel, *BtnSearch, *BtnRefresh, *ToolButton1, *BtnPrint,
         *BtnHelp, *BtnExit;
     QWidget* DBNavigator1;
     TSkinExpandComboBox* Combo;
+    TDbGridEhFilter* DbGridEhFilter1;
+    TSkinDBgridEhAgent* SkinDBgridEhAgent1;
 
 protected:
     // The differences of the two windows.
@@ -58,6 +64,12 @@ protected:
     bool SavingPossible() const { return m_mode.compare(QStringLiteral("BROWSE"), Qt::CaseInsensitive) != 0; }
     void SetInitials(int row, const QString& name, const QString& pyColumn, const QString& wbColumn);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The grid shows the rows through the filter once one was set: rows and cells are always
+    // those of the held-edits model.
+    int CurrentRow() const;
+    void SetCurrentCell(int row, int column);
+    bool RowShown(int row) const;
+    void ClearGridFilter();
 
     HeldEditsModel* m_model;
     QTableView* m_grid = nullptr;

@@ -4,10 +4,10 @@
 #include "app/MessageService.h"
 #include "bloodbank/patients/BloodBankContext.h"
 #include "bloodbank/patients/FormHelpers.h"
+#include "bloodbank/patients/ListGrid.h"
 #include "bloodbank/patients/PatientRecord.h"
 #include "bloodbank/patients/RowsTableModel.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,17 +32,7 @@ TPatientListPanel::TPatientListPanel(QWidget* parent) : QWidget(parent) {
     TBtnRefresh = button("TBtnRefresh", QStringLiteral("刷新(&R)"));
     TBtnPrint = button("TBtnPrint", QStringLiteral("打印(&P)"));
     TBtnExit = button("TBtnExit", QStringLiteral("退出(&X)"));
-    bar->addSeparator();
-    const QList<QPair<const char*, QString>> nav = {{"NavFirst", QStringLiteral("首记录")},
-                                                    {"NavPrior", QStringLiteral("上一记录")},
-                                                    {"NavNext", QStringLiteral("下一记录")},
-                                                    {"NavLast", QStringLiteral("末记录")}};
-    const QStringList glyphs = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
-    QList<QToolButton*> navButtons;
-    for (int i = 0; i < nav.size(); ++i) {
-        navButtons << button(nav[i].first, glyphs[i]);
-        navButtons.last()->setToolTip(nav[i].second);
-    }
+    const NavigatorButtons nav = AddNavigatorButtons(bar);
     outer->addWidget(bar);
 
     auto* filter = new QHBoxLayout;
@@ -80,40 +70,23 @@ TPatientListPanel::TPatientListPanel(QWidget* parent) : QWidget(parent) {
                             {"FJRXM0", QStringLiteral("复捡人姓名")},
                             {"JYBGRQ", QStringLiteral("检验报告日期")},
                             {"JYBGSJ", QStringLiteral("检验报告时间")}});
-    DBGridEhChry->setModel(m_patients);
+    m_list = new TListGrid(DBGridEhChry, m_patients, this);
     outer->addWidget(DBGridEhChry, 1);
 
-    connect(TBtnQuery, &QToolButton::clicked, this, &TPatientListPanel::QueryPatients);
-    connect(TBtnRefresh, &QToolButton::clicked, this, &TPatientListPanel::QueryPatients);
-    connect(navButtons[0], &QToolButton::clicked, this, [this] { setCurrentRow(0); });
-    connect(navButtons[1], &QToolButton::clicked, this, [this] { setCurrentRow(qMax(0, currentRow() - 1)); });
-    connect(navButtons[2], &QToolButton::clicked, this, [this] { setCurrentRow(qMin(m_patients->rowCount() - 1, currentRow() + 1)); });
-    connect(navButtons[3], &QToolButton::clicked, this, [this] { setCurrentRow(m_patients->rowCount() - 1); });
+    // "查询(&Q)" and "刷新(&R)" clear the grid filter first.
+    for (QToolButton* b : {TBtnQuery, TBtnRefresh})
+        connect(b, &QToolButton::clicked, this, [this] {
+            m_list->ClearFilter();
+            QueryPatients();
+        });
+    connect(TBtnOption, &QToolButton::clicked, m_list, &TListGrid::AgentShow);
+    connect(TBtnFilter, &QToolButton::clicked, m_list, &TListGrid::FilterExecute);
+    m_list->connectNavigator(nav);
 }
-
-int TPatientListPanel::currentRow() const { return DBGridEhChry->currentIndex().row(); }
-
-void TPatientListPanel::setCurrentRow(int row) {
-    if (row < 0 || row >= m_patients->rowCount())
-        return;
-    DBGridEhChry->setCurrentIndex(m_patients->index(row, 0));
-    DBGridEhChry->selectRow(row);
-}
-
-QString TPatientListPanel::field(const QString& name) const { return m_patients->text(currentRow(), name); }
 
 void TPatientListPanel::QueryPatients() {
     PatientListFilter f;
-    f.radio = RadLB->isChecked()       ? PatientListFilter::Radio::Class
-              : RadZYH->isChecked()    ? PatientListFilter::Radio::Number
-              : RadXM->isChecked()     ? PatientListFilter::Radio::Name
-              : RadJYBGRQ->isChecked() ? PatientListFilter::Radio::ReportDate
-                                       : PatientListFilter::Radio::None;
-    f.patientClass = CobMZ->currentText();
-    f.number = edtzyh000->text();
-    f.name = edtxm0000->text();
-    f.from = edFromDate->date();
-    f.to = edToDate->date();
+    ListFilterBar{RadLB, CobMZ, RadZYH, edtzyh000, RadXM, edtxm0000, RadJYBGRQ, edFromDate, edToDate}.read(&f);
     f.queryType = queryType;
     f.crossMatchLowestState = BloodBankParam(QStringLiteral("XK_SQDKJCPXZT"), QStringLiteral("0"));
     db::Params p;
@@ -124,8 +97,7 @@ void TPatientListPanel::QueryPatients() {
         ShowMessageDialog(windowTitle(), e.message());
         m_patients->close();
     }
-    if (m_patients->rowCount() > 0)
-        setCurrentRow(0);
+    m_list->selectFirst();
     SetButtonState(QStringLiteral("REFRESH"));
 }
 

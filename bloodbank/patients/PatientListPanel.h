@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bloodbank/patients/ListGrid.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -12,7 +14,7 @@ class TRowsTableModel;
 
 // The patient list that the patient window and the patient picker share: tool bar, filter bar
 // and the grid of blood-group records.
-class TPatientListPanel : public QWidget {
+class TPatientListPanel : public QWidget, public TListGridOwner {
     Q_OBJECT
 public:
     explicit TPatientListPanel(QWidget* parent = nullptr);
@@ -43,9 +45,6 @@ public:
     void QueryPatients();
     void SetButtonState(const QString& action);
     TRowsTableModel* patients() const { return m_patients; }
-    int currentRow() const;
-    void setCurrentRow(int row);
-    QString field(const QString& name) const;
 
 private:
     TRowsTableModel* m_patients;

@@ -160,12 +160,13 @@ LabGroups GroupsFromLabResults(const QList<QVariantMap>& rows) {
     for (const QVariantMap& r : rows) {
         const QString item = r.value("ZWMC00").toString();
         const QString result = r.value("JYJG00").toString();
+        // Each test stands on its own: an item named for both groups fills all three.
         if (item.contains(QLatin1String("ABO"))) {
             g.forward = result;
             g.reverse = result;
-        } else if (item.contains(QLatin1Char('R'))) {
-            g.rh = result;
         }
+        if (item.contains(QLatin1Char('R')))
+            g.rh = result;
     }
     const QString pending = QString::fromUtf8(kPendingLabText);
     if (g.forward.isEmpty())
@@ -175,6 +176,17 @@ LabGroups GroupsFromLabResults(const QList<QVariantMap>& rows) {
     if (g.rh.isEmpty())
         g.rh = pending;
     return g;
+}
+
+QList<QVariantMap> AdmissionBloodGroupResults(db::Connection& c, qint64 zyid) {
+    return c.rows(QStringLiteral("SELECT ZWMC00, JYJG00 FROM VW_XK_LISJG00 WHERE MZZYBZ = '1' AND ZYGHID = :ZYGHID "
+                                 "AND ZWMC00 LIKE '%血型%'"),
+                  {{QStringLiteral("ZYGHID"), zyid}});
+}
+
+QList<QVariantMap> PatientLabResults(db::Connection& c, qint64 brid, const QString& itemCode) {
+    return c.rows(QStringLiteral("SELECT jyjg00, BGJYJG FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = :BZBM00"),
+                  {{QStringLiteral("BRID00"), brid}, {QStringLiteral("BZBM00"), itemCode}});
 }
 
 QString AboGroupInResult(const QString& result, const QStringList& groupNames) {
@@ -196,28 +208,18 @@ bool PatientHasLiveRequests(db::Connection& c, qint64 brid) {
 
 QString PatientListSql(const PatientListFilter& f, db::Params* params) {
     QString sql = QStringLiteral("SELECT a.*, b.ZWXM00 FROM XK_BRXX00 a LEFT JOIN BM_YGBM00 b ON a.JYYGBH = b.YGBH00 WHERE 1 = 1");
-    const bool byClass = f.radio == PatientListFilter::Radio::Class && !f.patientClass.trimmed().isEmpty();
-    if (byClass) {
-        sql += QStringLiteral(" AND a.MZZYBZ = :MZZYBZ");
-        params->insert(QStringLiteral("MZZYBZ"), f.patientClass.trimmed());
-    } else if (f.queryType == QLatin1String("1")) {
+    const QString criterion = ListFilterCondition(
+        f, {QStringLiteral("a.MZZYBZ"), QStringLiteral("a.ZYH000"), QStringLiteral("a.XM0000"), QStringLiteral("a.JYBGRQ")}, params);
+    sql += criterion;
+    // The picker's type counts unless the class was chosen.
+    const bool byClass = f.radio == ListFilter::Radio::Class && !criterion.isEmpty();
+    if (!byClass && f.queryType == QLatin1String("1")) {
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM XK_SXSQ00 q WHERE q.BRID00 = a.BRID00 "
                               "AND TO_NUMBER(q.SQZT00) >= TO_NUMBER(:LOWSTATE) AND TO_NUMBER(q.SQZT00) < 3)");
         params->insert(QStringLiteral("LOWSTATE"), f.crossMatchLowestState.trimmed().isEmpty() ? QStringLiteral("0")
                                                                                               : f.crossMatchLowestState.trimmed());
-    } else if (f.queryType == QLatin1String("2")) {
+    } else if (!byClass && f.queryType == QLatin1String("2")) {
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM XK_SXSQ00 q WHERE q.BRID00 = a.BRID00 AND q.SQZT00 = '2')");
-    }
-    if (f.radio == PatientListFilter::Radio::Number && !f.number.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND a.ZYH000 = :ZYH000");
-        params->insert(QStringLiteral("ZYH000"), f.number.trimmed());
-    } else if (f.radio == PatientListFilter::Radio::Name && !f.name.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND a.XM0000 = :XM0000");
-        params->insert(QStringLiteral("XM0000"), f.name.trimmed());
-    } else if (f.radio == PatientListFilter::Radio::ReportDate) {
-        sql += QStringLiteral(" AND a.JYBGRQ BETWEEN :FROMDATE AND :TODATE");
-        params->insert(QStringLiteral("FROMDATE"), dayText(f.from));
-        params->insert(QStringLiteral("TODATE"), dayText(f.to));
     }
     sql += QStringLiteral(" ORDER BY a.ZYH000 DESC");
     return sql;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloodbank/patients/ListFilter.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -94,6 +95,10 @@ struct LabGroups {
 };
 inline const char* kPendingLabText = "送检待报";
 LabGroups GroupsFromLabResults(const QList<QVariantMap>& rows);
+// The blood-group lines (ZWMC00, JYJG00) of an inpatient admission's approved lab results.
+QList<QVariantMap> AdmissionBloodGroupResults(db::Connection& c, qint64 zyid);
+// The approved results (JYJG00, BGJYJG) of a patient for one item code ("ABO", "KTSC", "Rh(D)").
+QList<QVariantMap> PatientLabResults(db::Connection& c, qint64 brid, const QString& itemCode);
 
 // The ABO group names whose text appears in a lab result ("A型", or after a comma).
 QString AboGroupInResult(const QString& result, const QStringList& groupNames);
@@ -103,14 +108,8 @@ inline const char* kPatientHasRequests = "该患者存在有效输血申请单�
 bool PatientHasLiveRequests(db::Connection& c, qint64 brid);
 
 // The patient list and picker.
-struct PatientListFilter {
-    enum class Radio { None, Class, Number, Name, ReportDate };
-    Radio radio = Radio::None;
-    QString patientClass;
-    QString number;
-    QString name;
-    QDate from;
-    QDate to;
+// The dates of the filter bar are the report dates.
+struct PatientListFilter : ListFilter {
     QString queryType;                        // picker: "1" cross-match, "2" issue
     QString crossMatchLowestState = QStringLiteral("0"); // "XK_SQDKJCPXZT"
 };

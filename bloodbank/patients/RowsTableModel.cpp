@@ -1,5 +1,7 @@
 #include "bloodbank/patients/RowsTableModel.h"
 
+#include "controls/DbGridEhFilter.h"
+
 void TRowsTableModel::setColumns(const QList<Column>& columns) {
     beginResetModel();
     m_columns = columns;
@@ -56,7 +58,11 @@ QVariant TRowsTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TRowsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return m_columns[section].title;
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
+        if (role == Qt::DisplayRole)
+            return m_columns[section].title;
+        if (role == FieldNameRole) // the grid filter names its conditions by field
+            return m_columns[section].field;
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

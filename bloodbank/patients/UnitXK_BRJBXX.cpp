@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/MessageService.h"
 #include "bloodbank/patients/BloodBankContext.h"
+#include "bloodbank/patients/ListGrid.h"
 #include "bloodbank/patients/PatientListPanel.h"
 #include "bloodbank/patients/PatientRecord.h"
 #include "bloodbank/patients/RowsTableModel.h"
@@ -37,6 +38,7 @@ void TFrmXK_BRJBXX::showEvent(QShowEvent* event) {
     m_shown = true;
     list->edFromDate->setDate(QDate::currentDate().addDays(-1));
     list->edToDate->setDate(QDate::currentDate());
+    list->listGrid()->AgentCreate();
     list->QueryPatients();
 }
 

@@ -10,16 +10,11 @@
 #include "bloodbank/patients/StaffLookupEdit.h"
 #include "controls/ExpandComboBox.h"
 
-#include <QApplication>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileInfo>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,10 +39,9 @@ const QString kExisting = QStringLiteral("数据库中已有该患者基本信�
 
 } // namespace
 
-TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : QDialog(parent) {
+TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : TPatientOrderDialog(parent) {
     setObjectName(QStringLiteral("FrmXK_BRJBXX_EDIT"));
     setWindowTitle(QStringLiteral("增加修改"));
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     resize(820, 640);
 
     auto* outer = new QVBoxLayout(this);
@@ -60,43 +54,25 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : QDialog(parent) {
     auto* page = new QVBoxLayout(TabSheet1);
 
     // Ward orders.
-    GroupBox3 = named(new QGroupBox(QStringLiteral("开单信息")), "GroupBox3");
-    auto* orderBar = new QHBoxLayout(GroupBox3);
-    cbbksmc00 = named(new TExpandComboBox, "cbbksmc00");
-    edFromDate = dateEdit("edFromDate");
-    edToDate = dateEdit("edToDate");
     bsSkinButton8 = named(new QPushButton(QStringLiteral("查询(&Q)")), "bsSkinButton8");
-    orderBar->addWidget(new QLabel(QStringLiteral("科室:")));
-    orderBar->addWidget(cbbksmc00, 1);
-    orderBar->addWidget(new QLabel(QStringLiteral("日期:")));
-    orderBar->addWidget(edFromDate);
-    orderBar->addWidget(new QLabel(QStringLiteral("至")));
-    orderBar->addWidget(edToDate);
-    orderBar->addWidget(bsSkinButton8);
-    page->addWidget(GroupBox3);
     DBGridEhChry = readOnlyGrid("DBGridEhChry");
-    m_orders = new TRowsTableModel(this);
-    m_orders->setColumns({{"KDBQMC", QStringLiteral("科室")},   {"MZZYBZ", QStringLiteral("类别")},
-                          {"ZYH000", QStringLiteral("住院号/门诊号")}, {"MRN000", QStringLiteral("病案号")},
-                          {"XM0000", QStringLiteral("姓名")},   {"XB0000", QStringLiteral("性别")},
-                          {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")},
-                          {"SL0000", QStringLiteral("数量")},   {"DW0000", QStringLiteral("单位")},
-                          {"KDYSXM", QStringLiteral("开单医生")}, {"KDRQ00", QStringLiteral("开单日期")},
-                          {"KDSJ00", QStringLiteral("时间")},   {"LRXM00", QStringLiteral("录入人")},
-                          {"XMZTMC", QStringLiteral("项目状态")}});
-    DBGridEhChry->setModel(m_orders);
+    // The ward orders, in this window's own column order.
+    const QList<TRowsTableModel::Column> orderColumns = {
+        {"KDBQMC", QStringLiteral("科室")}, {"MZZYBZ", QStringLiteral("类别")}, {"ZYH000", QStringLiteral("住院号/门诊号")},
+        {"MRN000", QStringLiteral("病案号")}, {"XM0000", QStringLiteral("姓名")}, {"XB0000", QStringLiteral("性别")},
+        {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")}, {"SL0000", QStringLiteral("数量")},
+        {"DW0000", QStringLiteral("单位")}, {"KDYSXM", QStringLiteral("开单医生")}, {"KDRQ00", QStringLiteral("开单日期")},
+        {"KDSJ00", QStringLiteral("时间")}, {"LRXM00", QStringLiteral("录入人")}, {"XMZTMC", QStringLiteral("项目状态")}};
+    buildWardOrders(bsSkinButton8, DBGridEhChry, orderColumns);
+    page->addWidget(GroupBox3);
     DBGridEhChry->verticalHeader()->setDefaultSectionSize(22);
     page->addWidget(DBGridEhChry, 1);
 
     // The patient and the blood groups.
     auto* patientBox = named(new QGroupBox(QStringLiteral("患者基本信息")), "GroupBox1");
     auto* grid = new QGridLayout(patientBox);
-    RadZYH = named(new QRadioButton(QStringLiteral("住院号(&Z)")), "RadZYH");
-    RadMZH = named(new QRadioButton(QStringLiteral("门诊号(&M)")), "RadMZH");
-    RadZYH->setChecked(true);
     edtzyh000 = named(new QLineEdit, "edtzyh000");
     SpeedButton1 = named(new QToolButton, "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("读卡"));
     edtmrn000 = named(new QLineEdit, "edtmrn000");
     edtxm0000 = named(new QLineEdit, "edtxm0000");
     edtcsrq00 = named(new QLineEdit, "edtcsrq00");
@@ -117,12 +93,7 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : QDialog(parent) {
     dtpJYBGSJ = named(new QTimeEdit, "dtpJYBGSJ");
     dtpJYBGSJ->setDisplayFormat(QStringLiteral("HH:mm:ss"));
 
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(RadZYH);
-    numberRow->addWidget(RadMZH);
-    numberRow->addWidget(edtzyh000, 1);
-    numberRow->addWidget(SpeedButton1);
-    grid->addLayout(numberRow, 0, 0, 1, 4);
+    grid->addLayout(buildNumberRow(edtzyh000, SpeedButton1), 0, 0, 1, 4);
     int row = 1;
     const auto add = [&](int col, const QString& label, QWidget* w) {
         grid->addWidget(new QLabel(label), row, col * 2);
@@ -160,7 +131,7 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(bsSkinPrint);
     buttons->addWidget(bsSkinButton1);
     outer->addLayout(buttons);
-    for (QPushButton* b : {btnbc0000, bsSkinButton1, bsSkinPrint, bsSkinButton8})
+    for (QPushButton* b : {btnbc0000, bsSkinButton1, bsSkinPrint})
         b->setAutoDefault(false);
 
     connect(bsSkinButton8, &QPushButton::clicked, this, &TFrmXK_BRJBXX_EDIT::bsSkinButton8Click);
@@ -171,21 +142,15 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : QDialog(parent) {
     connect(bsSkinPrint, &QPushButton::clicked, this, &TFrmXK_BRJBXX_EDIT::bsSkinPrintClick);
     connect(RadMZH, &QRadioButton::clicked, this, &TFrmXK_BRJBXX_EDIT::ClearPatient);
     connect(RadZYH, &QRadioButton::clicked, this, &TFrmXK_BRJBXX_EDIT::ClearPatient);
-    for (QWidget* w : std::initializer_list<QWidget*>{edtzyh000, cbbksmc00, edFromDate, edToDate, cbbzdxx00, cbbfdxx00,
-                                                      cbbrhxx00, cbbtyktsc, edttyktjd, dtpJYBGRQ, dtpJYBGSJ})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbbzdxx00, cbbfdxx00, cbbrhxx00, cbbtyktsc, edttyktjd, dtpJYBGRQ, dtpJYBGSJ})
         w->installEventFilter(this);
     // The lookups take Enter themselves and pass it on once a row is chosen.
     for (TStaffLookupEdit* e : {IEdtJYZ, IEdtFJZ})
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
-    // Creating the dialog fills the department and the blood-group combos.
-    InitComBobox(cbbksmc00, QStringLiteral("BM_BMBM00"),
-                 QStringLiteral("FLAG00='1' and czbz00='1' and bmxz00 in('1','5','9') order by bh0000"), QStringLiteral("BMMC00"),
-                 QStringLiteral("BH0000"), 0, true);
+    // Creating the dialog fills the blood-group combos (the department combo is filled by the base).
     fillGroupCombos();
 }
-
-void TFrmXK_BRJBXX_EDIT::SetEditMode(const QString& mode) { m_mode = mode.trimmed().toLower(); }
 
 void TFrmXK_BRJBXX_EDIT::SetBRID00(const QString& brid) { m_brid00 = brid.trimmed(); }
 
@@ -197,14 +162,6 @@ void TFrmXK_BRJBXX_EDIT::fillGroupCombos() {
 
 void TFrmXK_BRJBXX_EDIT::selectText(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(combo->findText(text.trimmed()));
-}
-
-void TFrmXK_BRJBXX_EDIT::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFrmXK_BRJBXX_EDIT::FormShow() {
@@ -238,13 +195,7 @@ void TFrmXK_BRJBXX_EDIT::FormShow() {
     }
 }
 
-void TFrmXK_BRJBXX_EDIT::bsSkinButton8Click() {
-    try {
-        m_orders->setRows(WardOrders(HisDB(), edFromDate->date(), edToDate->date(), cbbksmc00->currentText(), false));
-    } catch (const db::DbError& e) {
-        ShowMessageDialog(windowTitle(), e.message());
-    }
-}
+void TFrmXK_BRJBXX_EDIT::bsSkinButton8Click() { queryWardOrders(false); }
 
 void TFrmXK_BRJBXX_EDIT::showPatient(const QString& number, const QString& mrn, const QString& name, const QString& birth,
                                      const QString& sex) {
@@ -314,27 +265,11 @@ void TFrmXK_BRJBXX_EDIT::LookupPatientByNumber() {
 }
 
 void TFrmXK_BRJBXX_EDIT::SpeedButton1Click() {
-    ClearPatient();
-    RadMZH->setChecked(true);
-    qint64 patientId = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = PatientCardReader()(&patientId);
-    QApplication::restoreOverrideCursor();
-    if (!read)
-        return;
-    edtzyh000->clear();
-    CurrentBRID = QString::number(patientId);
-    if (patientId == 0)
-        return;
-    try {
-        edtzyh000->setText(PatientNumberOfCard(HisDB(), patientId));
-    } catch (const db::DbError& e) {
-        ShowMessageDialog(windowTitle(), e.message());
-        edtzyh000->setFocus();
-        ClearPatient();
-        return;
-    }
-    LookupPatientByNumber();
+    readPatientCard([this] { ClearPatient(); }, [](qint64 id) { CurrentBRID = QString::number(id); },
+                    [this] {
+                        edtzyh000->setFocus();
+                        ClearPatient();
+                    });
 }
 
 void TFrmXK_BRJBXX_EDIT::ClearPatient() {
@@ -402,10 +337,7 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
     }
     if (BloodBankParam(QStringLiteral("XK_SFZDJYJG"), QStringLiteral("N")) == QLatin1String("Y") && CurrentZYID > 0) {
         try {
-            const auto rows = c.rows(QStringLiteral("SELECT ZWMC00, JYJG00 FROM VW_XK_LISJG00 WHERE MZZYBZ = '1' AND ZYGHID = :ZYGHID "
-                                                    "AND ZWMC00 LIKE '%血型%'"),
-                                     {{QStringLiteral("ZYGHID"), CurrentZYID}});
-            const LabGroups g = GroupsFromLabResults(rows);
+            const LabGroups g = GroupsFromLabResults(AdmissionBloodGroupResults(c, CurrentZYID));
             const auto put = [](TExpandComboBox* combo, const QString& text) {
                 combo->clear();
                 combo->Values.clear();
@@ -425,8 +357,8 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
             QStringList names;
             for (const auto& r : c.rows(QStringLiteral("SELECT XXMC00 FROM vw_xk_xxbm00")))
                 names << r.value("XXMC00").toString().trimmed();
-            const db::Params p{{QStringLiteral("BRID00"), CurrentBRID.toLongLong()}};
-            for (const auto& r : c.rows(QStringLiteral("SELECT jyjg00 FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'ABO'"), p)) {
+            const qint64 brid = CurrentBRID.toLongLong();
+            for (const auto& r : PatientLabResults(c, brid, QStringLiteral("ABO"))) {
                 const QString group = AboGroupInResult(r.value("JYJG00").toString(), names);
                 if (!group.isEmpty()) {
                     selectText(cbbzdxx00, group);
@@ -434,11 +366,11 @@ void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
                     break;
                 }
             }
-            const auto screen = c.rows(QStringLiteral("SELECT jyjg00 FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'KTSC'"), p);
+            const auto screen = PatientLabResults(c, brid, QStringLiteral("KTSC"));
             if (!screen.isEmpty())
                 selectText(cbbtyktsc, screen.first().value("JYJG00").toString());
             if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VW_XK_RHXXBM")).toInt() > 0) {
-                const auto rh = c.rows(QStringLiteral("SELECT BGJYJG FROM vw_jy_jyjg00 WHERE BRID00 = :BRID00 AND bzbm00 = 'Rh(D)'"), p);
+                const auto rh = PatientLabResults(c, brid, QStringLiteral("Rh(D)"));
                 if (!rh.isEmpty())
                     selectText(cbbrhxx00, rh.first().value("BGJYJG").toString());
             }
@@ -558,23 +490,8 @@ void TFrmXK_BRJBXX_EDIT::bsSkinPrintClick() {
 }
 
 void TFrmXK_BRJBXX_EDIT::done(int result) {
-    m_orders->close();
     CurrentZYID = 0;
     CurrentSQDH.clear();
     CurrentJYYGBH.clear();
-    QDialog::done(result);
-}
-
-bool TFrmXK_BRJBXX_EDIT::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == edtzyh000)
-                LookupPatientByNumber();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    TPatientOrderDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "bloodbank/patients/PatientOrderDialog.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -28,27 +29,19 @@ extern QString CurrentJYYGBH;  // tester's employee number
 
 // The patient's blood-group record: found from ward orders, a typed number or a card, added
 // one patient after another, or changed and printed.
-class TFrmXK_BRJBXX_EDIT : public QDialog {
+class TFrmXK_BRJBXX_EDIT : public TPatientOrderDialog {
     Q_OBJECT
 public:
     explicit TFrmXK_BRJBXX_EDIT(QWidget* parent = nullptr);
 
-    void SetEditMode(const QString& mode);
     void SetBRID00(const QString& brid);
-    QString editMode() const { return m_mode; }
 
     // Components, by their names.
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2; // the lab requests of the patient
-    QGroupBox* GroupBox3;
-    TExpandComboBox* cbbksmc00;
-    QDateEdit* edFromDate;
-    QDateEdit* edToDate;
     QPushButton* bsSkinButton8;
     QTableView* DBGridEhChry;
-    QRadioButton* RadZYH;
-    QRadioButton* RadMZH;
     QLineEdit* edtzyh000;
     QToolButton* SpeedButton1;
     QLineEdit* edtmrn000;
@@ -69,21 +62,18 @@ public:
     QPushButton* bsSkinPrint;
 
     // Handlers.
-    void FormShow();
+    void FormShow() override;
     void bsSkinButton8Click();
     void DBGridEhChryDblClick();
-    void LookupPatientByNumber();
+    void LookupPatientByNumber() override;
     void SpeedButton1Click();
     void btnbc0000Click();
     void bsSkinPrintClick();
     void ClearPatient();
     void LoadPatient(const QString& brid);
-    TRowsTableModel* wardOrders() const { return m_orders; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool CheckRegistration();
@@ -92,10 +82,7 @@ private:
     void prefillFromLab();
     void showPatient(const QString& number, const QString& mrn, const QString& name, const QString& birth, const QString& sex);
 
-    QString m_mode = QStringLiteral("add");
     QString m_brid00;
     QString m_instrument = QStringLiteral("DI");
     QString m_outpatientNumberValid = QStringLiteral("N");
-    TRowsTableModel* m_orders;
-    bool m_shown = false;
 };

@@ -9,8 +9,6 @@ QString str(const QVariantMap& r, const char* key) {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-QString dayText(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
-
 QVariant numberOrNull(const QVariant& v) {
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return {};
@@ -50,20 +48,8 @@ QString PreviousTransfusionText(const QString& code) {
 
 QString RequestListSql(const RequestListFilter& f, db::Params* params) {
     QString sql = QStringLiteral("SELECT * FROM VW_XK_SXSQ00 WHERE 1 = 1");
-    if (f.radio == RequestListFilter::Radio::Class && !f.patientClass.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND MZZYBZ = :MZZYBZ");
-        params->insert(QStringLiteral("MZZYBZ"), f.patientClass.trimmed());
-    } else if (f.radio == RequestListFilter::Radio::Number && !f.number.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND ZYH000 = :ZYH000");
-        params->insert(QStringLiteral("ZYH000"), f.number.trimmed());
-    } else if (f.radio == RequestListFilter::Radio::Name && !f.name.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND XM0000 = :XM0000");
-        params->insert(QStringLiteral("XM0000"), f.name.trimmed());
-    } else if (f.radio == RequestListFilter::Radio::EntryDate) {
-        sql += QStringLiteral(" AND LRRQ00 BETWEEN :FROMDATE AND :TODATE");
-        params->insert(QStringLiteral("FROMDATE"), dayText(f.from));
-        params->insert(QStringLiteral("TODATE"), dayText(f.to));
-    }
+    sql += ListFilterCondition(f, {QStringLiteral("MZZYBZ"), QStringLiteral("ZYH000"), QStringLiteral("XM0000"), QStringLiteral("LRRQ00")},
+                               params);
     if (f.stateChosen) {
         sql += QStringLiteral(" AND SQZT00 = :SQZT00");
         params->insert(QStringLiteral("SQZT00"), f.stateValue);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bloodbank/patients/BloodBankContext.h"
+#include "bloodbank/patients/ListFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 
@@ -23,15 +24,9 @@ QString InitialRequestState(const QString& paramValue);
 QString PreviousTransfusionCode(const QString& itemText);
 QString PreviousTransfusionText(const QString& code);
 
-// The filter bar of the request list; at most one criterion counts, the first that applies.
-struct RequestListFilter {
-    enum class Radio { None, Number, Name, EntryDate, Class };
-    Radio radio = Radio::EntryDate;
-    QString number;
-    QString name;
-    QDate from;
-    QDate to;
-    QString patientClass;
+// The filter bar of the request list (its dates are the entry dates), with the request state.
+struct RequestListFilter : ListFilter {
+    RequestListFilter() { radio = Radio::Dates; }
     bool stateChosen = false; // the state combo shows an item
     QString stateValue;
 };

@@ -5,6 +5,7 @@
 #include "app/MessageService.h"
 #include "bloodbank/patients/BloodBankContext.h"
 #include "bloodbank/patients/FormHelpers.h"
+#include "bloodbank/patients/ListGrid.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/patients/UnitXK_BRJBXX_EDIT.h"
 #include "bloodbank/requests/CrossMatchHandOver.h"
@@ -14,8 +15,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,14 +25,11 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableView>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QString dayText(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 const QStringList kHiddenColumns = {"PXBGRQ", "PXBGSJ", "PXYGBH", "PXFHXM", "QXRQ00", "QXSJ00", "QXRXM0", "FXRBH0",
                                     "FXDH00", "SXRXM0", "SXRQ00", "SXSJ00", "SXKSRQ", "SXKSSJ", "SXJSRQ", "SXJSSJ",
@@ -63,13 +59,7 @@ TFrmXK_SXSQ00::TFrmXK_SXSQ00(QWidget* parent) : QWidget(parent) {
     TBtnSQDYL = button("TBtnSQDYL", QStringLiteral("申请单预览"));
     TBtnZXBX = button("TBtnZXBX", QStringLiteral("执行备血(&Z)"));
     TBtnExit = button("TBtnExit", QStringLiteral("退出(&X)"));
-    bar->addSeparator();
-    QToolButton* nav[4] = {button("NavFirst", QStringLiteral("|<")), button("NavPrior", QStringLiteral("<")),
-                           button("NavNext", QStringLiteral(">")), button("NavLast", QStringLiteral(">|"))};
-    nav[0]->setToolTip(QStringLiteral("首记录"));
-    nav[1]->setToolTip(QStringLiteral("上一记录"));
-    nav[2]->setToolTip(QStringLiteral("下一记录"));
-    nav[3]->setToolTip(QStringLiteral("末记录"));
+    const NavigatorButtons nav = AddNavigatorButtons(bar);
     outer->addWidget(bar);
 
     auto* filter = named(new QGroupBox, "PanelFilter");
@@ -114,7 +104,7 @@ TFrmXK_SXSQ00::TFrmXK_SXSQ00(QWidget* parent) : QWidget(parent) {
     for (const QString& f : kHiddenColumns)
         cols.append({f, f, false});
     m_requests->setColumns(cols);
-    DBGridEh1->setModel(m_requests);
+    m_list = new TListGrid(DBGridEh1, m_requests, this);
     for (int i = 0; i < cols.size(); ++i)
         DBGridEh1->setColumnHidden(i, !cols[i].visible);
     split->addWidget(DBGridEh1);
@@ -169,12 +159,11 @@ TFrmXK_SXSQ00::TFrmXK_SXSQ00(QWidget* parent) : QWidget(parent) {
     connect(TBtnSQDYL, &QToolButton::clicked, this, &TFrmXK_SXSQ00::TBtnSQDYLClick);
     connect(TBtnPrint, &QToolButton::clicked, this, &TFrmXK_SXSQ00::TBtnPrintClick);
     connect(TBtnRefresh, &QToolButton::clicked, this, &TFrmXK_SXSQ00::TBtnRefreshClick);
+    connect(TBtnOption, &QToolButton::clicked, this, &TFrmXK_SXSQ00::TBtnOptionClick);
+    connect(TBtnFilter, &QToolButton::clicked, this, &TFrmXK_SXSQ00::TBtnFilterClick);
     connect(TBtnExit, &QToolButton::clicked, this, &QWidget::close);
-    connect(nav[0], &QToolButton::clicked, this, [this] { setCurrentRow(0); });
-    connect(nav[1], &QToolButton::clicked, this, [this] { setCurrentRow(qMax(0, currentRow() - 1)); });
-    connect(nav[2], &QToolButton::clicked, this, [this] { setCurrentRow(qMin(m_requests->rowCount() - 1, currentRow() + 1)); });
-    connect(nav[3], &QToolButton::clicked, this, [this] { setCurrentRow(m_requests->rowCount() - 1); });
-    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { afterScroll(); });
+    m_list->connectNavigator(nav);
+    connect(m_list, &TListGrid::currentRowChanged, this, [this] { afterScroll(); });
 }
 
 TFrmXK_SXSQ00::~TFrmXK_SXSQ00() { HandOverInpatientNo.clear(); }
@@ -206,32 +195,13 @@ void TFrmXK_SXSQ00::FormShow() {
     setToolButtonVisible(TBtnBX, BloodBankParam(QStringLiteral("XK_SFXSBXAN"), QStringLiteral("0")) != QLatin1String("0"));
     setToolButtonVisible(TBtnZXBX, BloodBankParam(QStringLiteral("XK_SFXSZXBXGN"), QStringLiteral("N")) == QLatin1String("Y"));
     setToolButtonVisible(TBtnJS, BloodBankParam(QStringLiteral("XK_SXSQSFZJJSGN"), QStringLiteral("N")) == QLatin1String("Y"));
+    m_list->AgentCreate();
     QueryRequests();
 }
 
-int TFrmXK_SXSQ00::currentRow() const { return DBGridEh1->currentIndex().row(); }
-
-void TFrmXK_SXSQ00::setCurrentRow(int row) {
-    if (row < 0 || row >= m_requests->rowCount())
-        return;
-    DBGridEh1->setCurrentIndex(m_requests->index(row, 0));
-    DBGridEh1->selectRow(row);
-}
-
-QString TFrmXK_SXSQ00::field(const QString& name) const { return m_requests->text(currentRow(), name); }
-
 void TFrmXK_SXSQ00::QueryRequests() {
     RequestListFilter f;
-    f.radio = RadLB->isChecked()     ? RequestListFilter::Radio::Class
-              : rbZYH000->isChecked() ? RequestListFilter::Radio::Number
-              : rbXM0000->isChecked() ? RequestListFilter::Radio::Name
-              : rbLRRQ00->isChecked() ? RequestListFilter::Radio::EntryDate
-                                      : RequestListFilter::Radio::None;
-    f.patientClass = CobMZZY->currentText();
-    f.number = edtZYH000->text();
-    f.name = edtXM0000->text();
-    f.from = edFromDate->date();
-    f.to = edToDate->date();
+    ListFilterBar{RadLB, CobMZZY, rbZYH000, edtZYH000, rbXM0000, edtXM0000, rbLRRQ00, edFromDate, edToDate}.read(&f);
     f.stateChosen = cbbsqzt00->currentIndex() > 0;
     f.stateValue = cbbsqzt00->currentValue();
     db::Params p;
@@ -244,8 +214,7 @@ void TFrmXK_SXSQ00::QueryRequests() {
     }
     for (QToolButton* b : {TBtnAdd, TBtnEdit, TBtnRefresh, TBtnPrint, TBtnFilter})
         b->setEnabled(true);
-    if (m_requests->rowCount() > 0)
-        setCurrentRow(0);
+    m_list->selectFirst();
     afterScroll();
 }
 
@@ -491,4 +460,11 @@ void TFrmXK_SXSQ00::TBtnPrintClick() {
     BloodBankGridPrint()(DBGridEh1, QStringLiteral("输血申请"));
 }
 
-void TFrmXK_SXSQ00::TBtnRefreshClick() { QueryRequests(); }
+void TFrmXK_SXSQ00::TBtnRefreshClick() {
+    m_list->ClearFilter();
+    QueryRequests();
+}
+
+void TFrmXK_SXSQ00::TBtnOptionClick() { m_list->AgentShow(); }
+
+void TFrmXK_SXSQ00::TBtnFilterClick() { m_list->FilterExecute(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bloodbank/patients/ListGrid.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -17,7 +19,7 @@ class TRowsTableModel;
 
 // The blood bank's desk of transfusion requests: the list with its filters, and every step
 // on a request from entry to the hand-over to the cross-match.
-class TFrmXK_SXSQ00 : public QWidget {
+class TFrmXK_SXSQ00 : public QWidget, public TListGridOwner {
     Q_OBJECT
 public:
     explicit TFrmXK_SXSQ00(QWidget* parent = nullptr);
@@ -66,10 +68,10 @@ public:
     void TBtnSQDYLClick();
     void TBtnPrintClick();
     void TBtnRefreshClick();
+    void TBtnOptionClick();
+    void TBtnFilterClick();
 
     TRowsTableModel* requests() const { return m_requests; }
-    int currentRow() const;
-    void setCurrentRow(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,7 +80,6 @@ protected:
 private:
     void afterScroll();
     void relocate(const QString& sqdh);
-    QString field(const QString& name) const;
 
     TRowsTableModel* m_requests;
     QList<QPair<QString, QLabel*>> m_patientLabels;

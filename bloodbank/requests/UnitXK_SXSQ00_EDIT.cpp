@@ -11,12 +11,9 @@
 #include "bloodbank/requests/TransfusionRequest.h"
 #include "controls/ExpandComboBox.h"
 
-#include <QApplication>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,26 +50,16 @@ void uncheck(QRadioButton* a, QRadioButton* b) {
 
 } // namespace
 
-TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : QDialog(parent) {
+TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : TPatientOrderDialog(parent) {
     setObjectName(QStringLiteral("FrmXK_SXSQ00_EDIT"));
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     resize(860, 620);
     auto* outer = new QVBoxLayout(this);
 
     auto* patient = named(new QGroupBox(QStringLiteral("患者信息")), "GroupBox1");
     auto* pg = new QGridLayout(patient);
-    RadZYH = named(new QRadioButton(QStringLiteral("住院号(&Z)")), "RadZYH");
-    RadMZH = named(new QRadioButton(QStringLiteral("门诊号(&M)")), "RadMZH");
-    RadZYH->setChecked(true);
     zyh000 = named(new QLineEdit, "zyh000");
     BtnICKRead = named(new QToolButton, "BtnICKRead");
-    BtnICKRead->setText(QStringLiteral("读卡"));
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(RadZYH);
-    numberRow->addWidget(RadMZH);
-    numberRow->addWidget(zyh000, 1);
-    numberRow->addWidget(BtnICKRead);
-    pg->addLayout(numberRow, 0, 0, 1, 6);
+    pg->addLayout(buildNumberRow(zyh000, BtnICKRead), 0, 0, 1, 6);
     xm0000 = valueLabel("xm0000");
     xb0000 = valueLabel("xb0000");
     csrq00 = valueLabel("csrq00");
@@ -127,33 +114,17 @@ TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : QDialog(parent) {
     }
     outer->addWidget(req);
 
-    GroupBox3 = named(new QGroupBox(QStringLiteral("开单信息")), "GroupBox3");
-    auto* og = new QVBoxLayout(GroupBox3);
-    auto* bar = new QHBoxLayout;
-    cbbksmc00 = named(new TExpandComboBox, "cbbksmc00");
-    edFromDate = dateEdit("edFromDate");
-    edToDate = dateEdit("edToDate");
     BtnQuery = named(new QPushButton(QStringLiteral("查询(&Q)")), "BtnQuery");
-    bar->addWidget(new QLabel(QStringLiteral("科室:")));
-    bar->addWidget(cbbksmc00, 1);
-    bar->addWidget(new QLabel(QStringLiteral("日期:")));
-    bar->addWidget(edFromDate);
-    bar->addWidget(new QLabel(QStringLiteral("至")));
-    bar->addWidget(edToDate);
-    bar->addWidget(BtnQuery);
-    og->addLayout(bar);
     DBGridEh1 = readOnlyGrid("DBGridEh1");
-    m_orders = new TRowsTableModel(this);
-    m_orders->setColumns({{"KDBQMC", QStringLiteral("科室")},   {"MZZYBZ", QStringLiteral("类别")},
-                          {"ZYH000", QStringLiteral("住院号")}, {"MRN000", QStringLiteral("病案号")},
-                          {"XM0000", QStringLiteral("姓名")},   {"XB0000", QStringLiteral("性别")},
-                          {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")},
-                          {"SL0000", QStringLiteral("数量")},   {"DW0000", QStringLiteral("单位")},
-                          {"XMZTMC", QStringLiteral("项目状态")}, {"KDYSXM", QStringLiteral("开单医生")},
-                          {"KDRQ00", QStringLiteral("开单日期")}, {"KDSJ00", QStringLiteral("时间")},
-                          {"LRXM00", QStringLiteral("录入人")}});
-    DBGridEh1->setModel(m_orders);
-    og->addWidget(DBGridEh1, 1);
+    // The ward orders, in this window's own column order.
+    const QList<TRowsTableModel::Column> orderColumns = {
+        {"KDBQMC", QStringLiteral("科室")}, {"MZZYBZ", QStringLiteral("类别")}, {"ZYH000", QStringLiteral("住院号")},
+        {"MRN000", QStringLiteral("病案号")}, {"XM0000", QStringLiteral("姓名")}, {"XB0000", QStringLiteral("性别")},
+        {"CSRQ00", QStringLiteral("出生日期")}, {"ZLXMJC", QStringLiteral("项目")}, {"SL0000", QStringLiteral("数量")},
+        {"DW0000", QStringLiteral("单位")}, {"XMZTMC", QStringLiteral("项目状态")}, {"KDYSXM", QStringLiteral("开单医生")},
+        {"KDRQ00", QStringLiteral("开单日期")}, {"KDSJ00", QStringLiteral("时间")}, {"LRXM00", QStringLiteral("录入人")}};
+    QVBoxLayout* orders = buildWardOrders(BtnQuery, DBGridEh1, orderColumns);
+    orders->addWidget(DBGridEh1, 1);
     outer->addWidget(GroupBox3, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -163,7 +134,7 @@ TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(BtnSave);
     buttons->addWidget(BtnExit);
     outer->addLayout(buttons);
-    for (QPushButton* b : {BtnSave, BtnExit, BtnQuery})
+    for (QPushButton* b : {BtnSave, BtnExit})
         b->setAutoDefault(false);
 
     connect(BtnQuery, &QPushButton::clicked, this, &TFrmXK_SXSQ00_EDIT::BtnQueryClick);
@@ -179,38 +150,25 @@ TFrmXK_SXSQ00_EDIT::TFrmXK_SXSQ00_EDIT(QWidget* parent) : QDialog(parent) {
         if (on)
             m_lastOutpatient = true;
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{zyh000, SFJWSX, cbbSXXZ00, cbbSXCF00, SXSL00, SXDW00, CYRQ00, SQRQ00, YJSXRQ,
-                                                      SQSJ00, YJSXSJ, cbbksmc00, edFromDate, edToDate})
+    for (QWidget* w : std::initializer_list<QWidget*>{SFJWSX, cbbSXXZ00, cbbSXCF00, SXSL00, SXDW00, CYRQ00, SQRQ00, YJSXRQ, SQSJ00,
+                                                      YJSXSJ})
         w->installEventFilter(this);
     // The lookups take Enter themselves and pass it on once a row is chosen.
     for (TSkinInputEdit* e : std::initializer_list<TSkinInputEdit*>{LCZDMC, CXRXM0, SQYSMC, SHYSXM})
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
-    // FormCreate.
-    InitComBobox(cbbksmc00, QStringLiteral("BM_BMBM00"),
-                 QStringLiteral("FLAG00='1' and czbz00='1' and bmxz00 in('1','5','9') order by bh0000"), QStringLiteral("BMMC00"),
-                 QStringLiteral("bh0000"), 0, true);
+    // FormCreate (the department combo is filled by the base).
     SFJWSX->addItems({QString(), QStringLiteral("有"), QStringLiteral("无")});
     SFJWSX->Values = {QString(), PreviousTransfusionCode(QStringLiteral("有")), PreviousTransfusionCode(QStringLiteral("无"))};
     SFJWSX->setCurrentIndex(-1);
     fillCodeCombos();
 }
 
-void TFrmXK_SXSQ00_EDIT::SetEditMode(const QString& mode) { m_mode = mode.trimmed().toLower(); }
-
 void TFrmXK_SXSQ00_EDIT::SetSQDH00(const QString& sqdh) { m_sqdh = sqdh.trimmed(); }
 
 void TFrmXK_SXSQ00_EDIT::fillCodeCombos() {
     InitComBobox(cbbSXXZ00, QStringLiteral("VW_XK_SXXZBM"), {}, QStringLiteral("SXXZMC"), QStringLiteral("SXXZID"), 0, false);
     InitComBobox(cbbSXCF00, QStringLiteral("VW_XK_SXCFBM"), {}, QStringLiteral("SXCFMC"), QStringLiteral("SXCFBH"), 0, true);
-}
-
-void TFrmXK_SXSQ00_EDIT::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void TFrmXK_SXSQ00_EDIT::FormShow() {
@@ -290,13 +248,7 @@ void TFrmXK_SXSQ00_EDIT::loadRequest() {
     SFJWSX->setFocus();
 }
 
-void TFrmXK_SXSQ00_EDIT::BtnQueryClick() {
-    try {
-        m_orders->setRows(WardOrders(HisDB(), edFromDate->date(), edToDate->date(), cbbksmc00->currentText(), true));
-    } catch (const db::DbError& e) {
-        ShowMessageDialog(windowTitle(), e.message());
-    }
-}
+void TFrmXK_SXSQ00_EDIT::BtnQueryClick() { queryWardOrders(true); }
 
 void TFrmXK_SXSQ00_EDIT::clearPatientIds() {
     RequestAdmissionId.clear();
@@ -394,25 +346,7 @@ void TFrmXK_SXSQ00_EDIT::LookupPatientByNumber() {
 }
 
 void TFrmXK_SXSQ00_EDIT::BtnICKReadClick() {
-    ClearDialog();
-    RadMZH->setChecked(true);
-    qint64 patientId = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = PatientCardReader()(&patientId);
-    QApplication::restoreOverrideCursor();
-    if (!read)
-        return;
-    zyh000->clear();
-    RequestPatientId = patientId;
-    if (patientId == 0)
-        return;
-    try {
-        zyh000->setText(PatientNumberOfCard(HisDB(), patientId));
-    } catch (const db::DbError& e) {
-        ShowMessageDialog(windowTitle(), e.message());
-        return;
-    }
-    LookupPatientByNumber();
+    readPatientCard([this] { ClearDialog(); }, [](qint64 id) { RequestPatientId = id; }, [] {});
 }
 
 void TFrmXK_SXSQ00_EDIT::ClearDialog() {
@@ -504,21 +438,4 @@ void TFrmXK_SXSQ00_EDIT::BtnSaveClick() {
     accept();
 }
 
-void TFrmXK_SXSQ00_EDIT::done(int result) {
-    m_orders->close();
-    QDialog::done(result);
-}
 
-bool TFrmXK_SXSQ00_EDIT::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == zyh000)
-                LookupPatientByNumber();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "bloodbank/patients/PatientOrderDialog.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -26,16 +27,13 @@ extern QVariant RequestOrderLineId;
 
 // The transfusion request dialog: a new request for a recorded patient found by number, ward
 // order or card, or a correction of an existing request.
-class TFrmXK_SXSQ00_EDIT : public QDialog {
+class TFrmXK_SXSQ00_EDIT : public TPatientOrderDialog {
     Q_OBJECT
 public:
     explicit TFrmXK_SXSQ00_EDIT(QWidget* parent = nullptr);
 
-    void SetEditMode(const QString& mode);
     void SetSQDH00(const QString& sqdh);
 
-    QRadioButton* RadZYH;
-    QRadioButton* RadMZH;
     QLineEdit* zyh000;
     QToolButton* BtnICKRead;
     QLabel* xm0000;
@@ -62,38 +60,24 @@ public:
     QDateEdit* YJSXRQ;
     QTimeEdit* SQSJ00;
     QTimeEdit* YJSXSJ;
-    QGroupBox* GroupBox3;
-    TExpandComboBox* cbbksmc00;
-    QDateEdit* edFromDate;
-    QDateEdit* edToDate;
     QPushButton* BtnQuery;
     QTableView* DBGridEh1;
     QPushButton* BtnSave;
     QPushButton* BtnExit;
 
-    void FormShow();
+    void FormShow() override;
     void BtnQueryClick();
     void DBGridEh1DblClick();
-    void LookupPatientByNumber();
+    void LookupPatientByNumber() override;
     void BtnICKReadClick();
     void BtnSaveClick();
     void ClearDialog();
-    TRowsTableModel* wardOrders() const { return m_orders; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void fillCodeCombos();
     void loadRequest();
     void showRecord(qint64 brid, bool keepNumber);
     void clearPatientIds();
 
-    QString m_mode = QStringLiteral("add");
     QString m_sqdh;
     bool m_lastOutpatient = false;
-    TRowsTableModel* m_orders;
-    bool m_shown = false;
 };

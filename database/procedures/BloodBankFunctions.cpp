@@ -29,19 +29,20 @@ db::SqlFunctionRegistrar getLsh("SF_XK_GETLSH", 1, [](db::Connection& c, const Q
            QStringLiteral("%1").arg(next % 1000000, 6, 10, QLatin1Char('0'));
 });
 
-// The initials fit the 20-character columns that hold them.
+// The initials fit the 20-character columns that hold them. They are kept in lower case, as the
+// lookup edits search them with the typed text lower-cased.
 constexpr int kInitialsWidth = 20;
 
 db::SqlFunctionRegistrar pysm("SF_YJ_GETPYSM", 1, [](db::Connection&, const QVariantList& a) -> QVariant {
     if (a.value(0).isNull())
         return {};
-    return text::pinyinInitials(a.value(0).toString()).left(kInitialsWidth);
+    return text::pinyinInitials(a.value(0).toString()).toLower().left(kInitialsWidth);
 });
 
 db::SqlFunctionRegistrar wbsm("SF_YJ_GETWBSM", 1, [](db::Connection&, const QVariantList& a) -> QVariant {
     if (a.value(0).isNull())
         return {};
-    return text::wubiInitials(a.value(0).toString()).left(kInitialsWidth);
+    return text::wubiInitials(a.value(0).toString()).toLower().left(kInitialsWidth);
 });
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "bloodbank/dictionaries/UnitXK_JYBGXMWH.h"
 #include "bloodbank/dictionaries/UnitXK_TYZDCX.h"
 #include "bloodbank/dictionaries/UnitXK_TYZDWH.h"
+#include "controls/ControlMessages.h"
+#include "controls/DbGridEhFilter.h"
+#include "controls/DbGridEhFilterDlg.h"
 #include "controls/ExpandComboBox.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -46,8 +49,8 @@ TEST_F(DictionaryWindowTest, AddsARowWithInitialsAndSavesIt) {
     EXPECT_EQ(m->value(row, "YXBZ00").toString(), "1");
     m->setData(m->index(row, m->columnIndex("BH0000")), "05");
     m->setData(m->index(row, m->columnIndex("MC0000")), "全血单位");
-    EXPECT_EQ(m->value(row, "PYSM00").toString(), "QXDW");
-    EXPECT_EQ(m->value(row, "WBSM00").toString(), "WTUW");
+    EXPECT_EQ(m->value(row, "PYSM00").toString(), "qxdw");
+    EXPECT_EQ(m->value(row, "WBSM00").toString(), "wtuw");
     ASSERT_TRUE(w->BtnSaveClick());
     EXPECT_EQ(w->Mode(), "BROWSE");
     auto saved = conn().rows("select * from BM_TYZD00 where ZDMC00 = '血液库存单位' and BH0000 = '05'");
@@ -130,6 +133,52 @@ TEST_F(DictionaryWindowTest, DeleteInBrowseIsAppliedAtOnce) {
     w->BtnDeleteClick();
     EXPECT_EQ(conn().scalar("select count(*) from BM_TYZD00 where MC0000 = '血小板振荡箱'").toInt(), 0);
     EXPECT_FALSE(conn().inTransaction());
+}
+
+// The filter shows only some rows: the window still works on the row the user sees, refresh
+// first only clears the filter, and a row being added is never hidden.
+TEST_F(DictionaryWindowTest, FilteredGridKeepsToTheRowsTheUserSees) {
+    auto w = openType("存放位置");
+    HeldEditsModel* m = w->Model();
+    QTableView* g = w->Grid();
+    const int freezer = rowOf(m, "MC0000", "血浆速冻冰箱");
+    g->setCurrentIndex(m->index(freezer, m->columnIndex("MC0000")));
+    const ControlDialogRunner previous = SetControlDialogRunner([](QDialog& d) {
+        if (auto* f = dynamic_cast<FilterConditionDialog*>(&d)) {
+            f->EdtString->setText(QStringLiteral("振荡"));
+            f->BtnOK->click();
+        }
+        return d.result();
+    });
+    w->BtnSearch->click();
+    SetControlDialogRunner(previous);
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    EXPECT_FALSE(w->DbGridEhFilter1->GetFilterText().isEmpty());
+    g->setCurrentIndex(g->model()->index(0, 0));
+    messages().answer({true});
+    w->BtnDeleteClick();
+    EXPECT_EQ(conn().scalar("select count(*) from BM_TYZD00 where MC0000 = '血小板振荡箱'").toInt(), 0);
+    EXPECT_EQ(conn().scalar("select count(*) from BM_TYZD00 where ZDMC00 = '存放位置'").toInt(), 3);
+
+    w->BtnRefreshClick(); // clears the filter only
+    EXPECT_TRUE(w->DbGridEhFilter1->GetFilterText().isEmpty());
+    EXPECT_EQ(g->model()->rowCount(), 3);
+
+    SetControlDialogRunner([](QDialog& d) {
+        if (auto* f = dynamic_cast<FilterConditionDialog*>(&d)) {
+            f->EdtString->setText(QStringLiteral("储血"));
+            f->BtnOK->click();
+        }
+        return d.result();
+    });
+    g->setCurrentIndex(g->model()->index(0, m->columnIndex("MC0000")));
+    w->BtnSearchClick();
+    SetControlDialogRunner(previous);
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    w->BtnAddClick();
+    EXPECT_EQ(g->model()->rowCount(), 4);
+    EXPECT_EQ(g->currentIndex().row(), 3);
+    w->BtnCancelClick();
 }
 
 TEST_F(DictionaryWindowTest, AFailedSaveRollsBackFirstAndASecondSaveWritesOnce) {

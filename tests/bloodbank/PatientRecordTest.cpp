@@ -1,4 +1,5 @@
 #include "bloodbank/patients/PatientRecord.h"
+#include "tests/bloodbank/ListColumn.h"
 #include "tests/support/DbFixture.h"
 
 class PatientRecordTest : public DbTest {};
@@ -69,6 +70,9 @@ TEST_F(PatientRecordTest, LabPrefillWithoutRhLineOffersPending) {
     EXPECT_EQ(g2.forward, QStringLiteral("O"));
     EXPECT_EQ(g2.rh, QStringLiteral("阳性"));
     EXPECT_EQ(GroupsFromLabResults({}).forward, QStringLiteral("送检待报"));
+    const LabGroups both = GroupsFromLabResults({{{"ZWMC00", "ABO及RhD血型"}, {"JYJG00", "B"}}});
+    EXPECT_EQ(both.forward, QStringLiteral("B"));
+    EXPECT_EQ(both.rh, QStringLiteral("B"));
 }
 
 TEST_F(PatientRecordTest, AboGroupFoundAtStartOrAfterComma) {
@@ -135,13 +139,7 @@ TEST_F(PatientRecordTest, DeleteRefusedWhileARequestIsNotVoid) {
 }
 
 namespace {
-QStringList numbers(db::Connection& c, const PatientListFilter& f) {
-    db::Params p;
-    QStringList out;
-    for (const auto& r : c.rows(PatientListSql(f, &p), p))
-        out << r.value("ZYH000").toString();
-    return out;
-}
+QStringList numbers(db::Connection& c, const PatientListFilter& f) { return ListColumn(c, &PatientListSql, f, "ZYH000"); }
 } // namespace
 
 TEST_F(PatientRecordTest, PatientListFiltersAndPickerTypes) {
@@ -173,7 +171,7 @@ TEST_F(PatientRecordTest, PatientListFiltersAndPickerTypes) {
     byNumber.number = QStringLiteral("260001");
     EXPECT_EQ(numbers(conn(), byNumber), QStringList{"260001"});
     PatientListFilter byDate;
-    byDate.radio = PatientListFilter::Radio::ReportDate;
+    byDate.radio = PatientListFilter::Radio::Dates;
     byDate.from = QDate::currentDate().addDays(-1);
     byDate.to = QDate::currentDate();
     EXPECT_EQ(numbers(conn(), byDate), (QStringList{"610010", "610009", "260006", "260005"}));

@@ -8,9 +8,12 @@
 #include "platform/reportengine/Report.h"
 #include "reports/ReportPreview.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/controls/ControlsTestUtil.h"
+#include "controls/DbGridEhFilterDlg.h"
 
 #include <QAction>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +23,15 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-class PatientWindowsTest : public BloodBankWindowTest {};
+class PatientWindowsTest : public BloodBankWindowTest {
+protected:
+    // Shows the record of a patient in mode "edit".
+    static void openRecord(TFrmXK_BRJBXX_EDIT& dialog, const QString& brid) {
+        dialog.SetEditMode("edit");
+        dialog.SetBRID00(brid);
+        dialog.show();
+    }
+};
 
 TEST_F(PatientWindowsTest, AddingRecordsOneAfterAnotherStartsEmpty) {
     TFrmXK_BRJBXX_EDIT dialog;
@@ -112,10 +123,9 @@ TEST_F(PatientWindowsTest, WardOrdersOfPatientsWithoutRecordAreTaken) {
 }
 
 TEST_F(PatientWindowsTest, EditChecksGroupsAndKeepsClass) {
+    setParam("XK_XXJDPRINT", "0"); // a saved change closes the dialog
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10009");
-    dialog.show();
+    openRecord(dialog, "10009");
     EXPECT_TRUE(dialog.RadMZH->isChecked());
     EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("B"));
     EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阴性"));
@@ -140,9 +150,7 @@ TEST_F(PatientWindowsTest, ReportDateWithoutTimeLoads) {
     conn().exec("UPDATE XK_BRXX00 SET JYBGRQ = '20261110', JYBGSJ = NULL WHERE BRID00 = 10001");
     conn().commit();
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10001");
-    dialog.show();
+    openRecord(dialog, "10001");
     EXPECT_EQ(dialog.dtpJYBGRQ->date(), QDate(2026, 11, 10));
     EXPECT_EQ(dialog.dtpJYBGSJ->time(), QTime(0, 0));
     EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("A"));
@@ -152,9 +160,7 @@ TEST_F(PatientWindowsTest, ReportDateWithoutTimeLoads) {
 TEST_F(PatientWindowsTest, LabSystemFillsTesterAndTimeOfARecordWithoutReport) {
     setParam("XK_SFZJCJHQS", "Y");
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10004");
-    dialog.show();
+    openRecord(dialog, "10004");
     EXPECT_EQ(dialog.IEdtJYZ->currentText(), QStringLiteral("杨丽"));
     EXPECT_EQ(dialog.dtpJYBGSJ->time(), QTime(16, 32, 10));
     dialog.reject();
@@ -165,9 +171,7 @@ TEST_F(PatientWindowsTest, PrintsTheBloodGroupResultOfThePatientOrOfTheRequest) 
     SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
     {
         TFrmXK_BRJBXX_EDIT dialog;
-        dialog.SetEditMode("edit");
-        dialog.SetBRID00("10005");
-        dialog.show();
+        openRecord(dialog, "10005");
         dialog.bsSkinPrintClick();
         dialog.reject();
     }
@@ -182,9 +186,7 @@ TEST_F(PatientWindowsTest, PrintsTheBloodGroupResultOfThePatientOrOfTheRequest) 
     {
         CurrentSQDH = QStringLiteral("00005");
         TFrmXK_BRJBXX_EDIT dialog;
-        dialog.SetEditMode("edit");
-        dialog.SetBRID00("10005");
-        dialog.show();
+        openRecord(dialog, "10005");
         dialog.bsSkinPrintClick();
         dialog.reject();
     }
@@ -199,9 +201,7 @@ TEST_F(PatientWindowsTest, PrintWithoutDefinitionSaysSo) {
     const QString folder = rep::ReportFolder();
     rep::SetReportFolder(empty.path());
     TFrmXK_BRJBXX_EDIT dialog;
-    dialog.SetEditMode("edit");
-    dialog.SetBRID00("10001");
-    dialog.show();
+    openRecord(dialog, "10001");
     dialog.bsSkinPrintClick();
     EXPECT_EQ(messages().last(), QStringLiteral("血型鉴定结果报告模版文件不存在!"));
     dialog.reject();
@@ -240,4 +240,161 @@ TEST_F(PatientWindowsTest, PickerHandsBackTheChosenPatient) {
     EXPECT_EQ(PickedInpatientNo, QStringLiteral("610010"));
     EXPECT_EQ(PickedPatientClass, QStringLiteral("门诊"));
     EXPECT_EQ(picker.result(), QDialog::Accepted);
+}
+
+// 赵淑芬 (10004, admission 900004) has a record without a report; the lab has approved her
+// ABO, Rh(D) and antibody-screen results (sample DI0001).
+class LabPrefillTest : public PatientWindowsTest {
+protected:
+    // What a group combo offers and shows.
+    struct Combo {
+        QStringList items;
+        QString text;
+    };
+    struct Shown {
+        Combo forward, reverse, rh;
+    };
+    static Combo combo(QComboBox* c) {
+        Combo out{{}, c->currentText()};
+        for (int i = 0; i < c->count(); ++i)
+            out.items << c->itemText(i);
+        return out;
+    }
+    Shown open(qint64 zyid) {
+        CurrentZYID = zyid;
+        TFrmXK_BRJBXX_EDIT dialog;
+        openRecord(dialog, "10004");
+        const Shown s{combo(dialog.cbbzdxx00), combo(dialog.cbbfdxx00), combo(dialog.cbbrhxx00)};
+        dialog.reject();
+        return s;
+    }
+    void dropLabResult(int bgxmid) {
+        conn().exec("DELETE FROM JY_JYJG00 WHERE JYYWID = 1 AND BGXMID = :B", {{"B", bgxmid}});
+        conn().commit();
+    }
+};
+
+TEST_F(LabPrefillTest, GroupsOfTheHandedOverAdmissionComeFromTheLab) {
+    setParam("XK_SFZDJYJG", "Y");
+    const Shown s = open(900004);
+    EXPECT_EQ(s.forward.items, QStringList{QStringLiteral("AB型")});
+    EXPECT_EQ(s.forward.text, QStringLiteral("AB型"));
+    EXPECT_EQ(s.reverse.text, QStringLiteral("AB型"));
+    EXPECT_EQ(s.rh.items, QStringList{QStringLiteral("阳性")});
+    EXPECT_EQ(s.rh.text, QStringLiteral("阳性"));
+    EXPECT_EQ(CurrentZYID, 0); // the dialog let go of the admission
+}
+
+TEST_F(LabPrefillTest, MissingLabLinesOfferSentForTesting) {
+    setParam("XK_SFZDJYJG", "Y");
+    const QString pending = QStringLiteral("送检待报");
+    dropLabResult(102); // no Rh(D) line
+    Shown s = open(900004);
+    EXPECT_EQ(s.forward.text, QStringLiteral("AB型"));
+    EXPECT_EQ(s.rh.items, QStringList{pending});
+    EXPECT_EQ(s.rh.text, pending);
+    dropLabResult(101); // no line at all
+    s = open(900004);
+    for (const Combo& c : {s.forward, s.reverse, s.rh}) {
+        EXPECT_EQ(c.items, QStringList{pending});
+        EXPECT_EQ(c.text, pending);
+    }
+    // Another admission's results are not this one's.
+    conn().exec("INSERT INTO JY_YW0000 (JYYWID, BRID00, ZYGHID, MZZYBZ, YBH000, PYRQ00, JGZT00) "
+                "VALUES (5, 10001, 900001, '1', 'DI0005', '20261201', '6')");
+    conn().exec("INSERT INTO JY_JYJG00 (JGID00, JYYWID, YBH000, PYRQ00, BGXMID, JYJG00) VALUES (99, 5, 'DI0005', '20261201', 101, 'A型')");
+    conn().commit();
+    EXPECT_EQ(open(900004).forward.text, pending);
+    EXPECT_EQ(open(900001).forward.text, QStringLiteral("A型"));
+    // Without the parameter, or without an admission, the record's own groups stay.
+    setParam("XK_SFZDJYJG", "N");
+    EXPECT_EQ(open(900004).forward.text, QStringLiteral("AB"));
+    setParam("XK_SFZDJYJG", "Y");
+    EXPECT_EQ(open(0).forward.text, QStringLiteral("AB"));
+}
+
+TEST_F(LabPrefillTest, LabSystemSelectsTheGroupsByItemCode) {
+    setParam("XK_SFZDJYJG", "N");
+    setParam("XK_SFZJCJHQS", "Y");
+    conn().exec("UPDATE XK_BRXX00 SET ZDXX00 = NULL, FDXX00 = NULL, RHXX00 = NULL, TYKTSC = NULL WHERE BRID00 = 10004");
+    conn().exec("UPDATE JY_JYJG00 SET JYJG00 = '阳性' WHERE JYYWID = 1 AND BGXMID = 103");
+    conn().commit();
+    CurrentZYID = 0;
+    TFrmXK_BRJBXX_EDIT dialog;
+    openRecord(dialog, "10004");
+    EXPECT_EQ(dialog.cbbzdxx00->currentText(), QStringLiteral("AB"));
+    EXPECT_EQ(dialog.cbbfdxx00->currentText(), QStringLiteral("AB"));
+    EXPECT_EQ(dialog.cbbrhxx00->currentText(), QStringLiteral("阳性"));
+    EXPECT_EQ(dialog.cbbtyktsc->currentText(), QStringLiteral("阳性"));
+    dialog.reject();
+}
+
+TEST_F(PatientWindowsTest, BloodGroupResultPrintsToAPdfFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("血型鉴定结果.pdf"));
+    int pages = 0;
+    bool written = false;
+    // The preview's PDF export, as the user chooses it in the preview window.
+    SetReportPreviewHook([&](const rep::Document& doc) {
+        pages = int(doc.pages.size());
+        TfrmReportPreview preview(doc);
+        written = preview.exportPdf(pdf);
+    });
+    TFrmXK_BRJBXX_EDIT dialog;
+    openRecord(dialog, "10005");
+    dialog.bsSkinPrintClick();
+    dialog.reject();
+    SetReportPreviewHook(nullptr);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(messages().shown.isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GT(file.size(), 1000);
+    EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
+}
+
+TEST_F(PatientWindowsTest, ListFilterNarrowsTheRowsUntilQueriedAgain) {
+    TFrmXK_BRJBXX window;
+    window.show();
+    TPatientListPanel* list = window.list;
+    ASSERT_EQ(list->patients()->rowCount(), 8);
+    const int groupColumn = 6; // 正定型血型名称
+    for (QToolButton* again : {list->TBtnRefresh, list->TBtnQuery}) {
+        list->setCurrentRow(list->patients()->locate("BRID00", "10006"));
+        list->DBGridEhChry->setCurrentIndex(list->DBGridEhChry->model()->index(list->DBGridEhChry->currentIndex().row(), groupColumn));
+        {
+            DialogScript<FilterConditionDialog> script([](FilterConditionDialog& d) {
+                EXPECT_EQ(d.EdtString->text(), QStringLiteral("O"));
+                d.BtnOK->click();
+            });
+            list->TBtnFilter->click();
+        }
+        EXPECT_EQ(list->DBGridEhChry->model()->rowCount(), 2); // 王小明 and 孙美玲
+        EXPECT_EQ(list->field("BRID00"), QStringLiteral("10006"));
+        again->click();
+        EXPECT_EQ(list->DBGridEhChry->model()->rowCount(), 8);
+    }
+}
+
+TEST_F(PatientWindowsTest, SiteThatPrintsShowsTheResultAfterAChange) {
+    setParam("XK_XXJDPRINT", "1");
+    QList<rep::Document> shown;
+    SetReportPreviewHook([&](const rep::Document& doc) { shown << doc; });
+    TFrmXK_BRJBXX_EDIT dialog;
+    openRecord(dialog, "10005");
+    EXPECT_TRUE(dialog.bsSkinPrint->isVisible());
+    dialog.btnbc0000->click();
+    SetReportPreviewHook(nullptr);
+    EXPECT_EQ(messages().last(), QStringLiteral("修改患者基本信息成功!"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].pages.value(0).findByName("Memo3")->text, QStringLiteral("钱志刚"));
+    EXPECT_TRUE(dialog.isVisible()); // stays open after the preview
+    dialog.reject();
+    setParam("XK_XXJDPRINT", "0");
+    TFrmXK_BRJBXX_EDIT other;
+    openRecord(other, "10005");
+    EXPECT_FALSE(other.bsSkinPrint->isVisible());
+    other.reject();
 }

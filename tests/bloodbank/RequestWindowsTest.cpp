@@ -1,13 +1,18 @@
+#include "bloodbank/patients/ListGrid.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/patients/StaffLookupEdit.h"
 #include "bloodbank/patients/UnitXK_BRJBXX_EDIT.h"
 #include "bloodbank/requests/CrossMatchHandOver.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/requests/UnitXK_SXSQ00_EDIT.h"
+#include "controls/DBgridEhAgentUnit.h"
+#include "controls/DbGridEhFilter.h"
+#include "controls/DbGridEhFilterDlg.h"
 #include "controls/ExpandComboBox.h"
 #include "platform/reportengine/Report.h"
 #include "reports/ReportPreview.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/controls/ControlsTestUtil.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +60,7 @@ private:
 };
 
 TEST_F(RequestWindowsTest, ListOpensOnTheInitialStateAndHonoursTheParameter) {
+    setParam("XK_SXSQBGDJ", "0"); // no report definition: no result panel, no form preview
     {
         TFrmXK_SXSQ00 w;
         w.show();
@@ -271,6 +277,7 @@ TEST_F(RequestWindowsTest, RequestFormPreviewFillsTheMemos) {
     TFrmXK_SXSQ00 w;
     w.show();
     select(w, "00006");
+    setParam("XK_SXSQBGDJ", "0");
     w.TBtnSQDYLClick();
     EXPECT_EQ(messages().last(), QStringLiteral("输血申请对应的检验项目报告单位定义!"));
     setParam("XK_SXSQBGDJ", "1");
@@ -284,4 +291,91 @@ TEST_F(RequestWindowsTest, RequestFormPreviewFillsTheMemos) {
     EXPECT_EQ(page.findByName("Memo6")->text, QStringLiteral("孙美玲"));
     EXPECT_EQ(page.findByName("Memo26")->text, QStringLiteral("有")); // stored "0"
     EXPECT_EQ(page.findByName("Memo34")->text, QStringLiteral("2 U"));
+}
+
+// The demo shows report 60 (pre-transfusion tests) beside the requests: 00004 has three of its
+// six results, 00006 all, 00010 none.
+TEST_F(RequestWindowsTest, LabResultPanelFollowsTheCurrentRequest) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    EXPECT_TRUE(w.PanelJYJG->isVisibleTo(&w));
+    EXPECT_TRUE(w.TBtnSQDYL->defaultAction()->isVisible());
+    select(w, "00004");
+    // Items by code (ALT, HB, HBSAG, HCV, HIV, TP), two to a line: the first name + " :" padded on
+    // the left to 10, the second's name + ": "; results padded on the right to 14 (a Chinese
+    // character counts two); an absent result stays empty; an empty line after each line.
+    const QString blank14(14, ' ');
+    EXPECT_EQ(w.MemoJYJG->toPlainText(),
+              QStringLiteral("丙氨酸氨基转移酶 :18") + QString(12, ' ') + QStringLiteral("血红蛋白: 72") + QString(12, ' ') +
+                  QStringLiteral("\n\n") + QStringLiteral("乙肝表面抗原 :") + blank14 + QStringLiteral("丙肝抗体: ") + blank14 +
+                  QStringLiteral("\n\n") + QStringLiteral("艾滋病抗体 :阴性") + QString(10, ' ') + QStringLiteral("梅毒抗体: ") + blank14 +
+                  QStringLiteral("\n\n"));
+    select(w, "00006");
+    EXPECT_TRUE(w.MemoJYJG->toPlainText().startsWith(QStringLiteral("丙氨酸氨基转移酶 :25") + QString(12, ' ') +
+                                                     QStringLiteral("血红蛋白: 86")));
+    select(w, "00010");
+    const QStringList lines = w.MemoJYJG->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[2], QStringLiteral("乙肝表面抗原 :") + blank14 + QStringLiteral("丙肝抗体: ") + blank14);
+    // A short name is padded on the left: an odd item of a report of its own.
+    conn().exec("INSERT INTO XK_JYBGXM (JYXMID, BGDJID, JYXMBH, JYXMMC, JGLX00, BGXMID) VALUES (90, 70, 'HB', 'Hb', '0', 6006)");
+    conn().exec("INSERT INTO XK_SQDJG0 (SQDH00, ZYID00, BGXMID, JYJG00) VALUES ('00010', 900003, 6006, '98')");
+    conn().commit();
+    setParam("XK_SXSQBGDJ", "70");
+    select(w, "00006");
+    select(w, "00010");
+    EXPECT_EQ(w.MemoJYJG->toPlainText(), QStringLiteral("      Hb :98") + QString(12, ' ') + QStringLiteral("\n\n"));
+}
+
+TEST_F(RequestWindowsTest, FilterNarrowsTheListAndRefreshClearsIt) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    ASSERT_EQ(w.requests()->rowCount(), 6);
+    select(w, "00006");
+    const int nameColumn = 2; // 姓名
+    w.DBGridEh1->setCurrentIndex(w.DBGridEh1->model()->index(w.DBGridEh1->currentIndex().row(), nameColumn));
+    {
+        DialogScript<FilterConditionDialog> script([](FilterConditionDialog& d) {
+            EXPECT_EQ(d.EdtString->text(), QStringLiteral("孙美玲"));
+            d.EdtString->setText(QStringLiteral("美"));
+            d.BtnOK->click();
+        });
+        w.TBtnFilter->click();
+        EXPECT_EQ(script.shown, 1);
+    }
+    EXPECT_EQ(w.DBGridEh1->model()->rowCount(), 1);
+    EXPECT_EQ(w.requests()->rowCount(), 6); // the rows stay loaded
+    EXPECT_EQ(w.requests()->text(w.currentRow(), "SQDH00"), QStringLiteral("00006"));
+    EXPECT_EQ(HandOverInpatientNo, QStringLiteral("260006"));
+    // The navigator walks the rows shown; a row filtered out cannot be made current.
+    w.findChild<QToolButton*>("NavLast")->click();
+    EXPECT_EQ(w.requests()->text(w.currentRow(), "SQDH00"), QStringLiteral("00006"));
+    w.setCurrentRow(w.requests()->locate("SQDH00", "00004"));
+    EXPECT_EQ(w.requests()->text(w.currentRow(), "SQDH00"), QStringLiteral("00006"));
+    // 查询 keeps the filter; 刷新 clears it first.
+    w.TBtnQuery->click();
+    EXPECT_EQ(w.DBGridEh1->model()->rowCount(), 1);
+    w.TBtnRefresh->click();
+    EXPECT_EQ(w.DBGridEh1->model()->rowCount(), 6);
+    w.findChild<QToolButton*>("NavLast")->click();
+    EXPECT_EQ(w.requests()->text(w.currentRow(), "SQDH00"), QStringLiteral("00003"));
+    EXPECT_EQ(HandOverInpatientNo, QStringLiteral("260003"));
+}
+
+TEST_F(RequestWindowsTest, OptionChoosesTheShownColumns) {
+    TFrmXK_SXSQ00 w;
+    w.show();
+    const int bed = 6; // 床号
+    ASSERT_FALSE(w.DBGridEh1->isColumnHidden(bed));
+    DialogScript<TDBgridEhAgentDialog> script([](TDBgridEhAgentDialog& d) {
+        const auto found = d.ListRight->findItems(QStringLiteral("床号"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        found.first()->setSelected(true);
+        d.BtnLeft->click();
+        d.BtnOK->click();
+    });
+    w.TBtnOption->click();
+    EXPECT_EQ(script.shown, 1);
+    EXPECT_TRUE(w.DBGridEh1->isColumnHidden(bed));
+    EXPECT_FALSE(w.DBGridEh1->isColumnHidden(bed + 1));
 }

@@ -134,11 +134,19 @@ TEST(Initials, PinyinAndWubiOfBloodBankNames) {
 
 class StockInDbTest : public DbTest {};
 
+// The lookup edits lower-case what is typed: the code views' initials must match it.
+TEST_F(StockInDbTest, CodeViewsAreFoundByTypedInitials) {
+    const auto places = conn().rows("select CFWZMC from VW_XK_CFWZBM where PYSM00 like :BM0000 order by CFWZBH", {{"BM0000", "%cxbx%"}});
+    ASSERT_EQ(places.size(), 2);
+    EXPECT_EQ(places[0]["CFWZMC"].toString(), QStringLiteral("1号储血冰箱"));
+    EXPECT_EQ(conn().scalar("select count(*) from BM_TYZD00 where PYSM00 <> lower(PYSM00) or WBSM00 <> lower(WBSM00)").toInt(), 0);
+}
+
 TEST_F(StockInDbTest, DatabaseFunctionsGiveInitialsAndNewNumbers) {
     db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
     const auto r = conn().rows("select SF_YJ_GETPYSM(:N) PYSM00, SF_YJ_GETWBSM(:N) WBSM00 from DUAL", {{"N", "冷沉淀"}});
-    EXPECT_EQ(r[0]["PYSM00"].toString(), "LCD");
-    EXPECT_EQ(r[0]["WBSM00"].toString(), "UII");
+    EXPECT_EQ(r[0]["PYSM00"].toString(), "lcd");
+    EXPECT_EQ(r[0]["WBSM00"].toString(), "uii");
     const QString a = NewStockInNumber(conn());
     const QString b = NewStockInNumber(conn());
     EXPECT_EQ(a.size(), 12);

@@ -1,6 +1,6 @@
-// The transfusion record window on the demo's issued request 00001.
-#include "bloodbank/records/UnitXK_SXJL00.h"
+// The transfusion record window on the demo's requests.
 #include "bloodbank/crossmatch/QueryGridModel.h"
+#include "bloodbank/records/UnitXK_SXJL00.h"
 #include "controls/ControlMessages.h"
 #include "controls/DbGridEhFilter.h"
 #include "controls/DbGridEhFilterDlg.h"
@@ -11,9 +11,52 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+namespace {
+
+class TransfusionRecordWindow : public BloodBankWindowTest {
+protected:
+    void SetUp() override {
+        BloodBankWindowTest::SetUp();
+        db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    }
+    RecordingMessageService& Msg() { return RecordingMessageService::global(); }
+};
+
+} // namespace
+
+// A save the database refuses keeps what the user typed; the next save writes it.
+TEST_F(TransfusionRecordWindow, FailedSaveKeepsWhatWasTyped) {
+    TFrmXK_SXJL00 w;
+    w.show();
+    w.sEDTSXDH->setText(QStringLiteral("00001"));
+    w.CheckRequestNumber();
+    ASSERT_EQ(w.edtXM->text(), QStringLiteral("张建国"));
+    w.edtSXZ->setText(QStringLiteral("周护士"));
+    w.memSXGC->setPlainText(QStringLiteral("顺利，无不良反应"));
+    conn().exec("CREATE TRIGGER TR_TEST_REFUSE BEFORE UPDATE ON XK_SXSQ00 BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+    conn().commit();
+
+    Msg().clear();
+    Msg().answer({true});
+    EXPECT_FALSE(w.Save());
+    EXPECT_EQ(Msg().last(), QStringLiteral("输血记录保存失败！"));
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(w.sEDTSXDH->text(), QStringLiteral("00001"));
+    EXPECT_EQ(w.edtSXZ->text(), QStringLiteral("周护士"));
+    EXPECT_EQ(w.memSXGC->toPlainText(), QStringLiteral("顺利，无不良反应"));
+
+    conn().exec("DROP TRIGGER TR_TEST_REFUSE");
+    conn().commit();
+    Msg().answer({true});
+    EXPECT_TRUE(w.Save());
+    EXPECT_EQ(conn().scalar("SELECT SXGC00 FROM XK_SXSQ00 WHERE SQDH00 = '00001'").toString(), QStringLiteral("顺利，无不良反应"));
+    EXPECT_TRUE(w.memSXGC->toPlainText().isEmpty()); // a saved record leaves the form for the next
+}
 
 namespace {
 
@@ -24,7 +67,7 @@ void Settle() {
     }
 }
 
-class TransfusionRecordWindow : public BloodBankWindowTest {
+class TransfusionRecordOnTheList : public BloodBankWindowTest {
 protected:
     void SetUp() override {
         BloodBankWindowTest::SetUp();
@@ -49,7 +92,7 @@ protected:
 
 } // namespace
 
-TEST_F(TransfusionRecordWindow, AStaffNameChosenInTheLookupGoesIntoItsEdit) {
+TEST_F(TransfusionRecordOnTheList, AStaffNameChosenInTheLookupGoesIntoItsEdit) {
     w->edtSXZ->setFocus();
     QTest::keyClick(w->edtSXZ, Qt::Key_Space);
     Settle();
@@ -75,7 +118,7 @@ TEST_F(TransfusionRecordWindow, AStaffNameChosenInTheLookupGoesIntoItsEdit) {
     EXPECT_EQ(messages().last(), QStringLiteral("输血记录保存成功!"));
 }
 
-TEST_F(TransfusionRecordWindow, FilterNarrowsTheListAndRefreshClearsItFirst) {
+TEST_F(TransfusionRecordOnTheList, FilterNarrowsTheListAndRefreshClearsItFirst) {
     // Another issued request in the list.
     conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', QXRQ00 = TO_CHAR(sysdate, 'YYYYMMDD'), FXDH00 = '7' WHERE SQDH00 = '00002'");
     conn().commit();

@@ -1,4 +1,5 @@
 #include "bloodbank/requests/TransfusionRequest.h"
+#include "tests/bloodbank/ListColumn.h"
 #include "tests/support/DbFixture.h"
 
 class TransfusionRequestTest : public DbTest {
@@ -51,13 +52,7 @@ TEST_F(TransfusionRequestTest, PreviousTransfusionHasOneMeaning) {
 }
 
 namespace {
-QStringList listNumbers(db::Connection& c, const RequestListFilter& f) {
-    db::Params p;
-    QStringList out;
-    for (const auto& r : c.rows(RequestListSql(f, &p), p))
-        out << r.value("SQDH00").toString();
-    return out;
-}
+QStringList listNumbers(db::Connection& c, const RequestListFilter& f) { return ListColumn(c, &RequestListSql, f, "SQDH00"); }
 } // namespace
 
 TEST_F(TransfusionRequestTest, ListFiltersFirstCriterionWinsAndSortsByNumber) {
@@ -84,7 +79,7 @@ TEST_F(TransfusionRequestTest, ListFiltersFirstCriterionWinsAndSortsByNumber) {
     byName.name = QStringLiteral("李桂兰");
     EXPECT_EQ(listNumbers(conn(), byName), (QStringList{"000011", "00002"}));
     RequestListFilter byDate;
-    byDate.radio = RequestListFilter::Radio::EntryDate;
+    byDate.radio = RequestListFilter::Radio::Dates;
     byDate.from = QDate::currentDate();
     byDate.to = QDate::currentDate();
     byDate.stateChosen = true;

@@ -1,0 +1,9 @@
+-- What the sample header looks up while the user types: the diagnoses as the hospital's
+-- lookups name them, and the indexes of their searched columns.
+
+CREATE VIEW IF NOT EXISTS VW_XT_ICD900 AS
+SELECT ICD900, JBMC00, PYSM00, WBSM00 FROM XT_ICD900;
+
+CREATE INDEX IF NOT EXISTS IX_XT_ICD900_PYSM00 ON XT_ICD900 (PYSM00);
+CREATE INDEX IF NOT EXISTS IX_XT_ICD900_WBSM00 ON XT_ICD900 (WBSM00);
+CREATE INDEX IF NOT EXISTS IX_JY_BBBZZD_PYSM00 ON JY_BBBZZD (PYSM00);
