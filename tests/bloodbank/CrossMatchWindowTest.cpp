@@ -6,13 +6,11 @@
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
 #include "bloodbank/crossmatch/UnitXK_JCPX00.h"
 #include "bloodbank/requests/CrossMatchHandOver.h"
-#include "controls/ControlMessages.h"
-#include "controls/DbGridEhFilter.h"
-#include "controls/DbGridEhFilterDlg.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/ServerClock.h"
+#include "tests/bloodbank/GridFilterAnswer.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
@@ -202,18 +200,9 @@ TEST_F(CrossMatchWindow, StockGridFilterNarrowsTheListAndThePickTakesTheBagShown
     ASSERT_GT(all, 1);
     // The bag number column of the grid's first row, then "过滤" for the bag W001.
     w->DBGridXYKC->setCurrentIndex(shown->index(0, w->QueryXYKC->columnOf(QStringLiteral("XDBH00"))));
-    int dialogs = 0;
-    const ControlDialogRunner previous = SetControlDialogRunner([&](QDialog& d) {
-        ++dialogs;
-        if (auto* condition = dynamic_cast<FilterConditionDialog*>(&d)) {
-            condition->EdtString->setText(QStringLiteral("W001"));
-            condition->BtnOK->click();
-        }
-        return d.result();
-    });
+    GridFilterAnswer answer(QStringLiteral("W001"));
     w->BtnGL->click();
-    SetControlDialogRunner(previous);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(answer.shown, 1);
     ASSERT_EQ(shown->rowCount(), 1);
     EXPECT_EQ(w->StockGridFilter->GetFilterText(), QStringLiteral("\"血袋号\"含有\"W001\""));
 
@@ -227,5 +216,4 @@ TEST_F(CrossMatchWindow, StockGridFilterNarrowsTheListAndThePickTakesTheBagShown
     w->BtnSX->click();
     EXPECT_EQ(shown->rowCount(), all);
     EXPECT_TRUE(w->StockGridFilter->GetFilterText().isEmpty());
-    GridFilterList::eh().entries.clear();
 }

@@ -1,12 +1,10 @@
 // The transfusion record window on the demo's requests.
 #include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
-#include "controls/ControlMessages.h"
-#include "controls/DbGridEhFilter.h"
-#include "controls/DbGridEhFilterDlg.h"
 #include "controls/Skindisplayinput.h"
 #include "platform/db/ServerClock.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/bloodbank/GridFilterAnswer.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -127,15 +125,8 @@ TEST_F(TransfusionRecordOnTheList, FilterNarrowsTheListAndRefreshClearsItFirst) 
     ASSERT_EQ(shown->rowCount(), 2);
     const int row = w->QueryList->locate(QStringLiteral("SQDH00"), QStringLiteral("00002"));
     w->DBGridList->setCurrentIndex(shown->index(row, w->QueryList->columnOf(QStringLiteral("SQDH00"))));
-    const ControlDialogRunner previous = SetControlDialogRunner([](QDialog& d) {
-        if (auto* condition = dynamic_cast<FilterConditionDialog*>(&d)) {
-            condition->EdtString->setText(QStringLiteral("00002"));
-            condition->BtnOK->click();
-        }
-        return d.result();
-    });
+    GridFilterAnswer answer(QStringLiteral("00002"));
     w->TBtnFilter->click();
-    SetControlDialogRunner(previous);
     ASSERT_EQ(shown->rowCount(), 1);
     // The row shown is the one loaded.
     w->DBGridList->setCurrentIndex(shown->index(0, 0));
@@ -144,5 +135,4 @@ TEST_F(TransfusionRecordOnTheList, FilterNarrowsTheListAndRefreshClearsItFirst) 
     w->TBtnRefresh->click();
     EXPECT_EQ(shown->rowCount(), 2);
     EXPECT_TRUE(w->ListGridFilter->GetFilterText().isEmpty());
-    GridFilterList::eh().entries.clear();
 }
