@@ -12,9 +12,7 @@ namespace {
 
 // Gives the keyboard back to the window and the control that had it before a box was shown.
 // Without a window manager nobody else does: when the box's window goes, the keyboard goes to
-// the desktop, and the server refuses a later request for it that carries an older timestamp.
-// So the window asks for the keyboard while the box is still there (as the box closes), and
-// once more when it is gone.
+// the desktop.
 class FocusKeeper {
 public:
     FocusKeeper() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {
@@ -43,42 +41,26 @@ private:
     QPointer<QWidget> m_focus;
 };
 
-// A modal box that hands the keyboard back as it closes.
-template <class Dialog> class ReturningBox : public Dialog {
-public:
-    template <class... Args>
-    explicit ReturningBox(FocusKeeper& keeper, Args&&... args) : Dialog(std::forward<Args>(args)...), m_keeper(keeper) {}
-    void done(int result) override {
-        m_keeper.handBack();
-        Dialog::done(result);
-    }
-
-private:
-    FocusKeeper& m_keeper;
-};
-
 // The Qt message boxes and the error dialog TfrmMessage.
 class QtMessageService : public MessageService {
 public:
     void showBox(const QString& text, const QString& caption, Icon icon) override {
         FocusKeeper keeper;
-        ReturningBox<QMessageBox> box(keeper, toQt(icon), caption, text, QMessageBox::Ok, keeper.window());
-        QObject::connect(&box, &QMessageBox::buttonClicked, [&keeper] { keeper.handBack(); });
+        QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, keeper.window());
         box.exec();
     }
     bool askYesNo(const QString& text, const QString& caption) override {
         FocusKeeper keeper;
-        ReturningBox<QMessageBox> box(keeper, QMessageBox::Question, caption, text, QMessageBox::NoButton, keeper.window());
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, keeper.window());
         QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
         box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
-        QObject::connect(&box, &QMessageBox::buttonClicked, [&keeper] { keeper.handBack(); });
         box.exec();
         return box.clickedButton() == yes;
     }
     void showMessageDialog(const QString& caption, const QString& summary, const QString& details) override {
         FocusKeeper keeper;
-        ReturningBox<TfrmMessage> dialog(keeper, caption, summary, details, keeper.window());
+        TfrmMessage dialog(caption, summary, details, keeper.window());
         dialog.exec();
     }
 
