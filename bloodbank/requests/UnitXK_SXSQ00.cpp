@@ -197,6 +197,8 @@ void TFrmXK_SXSQ00::FormShow() {
     setToolButtonVisible(TBtnJS, BloodBankParam(QStringLiteral("XK_SXSQSFZJJSGN"), QStringLiteral("N")) == QLatin1String("Y"));
     m_list->AgentCreate();
     QueryRequests();
+    // The list takes the keys at once: arrows move among the requests, F9 cross-matches.
+    DBGridEh1->setFocus();
 }
 
 void TFrmXK_SXSQ00::QueryRequests() {

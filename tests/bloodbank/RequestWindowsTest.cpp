@@ -67,6 +67,7 @@ TEST_F(RequestWindowsTest, ListOpensOnTheInitialStateAndHonoursTheParameter) {
         // Entered in the last three days, in state 0, newest number first.
         EXPECT_EQ(numbers(w), (QStringList{"000011", "00010", "00007", "00006", "00004", "00003"}));
         EXPECT_EQ(w.cbbsqzt00->currentText(), QStringLiteral("申请"));
+        EXPECT_EQ(w.focusWidget(), w.DBGridEh1); // arrows and F9 work at once
         EXPECT_TRUE(w.TBtnZXBX->defaultAction()->isVisible());
         EXPECT_TRUE(w.TBtnJS->defaultAction()->isVisible());
         EXPECT_FALSE(w.TBtnSQDYL->defaultAction()->isVisible());
