@@ -2,6 +2,7 @@
 // approved samples of forty results a day for three weeks, and 2,000 samples of today waiting
 // for approval). Moving to another sample (procedure, header, 40 results, calculated items)
 // must stay within 50 ms; the list of today's 2,000 samples within 100 ms.
+#include "bench/BenchDatabase.h"
 #include "controls/LookupQuery.h"
 #include "controls/SkinInputEdit.h"
 #include "lab/LabSampleService.h"
@@ -171,11 +172,4 @@ BENCHMARK(BM_DiagnosisLookup)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

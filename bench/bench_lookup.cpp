@@ -1,6 +1,7 @@
 // Typing a letter in a staff lookup must show the popup's rows within 50 ms on a table of
 // 100,000 staff (pinyin-initial prefix search). Measured at two depths: the statement alone
 // (build, run, read the rows) and the whole keystroke through the edit and its popup.
+#include "bench/BenchDatabase.h"
 #include "controls/LookupQuery.h"
 #include "controls/Skindisplayinput.h"
 #include "controls/SkinInputEdit.h"
@@ -139,13 +140,4 @@ BENCHMARK(BM_StaffLookupKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -1,28 +1,18 @@
 // The blood stock of a large hospital: 200,000 bags in stock. The stock grid's first screen
 // (the bags in stock by expiry, with and without the product and group filters) must come
 // within 100 ms; a stock-in save (new number, insert, commit) within 50 ms.
+#include "bench/BenchDatabase.h"
 #include "bloodbank/stock/StockInRules.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Schema.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kBags = 200000;
 constexpr int kScreenRows = 40;
 
-struct Fixture {
-    QTemporaryDir dir;
-    db::Connection conn{QStringLiteral("bench_stock")};
-    Fixture() {
-        db::ConnectionSettings s;
-        s.database = dir.filePath(QStringLiteral("stock.db"));
-        conn.open(s);
-        db::Schema::ensure(conn, true);
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(QStringLiteral("bench_stock"), true) {
         conn.exec(QStringLiteral(
             "INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, "
             "XKBMBH, DJ0000, JE0000, LRYGBH, LRRQ00, RKRQ00, RKZT00, CKZT00, YXRQ00) "
@@ -116,12 +106,4 @@ BENCHMARK(BM_StockInSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

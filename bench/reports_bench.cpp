@@ -1,4 +1,5 @@
 // Grid printing of a large grid and rendering of a one-page document.
+#include "bench/BenchDatabase.h"
 #include "platform/reportengine/Report.h"
 #include "platform/sheet/SheetPrint.h"
 #include "reports/UnitPrintGrid.h"
@@ -48,12 +49,4 @@ BENCHMARK(BM_RenderOnePageDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
