@@ -60,6 +60,11 @@ public:
     // The grid's proxy, put between the grid and its model on first use.
     static GridFilterProxy* ensure(QTableView* grid);
 
+    // The model row behind a cell the grid shows (-1 for none), and the cell the grid shows for
+    // a model row (invalid while the filter hides the row).
+    int sourceRow(const QModelIndex& shown) const { return shown.isValid() ? mapToSource(shown).row() : -1; }
+    QModelIndex shownIndex(int sourceRow, int column) const { return mapFromSource(sourceModel()->index(sourceRow, column)); }
+
     void setFilter(GridFilterList* list, QWidget* window);
     void clearFilter();
     bool filtering() const { return m_list != nullptr; }

@@ -292,12 +292,11 @@ void TfrmXK_JCPX00::LoadPatientRequests(bool fromActivation) {
 }
 
 void TfrmXK_JCPX00::SelectStockRow(int row) {
-    DBGridXYKC->setCurrentIndex(StockFilterProxy->mapFromSource(QueryXYKC->index(row, 0)));
+    DBGridXYKC->setCurrentIndex(StockFilterProxy->shownIndex(row, 0));
 }
 
 int TfrmXK_JCPX00::CurrentStockRow() const {
-    const QModelIndex i = StockFilterProxy->mapToSource(DBGridXYKC->currentIndex());
-    return i.isValid() ? i.row() : -1;
+    return StockFilterProxy->sourceRow(DBGridXYKC->currentIndex());
 }
 
 void TfrmXK_JCPX00::RequestChanged() {
@@ -382,7 +381,7 @@ void TfrmXK_JCPX00::TakeSelectedBag() {
         return;
     const int current = CurrentStockRow();
     const StockBag bag = StockBagFromValues(
-        QueryXYKC->rowValues(current >= 0 ? current : StockFilterProxy->mapToSource(StockFilterProxy->index(0, 0)).row()));
+        QueryXYKC->rowValues(current >= 0 ? current : StockFilterProxy->sourceRow(StockFilterProxy->index(0, 0))));
     const MatchRequest request = MatchRequestFromValues(CurrentRequest());
     DbBagPickLookups lookups(HisDB());
     BagPick pick;

@@ -10,7 +10,6 @@
 #include "controls/DbGridEhFilter.h"
 #include "controls/ExpandComboBox.h"
 
-#include <QAbstractProxyModel>
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -55,16 +54,13 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
         b->setMaximumWidth(32);
         nav->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] {
-            const int rows = m_model->rowCount();
-            if (rows == 0)
-                return;
             // Moves among the rows shown (the filter may hide some).
-            const int shown = m_grid->model()->rowCount();
+            const int shown = m_proxy->rowCount();
             if (shown == 0)
                 return;
             const int cur = m_grid->currentIndex().row();
             const int target = i == 0 ? 0 : i == 1 ? qMax(0, cur - 1) : i == 2 ? qMin(shown - 1, cur + 1) : shown - 1;
-            m_grid->setCurrentIndex(m_grid->model()->index(target, qMax(0, m_grid->currentIndex().column())));
+            m_grid->setCurrentIndex(m_proxy->index(target, qMax(0, m_grid->currentIndex().column())));
         });
     }
     bar->addWidget(DBNavigator1);
@@ -83,6 +79,8 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     m_grid = new QTableView(this);
     m_grid->setObjectName(gridName);
     m_grid->setModel(m_model);
+    // The grid filter ("过滤(&F)") sits between the grid and its rows from the start.
+    m_proxy = GridFilterProxy::ensure(m_grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -126,24 +124,11 @@ void DictionaryMaintenanceForm::FormShow() {
     SkinDBgridEhAgent1->AgentCreate();
 }
 
-int DictionaryMaintenanceForm::CurrentRow() const {
-    const QModelIndex cur = m_grid->currentIndex();
-    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(m_grid->model()))
-        return proxy->mapToSource(cur).row();
-    return cur.row();
-}
+int DictionaryMaintenanceForm::CurrentRow() const { return m_proxy->sourceRow(m_grid->currentIndex()); }
 
-void DictionaryMaintenanceForm::SetCurrentCell(int row, int column) {
-    QModelIndex cell = m_model->index(row, column);
-    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(m_grid->model()))
-        cell = proxy->mapFromSource(cell);
-    m_grid->setCurrentIndex(cell);
-}
+void DictionaryMaintenanceForm::SetCurrentCell(int row, int column) { m_grid->setCurrentIndex(m_proxy->shownIndex(row, column)); }
 
-bool DictionaryMaintenanceForm::RowShown(int row) const {
-    auto* proxy = qobject_cast<QAbstractProxyModel*>(m_grid->model());
-    return !proxy || proxy->mapFromSource(m_model->index(row, 0)).isValid();
-}
+bool DictionaryMaintenanceForm::RowShown(int row) const { return m_proxy->shownIndex(row, 0).isValid(); }
 
 void DictionaryMaintenanceForm::ClearGridFilter() {
     if (!DbGridEhFilter1->GetFilterText().isEmpty())

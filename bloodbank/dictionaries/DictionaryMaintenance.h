@@ -2,6 +2,7 @@
 
 #include "app/TFrmQueryModel.h"
 
+class GridFilterProxy;
 class GridFooterStrip;
 class HeldEditsModel;
 class QLabel;
@@ -64,8 +65,8 @@ protected:
     bool SavingPossible() const { return m_mode.compare(QStringLiteral("BROWSE"), Qt::CaseInsensitive) != 0; }
     void SetInitials(int row, const QString& name, const QString& pyColumn, const QString& wbColumn);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The grid shows the rows through the filter once one was set: rows and cells are always
-    // those of the held-edits model.
+    // The grid shows the rows through its filter: rows and cells here are always those of the
+    // held-edits model.
     int CurrentRow() const;
     void SetCurrentCell(int row, int column);
     bool RowShown(int row) const;
@@ -73,6 +74,7 @@ protected:
 
     HeldEditsModel* m_model;
     QTableView* m_grid = nullptr;
+    GridFilterProxy* m_proxy = nullptr;
     GridFooterStrip* m_footer = nullptr;
     QLabel* m_comboLabel = nullptr;
     QString m_mode = QStringLiteral("BROWSE");

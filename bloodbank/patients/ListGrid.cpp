@@ -40,8 +40,7 @@ TListGrid::TListGrid(QTableView* grid, TRowsTableModel* model, QObject* parent)
 }
 
 int TListGrid::currentRow() const {
-    const QModelIndex shown = m_grid->currentIndex();
-    return shown.isValid() ? m_proxy->mapToSource(shown).row() : -1;
+    return m_proxy->sourceRow(m_grid->currentIndex());
 }
 
 void TListGrid::moveToShown(int shownRow) {
@@ -55,7 +54,7 @@ void TListGrid::moveToShown(int shownRow) {
 void TListGrid::setCurrentRow(int row) {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const QModelIndex shown = m_proxy->mapFromSource(m_model->index(row, 0));
+    const QModelIndex shown = m_proxy->shownIndex(row, 0);
     if (shown.isValid())
         moveToShown(shown.row());
 }

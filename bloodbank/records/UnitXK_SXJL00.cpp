@@ -287,11 +287,11 @@ void TFrmXK_SXJL00::QueryIssuedRequests() {
 }
 
 void TFrmXK_SXJL00::ListRowChanged() {
-    const QModelIndex i = ListFilterProxy->mapToSource(DBGridList->currentIndex());
-    if (!i.isValid())
+    const int row = ListFilterProxy->sourceRow(DBGridList->currentIndex());
+    if (row < 0)
         return;
-    sEDTFXDH->setText(QueryList->text(i.row(), QStringLiteral("FXDH00")));
-    sEDTSXDH->setText(QueryList->text(i.row(), QStringLiteral("SQDH00")));
+    sEDTFXDH->setText(QueryList->text(row, QStringLiteral("FXDH00")));
+    sEDTSXDH->setText(QueryList->text(row, QStringLiteral("SQDH00")));
     CheckRequestNumber();
 }
 
@@ -507,8 +507,8 @@ bool TFrmXK_SXJL00::Delete() {
 }
 
 void TFrmXK_SXJL00::Print() {
-    const QModelIndex i = ListFilterProxy->mapToSource(DBGridList->currentIndex());
-    PrintRequestNo = i.isValid() ? QueryList->text(i.row(), QStringLiteral("SQDH00")) : QString();
+    const int row = ListFilterProxy->sourceRow(DBGridList->currentIndex());
+    PrintRequestNo = row >= 0 ? QueryList->text(row, QStringLiteral("SQDH00")) : QString();
     TFrmXK_print dialog(this);
     dialog.exec();
 }

@@ -64,7 +64,7 @@ TEST_F(DictionaryWindowTest, AnOpenCellEditorIsPostedBySave) {
     auto w = openType("存放位置");
     HeldEditsModel* m = w->Model();
     w->BtnEditClick();
-    const QModelIndex cell = m->index(0, m->columnIndex("BZ0000"));
+    const QModelIndex cell = w->Grid()->model()->index(0, m->columnIndex("BZ0000"));
     w->Grid()->setCurrentIndex(cell);
     w->Grid()->edit(cell);
     auto editors = w->Grid()->viewport()->findChildren<QLineEdit*>();
@@ -97,7 +97,7 @@ TEST_F(DictionaryWindowTest, EnterAtTheEndAppendsARowThatSaveDrops) {
     const int rows = m->rowCount();
     w->BtnEditClick();
     QTableView* g = w->Grid();
-    g->setCurrentIndex(m->index(rows - 1, m->columnIndex("YXBZ00")));
+    g->setCurrentIndex(g->model()->index(rows - 1, m->columnIndex("YXBZ00")));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(g, &enter);
     EXPECT_EQ(m->rowCount(), rows + 1);
@@ -115,7 +115,7 @@ TEST_F(DictionaryWindowTest, SystemRowsAreReadOnlyInEditAndCannotBeDeleted) {
     EXPECT_FALSE(m->flags(m->index(sys, 1)) & Qt::ItemIsEditable);
     EXPECT_TRUE(m->flags(m->index(other, m->columnIndex("MC0000"))) & Qt::ItemIsEditable);
     w->BtnCancelClick();
-    w->Grid()->setCurrentIndex(m->index(sys, 0));
+    w->Grid()->setCurrentIndex(w->Grid()->model()->index(sys, 0));
     w->BtnDeleteClick();
     EXPECT_EQ(messages().last(), "系统字典不能删除！");
     EXPECT_EQ(conn().scalar("select count(*) from BM_TYZD00 where MC0000 = '输血出库'").toInt(), 1);
@@ -128,7 +128,7 @@ TEST_F(DictionaryWindowTest, DeleteInBrowseIsAppliedAtOnce) {
     auto w = openType("存放位置");
     HeldEditsModel* m = w->Model();
     const int row = rowOf(m, "MC0000", "血小板振荡箱");
-    w->Grid()->setCurrentIndex(m->index(row, 0));
+    w->Grid()->setCurrentIndex(w->Grid()->model()->index(row, 0));
     messages().answer({true});
     w->BtnDeleteClick();
     EXPECT_EQ(conn().scalar("select count(*) from BM_TYZD00 where MC0000 = '血小板振荡箱'").toInt(), 0);
@@ -142,7 +142,7 @@ TEST_F(DictionaryWindowTest, FilteredGridKeepsToTheRowsTheUserSees) {
     HeldEditsModel* m = w->Model();
     QTableView* g = w->Grid();
     const int freezer = rowOf(m, "MC0000", "血浆速冻冰箱");
-    g->setCurrentIndex(m->index(freezer, m->columnIndex("MC0000")));
+    g->setCurrentIndex(g->model()->index(freezer, m->columnIndex("MC0000")));
     const ControlDialogRunner previous = SetControlDialogRunner([](QDialog& d) {
         if (auto* f = dynamic_cast<FilterConditionDialog*>(&d)) {
             f->EdtString->setText(QStringLiteral("振荡"));
