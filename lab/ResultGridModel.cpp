@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/Helpers.h"
 #include "app/MessageService.h"
+#include "app/SessionParameters.h"
 #include "lab/UnitExpression.h"
 #include "platform/db/Connection.h"
 
@@ -162,6 +163,17 @@ void TResultGridModel::LoadSampleResults(const QString& ybh, const QString& pyrq
     }
     endResetModel();
     emit resultsLoaded();
+    if (ParamXK_RHDYXSFTS == QLatin1String("Y") && SampleIsRhNegative(ybh, pyrq))
+        ShowInfo(QStringLiteral("该样本的RH(D)结果是阴性！"));
+}
+
+bool TResultGridModel::SampleIsRhNegative(const QString& ybh, const QString& pyrq) const {
+    const QString where = QStringLiteral(" WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ AND BGXMMC = 'Rh(D)' AND JYJG00 = '阴性'");
+    return m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS X FROM VW_JY_JYJG00%1 "
+                                        "UNION ALL SELECT 1 AS X FROM VW_JY_JYJG00_TEMP%1) t")
+                             .arg(where),
+                         {{QStringLiteral("YBH"), ybh}, {QStringLiteral("PYRQ"), pyrq}})
+               .toInt() > 0;
 }
 
 QString TResultGridModel::RequestItemNames() const {

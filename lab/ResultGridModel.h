@@ -52,7 +52,10 @@ public:
 
     // QryJydmx: loads the sample's results in display order; in modes 1-4 only rows that
     // belong to a request.
+    // Loads the sample's results; with "XK_RHDYXSFTS" = "Y" a sample whose Rh(D) result is
+    // "阴性" is noticed.
     void LoadSampleResults(const QString& ybh, const QString& pyrq);
+    bool SampleIsRhNegative(const QString& ybh, const QString& pyrq) const;
     // Empties the grid (the list or the result query closed).
     void clear();
     // The names of the lab items requested for the sample, each followed by "|".

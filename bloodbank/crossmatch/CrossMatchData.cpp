@@ -12,10 +12,23 @@ QVariant NullIfBlank(const QVariant& v) {
 
 } // namespace
 
+QList<BloodGroupRuleRow> ReadBloodGroupRules(db::Connection& c) {
+    QList<BloodGroupRuleRow> rows;
+    const auto opt = [](const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<QString>(v.toString()); };
+    for (const QVariantMap& v : c.rows(QStringLiteral("SELECT SFTXPX, BRXX00, XDXX00 FROM XK_XXXRGZ")))
+        rows << BloodGroupRuleRow{opt(v.value(QStringLiteral("SFTXPX"))), opt(v.value(QStringLiteral("BRXX00"))),
+                                  opt(v.value(QStringLiteral("XDXX00")))};
+    return rows;
+}
+
+DbBagPickLookups::DbBagPickLookups(db::Connection& connection) : m_c(connection) {
+    SetBloodGroupRules(ReadBloodGroupRules(m_c));
+}
+
 std::optional<CrossMatchProductRule> DbBagPickLookups::RuleOf(const QString& productName) {
     const QList<QVariantMap> rows = m_c.rows(
         m_c.limitRows(QStringLiteral("SELECT a.SFJCPX, a.SFTXPX FROM XK_JCPXGZ a "
-                                     "JOIN VW_XK_XYPZBM b ON b.XYPZID = a.XYPZID WHERE b.XYPZMC = :XYPZMC"),
+                                     "JOIN VW_XK_XYPZBM b ON b.XYPZID = a.XYPZID WHERE b.XYPZMC = :XYPZMC ORDER BY a.XYPZID"),
                       1),
         {{QStringLiteral("XYPZMC"), productName}});
     if (rows.isEmpty())
@@ -44,9 +57,14 @@ QString DbBagPickLookups::SoonerExpiringBag(const StockBag& bag, const QString& 
 
 QString DbBagPickLookups::BagUsedBy(const QString& bagNo) {
     const QList<QVariantMap> rows = m_c.rows(
-        m_c.limitRows(QStringLiteral("SELECT c.XM0000, c.ZYH000 FROM XK_JCPXBG a "
+        // an inpatient's request by its admission, an outpatient's by its registration
+        m_c.limitRows(QStringLiteral("SELECT COALESCE(c.XM0000, g.XM0000, p.XM0000) AS XM0000, "
+                                     "COALESCE(c.ZYH000, g.GHH000, p.ZYH000) AS ZYH000 FROM XK_JCPXBG a "
                                      "JOIN XK_SXSQ00 b ON b.SQDH00 = a.SQDH00 "
-                                     "JOIN ZY_BRXXB0 c ON c.ZYID00 = b.ZYID00 WHERE a.XDBH00 = :XDBH00"),
+                                     "LEFT JOIN ZY_BRXXB0 c ON c.ZYID00 = b.ZYID00 AND b.MZZYBZ = '住院' "
+                                     "LEFT JOIN SF_BRXXB0 g ON g.GHID00 = b.ZYID00 AND b.MZZYBZ = '门诊' "
+                                     "LEFT JOIN XK_BRXX00 p ON p.BRID00 = b.BRID00 "
+                                     "WHERE a.XDBH00 = :XDBH00 ORDER BY a.SQDH00"),
                       1),
         {{QStringLiteral("XDBH00"), bagNo}});
     if (rows.isEmpty())
@@ -119,6 +137,7 @@ MatchRequest MatchRequestFromValues(const QVariantMap& v) {
     MatchRequest r;
     r.SQDH00 = Text(v, "SQDH00");
     r.XX0000 = Text(v, "XX0000");
+    r.RHXX00 = Text(v, "RHXX00");
     r.SXCF00 = Text(v, "SXCF00");
     r.SXDW00 = Text(v, "SXDW00");
     const QVariant q = v.value(QStringLiteral("SXSL00"));

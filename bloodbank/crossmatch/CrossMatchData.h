@@ -13,7 +13,8 @@
 
 class DbBagPickLookups : public BagPickLookups {
 public:
-    explicit DbBagPickLookups(db::Connection& connection) : m_c(connection) {}
+    // Loads the ABO rule table that IsBloodGroupCompatible reads.
+    explicit DbBagPickLookups(db::Connection& connection);
     std::optional<CrossMatchProductRule> RuleOf(const QString& productName) override;
     QString SoonerExpiringBag(const StockBag& bag, const QString& today) override;
     QString BagUsedBy(const QString& bagNo) override;
@@ -22,6 +23,9 @@ public:
 private:
     db::Connection& m_c;
 };
+
+// The rows of the ABO rule table XK_XXXRGZ.
+QList<BloodGroupRuleRow> ReadBloodGroupRules(db::Connection& c);
 
 // Rows read with upper-case column names (db::Connection::rows, or a grid model's row).
 StockBag StockBagFromValues(const QVariantMap& values);

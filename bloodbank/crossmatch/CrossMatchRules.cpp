@@ -2,6 +2,7 @@
 
 #include "app/MessageService.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,24 +13,29 @@ bool Blank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEm
 
 } // namespace
 
+namespace {
+QList<BloodGroupRuleRow>& RuleTable() {
+    static QList<BloodGroupRuleRow> rows;
+    return rows;
+}
+} // namespace
+
+void SetBloodGroupRules(const QList<BloodGroupRuleRow>& rows) { RuleTable() = rows; }
+
+QList<BloodGroupRuleRow> BloodGroupRules() { return RuleTable(); }
+
 bool IsBloodGroupCompatible(const QString& patientGroup, const QString& bagGroup,
                             const std::optional<CrossMatchProductRule>& rule) {
-    const QString kind = rule ? rule->SFTXPX : QString();
-    if (kind == QLatin1String("0"))
-        return true;
-    if (kind == QLatin1String("1"))
-        return bagGroup == patientGroup;
-    // The plasma rule: the patient's group decides which bag groups carry no antibodies
-    // against the patient's cells.
-    if (patientGroup == QLatin1String("O"))
-        return true;
-    if (patientGroup == QLatin1String("A"))
-        return bagGroup == QLatin1String("A") || bagGroup == QLatin1String("AB");
-    if (patientGroup == QLatin1String("B"))
-        return bagGroup == QLatin1String("B") || bagGroup == QLatin1String("AB");
-    if (patientGroup == QLatin1String("AB"))
-        return bagGroup == QLatin1String("AB");
-    return false;
+    const QList<BloodGroupRuleRow>& rows = RuleTable();
+    // A rule with rows of its own goes by them; any other rule, or none, by the rows without
+    // a rule (the plasma rule: the bag groups that carry no antibodies against the patient's
+    // cells).
+    const std::optional<QString> kind = rule ? std::optional<QString>(rule->SFTXPX) : std::nullopt;
+    const bool listed = kind && std::any_of(rows.begin(), rows.end(), [&](const BloodGroupRuleRow& r) { return r.SFTXPX == kind; });
+    return std::any_of(rows.begin(), rows.end(), [&](const BloodGroupRuleRow& r) {
+        const bool ofRule = listed ? r.SFTXPX == kind : !r.SFTXPX;
+        return ofRule && (!r.BRXX00 || *r.BRXX00 == patientGroup) && (!r.XDXX00 || *r.XDXX00 == bagGroup);
+    });
 }
 
 bool ProductNeedsTest(const std::optional<CrossMatchProductRule>& rule) {
@@ -122,6 +128,14 @@ BagPick TakeSelectedBag(const MatchRequest& request, const StockBag& bag, const 
         pick.outcome = BagPick::Refused;
         return pick;
     }
+    // An Rh(D)-negative patient takes a bag not recorded negative only when the user says so.
+    if (request.RHXX00.trimmed() == QStringLiteral("阴性") && bag.RHXX00.trimmed() != QStringLiteral("阴性")) {
+        const QString bagRh = bag.RHXX00.trimmed().isEmpty() ? QStringLiteral("未知") : bag.RHXX00.trimmed();
+        if (!AskYesNo(QStringLiteral("病人的RH(D)血型为阴性，血袋%1的RH(D)血型为%2，是否继续?").arg(bag.XDBH00, bagRh), kHint)) {
+            pick.outcome = BagPick::Declined;
+            return pick;
+        }
+    }
     // 5. A bag already matched to a request.
     const QString usedBy = lookups.BagUsedBy(bag.XDBH00);
     if (!usedBy.isEmpty()
@@ -175,6 +189,11 @@ BagPick TakeSelectedBag(const MatchRequest& request, const StockBag& bag, const 
     return pick;
 }
 
+bool IsMajorSidePositive(const MatchRow& row) {
+    const QString positive = QStringLiteral("阳性");
+    return row.ZCJG00.trimmed() == positive || row.ZCJG01.trimmed() == positive || row.ZCJG02.trimmed() == positive;
+}
+
 bool IsIncompleteMatchRow(const MatchRow& row) { return row.SQDH00.trimmed().isEmpty() || row.XX0000.trimmed().isEmpty(); }
 
 MatchCheck CheckMatchRows(QList<MatchRow>& rows, const MatchRequest& request, const CrossMatchSettings& settings) {
@@ -202,6 +221,12 @@ MatchCheck CheckMatchRows(QList<MatchRow>& rows, const MatchRequest& request, co
         }
         sum += row.RKSL00;
     }
+    QStringList positive;
+    for (const MatchRow& row : rows)
+        if (IsMajorSidePositive(row))
+            positive << row.XDBH00;
+    if (!positive.isEmpty())
+        ShowWarning(QStringLiteral("血袋%1的主侧交叉配血结果为阳性，不能发血!").arg(positive.join(QLatin1Char(','))));
     const bool same = !request.SXSL00.isNull() && std::fabs(sum - request.SXSL00.toDouble()) < 1e-9;
     if (!same && !AskYesNo(QStringLiteral("发血数量和申请数量不一致，是否保存?"), kHint)) {
         check.ok = false;

@@ -17,8 +17,21 @@ struct CrossMatchProductRule {
     QString SFTXPX; // "0": any group, "1": the same ABO group, else the plasma rule
 };
 
+// A row of the ABO rule table XK_XXXRGZ: under the product rule SFTXPX a patient of group
+// BRXX00 may take a bag of group XDXX00. An empty optional stands for any group; rows without
+// a rule hold for every product whose rule has no rows of its own, or that has no rule.
+struct BloodGroupRuleRow {
+    std::optional<QString> SFTXPX;
+    std::optional<QString> BRXX00;
+    std::optional<QString> XDXX00;
+};
+// The ABO rule as the database holds it, which the issue's check in the database reads as
+// well. The data layer loads it (ReadBloodGroupRules); until then no bag is compatible.
+void SetBloodGroupRules(const QList<BloodGroupRuleRow>& rows);
+QList<BloodGroupRuleRow> BloodGroupRules();
+
 // Whether a bag of group bagGroup may be given to a patient of group patientGroup under the
-// product's rule. Groups are compared as exact texts.
+// product's rule, by the rule table. Groups are compared as exact texts.
 bool IsBloodGroupCompatible(const QString& patientGroup, const QString& bagGroup,
                             const std::optional<CrossMatchProductRule>& rule);
 // True unless the product's rule says "0" (no test).
@@ -41,6 +54,7 @@ struct StockBag {
 struct MatchRequest {
     QString SQDH00;
     QString XX0000; // the patient's group on the request
+    QString RHXX00; // the patient's Rh(D) on the request
     QString SXCF00; // component text
     QString SXDW00; // unit
     QVariant SXSL00; // quantity; null when none
@@ -118,8 +132,9 @@ struct BagPick {
     bool enterEdit = false;  // the window goes into "Edit"
 };
 
-// The bag rules in their order: sooner-expiring bag, component, expiry, group, bag used by
-// another request, the test question, then a new or existing row. Warnings and questions go
+// The bag rules in their order: sooner-expiring bag, component, expiry, group, the Rh(D)
+// question (a bag not recorded "阴性" for a patient recorded "阴性"), bag used by another
+// request, the test question, then a new or existing row. Warnings and questions go
 // through the message service. today is the workstation's date.
 BagPick TakeSelectedBag(const MatchRequest& request, const StockBag& bag, const QList<MatchRow>& rows,
                         const CrossMatchSettings& settings, BagPickLookups& lookups, const QDate& today);
@@ -130,13 +145,17 @@ MatchRow FillNewMatchRow(const MatchRequest& request, const StockBag& bag, bool 
                          const CrossMatchSettings& settings, BagPickLookups& lookups);
 
 // The check before saving. Rows with an empty request number or bag group are removed from
-// rows; on a failure the row and column to put the cursor into are given.
+// rows; on a failure the row and column to put the cursor into are given. Rows whose
+// major-side result is "阳性" are named in a warning and saved as recorded (the database
+// refuses their issue).
 struct MatchCheck {
     bool ok = true;
     int row = -1;
     QString column;
 };
 MatchCheck CheckMatchRows(QList<MatchRow>& rows, const MatchRequest& request, const CrossMatchSettings& settings);
+// A row whose major-side result is "阳性" under any method.
+bool IsMajorSidePositive(const MatchRow& row);
 // A row without a request number or a bag group: the check removes it.
 bool IsIncompleteMatchRow(const MatchRow& row);
 

@@ -26,6 +26,22 @@ IssueInput ReadIssueInput(db::Connection& c, const QString& requestNo) {
     return input;
 }
 
+QStringList ExpiredBagsAtIssue(db::Connection& c, const QString& requestNo) {
+    QStringList bags;
+    for (const QVariantMap& v : c.rows(
+             QStringLiteral("SELECT r.XDBH00, r.YXRQ00 FROM XK_JCPXBG j "
+                            "JOIN XK_XYRK00 r ON r.XDBH00 = j.XDBH00 AND r.CKZT00 = '0' AND r.RKZT00 = '1' "
+                            "WHERE j.SQDH00 = :SQDH00 AND COALESCE(r.YXRQ00, ' ') < TO_CHAR(SYSDATE, 'YYYYMMDD') "
+                            "ORDER BY r.XDBH00"),
+             {{QStringLiteral("SQDH00"), requestNo}})) {
+        const QString expiry = v.value(QStringLiteral("YXRQ00")).toString();
+        const QString shown = expiry.size() == 8 ? expiry.left(4) + u'-' + expiry.mid(4, 2) + u'-' + expiry.mid(6, 2)
+                                                 : QStringLiteral("空");
+        bags << v.value(QStringLiteral("XDBH00")).toString() + u'(' + shown + u')';
+    }
+    return bags;
+}
+
 IssueRun IssueInDatabase(db::Connection& c, const IssueInput& input, bool remainderRequest) {
     IssueRun run;
     const db::Params key{{QStringLiteral("SQDH00"), input.requestNo}};
@@ -89,6 +105,13 @@ IssueRun RunIssue(db::Connection& c, const IssueInput& input, const IssueSetting
     if (CollectorMissing(input.collector, settings.collectorMayBeEmpty)) {
         ShowWarning(QStringLiteral("取血人不能为空!"));
         run.outcome = IssueRun::CollectorMissing;
+        return run;
+    }
+    // A bag may have expired since it was cross-matched.
+    const QStringList expired = ExpiredBagsAtIssue(c, input.requestNo);
+    if (!expired.isEmpty()) {
+        ShowWarning(QStringLiteral("血袋%1在配血后已过期，不能发血!").arg(expired.join(QLatin1Char(','))));
+        run.outcome = IssueRun::Expired;
         return run;
     }
     QStringList units;

@@ -50,6 +50,7 @@ struct IssueRun {
         Nothing,          // no request or no rows
         CollectorMissing, // "取血人不能为空!" shown; focus the collector
         Declined,         // the unit question answered No
+        Expired,          // a bag expired since the cross-match; its warning was shown
         Failed,           // rolled back; "发血失败!" shown
         Issued,           // the request is "3"
     };
@@ -58,6 +59,10 @@ struct IssueRun {
     QString remainderNo; // the new request's number, when one was made
     bool charged = false;
 };
+
+// The request's bags in stock whose expiry ("YYYYMMDD") is before the server's date, as
+// "number(YYYY-MM-DD)"; a bag without an expiry counts as expired.
+QStringList ExpiredBagsAtIssue(db::Connection& c, const QString& requestNo);
 
 // The database steps of an issue: the remainder request (when wanted and something is
 // left), the issue number, the request's state "3" with the server's date and time, the
@@ -70,7 +75,8 @@ IssueRun IssueInDatabase(db::Connection& c, const IssueInput& input, bool remain
 // an error.
 void ChargeIssue(db::Connection& c, const QString& requestNo, const QString& badgeNo, const QVariant& deptId);
 
-// The whole issue after the scan check, with its messages and questions. After the commit a
+// The whole issue after the scan check, with its messages and questions. The bags' expiry
+// is checked again on the server's date before the issue. After the commit a
 // failing charge or print is reported as such: the issue stands.
 IssueRun RunIssue(db::Connection& c, const IssueInput& input, const IssueSettings& settings,
                   const IssueDocuments& documents);

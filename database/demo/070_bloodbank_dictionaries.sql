@@ -2,17 +2,18 @@
 -- rules, and the items of its lab reports.
 
 INSERT INTO BM_TYZD00 (NBBH00, ZDMC00, LBBZ00, BH0000, MC0000, PYSM00, WBSM00, XSXH00, BZ0000, YXBZ00, XTBZ00) VALUES
-    -- blood products; each has its product data below
-    (1,  '血液品种', NULL, '01', '悬浮红细胞',         'XFHXB',   'EIXXE',  1, NULL, '1', '1'),
-    (2,  '血液品种', NULL, '02', '去白细胞悬浮红细胞', 'QBXBXFHXB', 'FRXETIXXE', 2, NULL, '1', '0'),
-    (3,  '血液品种', NULL, '03', '洗涤红细胞',         'XDHXB',   'IIXXE',  3, '制备后24小时内输注', '1', '0'),
-    (4,  '血液品种', NULL, '04', '新鲜冰冻血浆',       'XXBDXJ',  'UQUUTI', 4, NULL, '1', '1'),
-    (5,  '血液品种', NULL, '05', '普通冰冻血浆',       'PTBDXJ',  'UCUUTI', 5, NULL, '1', '0'),
-    (6,  '血液品种', NULL, '06', '病毒灭活血浆',       'BDMHXJ',  'UGGITI', 6, NULL, '1', '0'),
-    (7,  '血液品种', NULL, '07', '冷沉淀',             'LCD',     'UII',    7, NULL, '1', '0'),
-    (8,  '血液品种', NULL, '08', '机采血小板',         'JCXXB',   'SETIS',  8, NULL, '1', '1'),
-    (9,  '血液品种', NULL, '09', '全血',               'QX',      'WT',     9, NULL, '1', '0'),
-    (10, '血液品种', NULL, '10', '浓缩血小板',         'NSXXB',   'IXTIS', 10, '已停用', '0', '0'),
+    -- blood products; each has its product data below, coded by its transfusion component's
+    -- code followed by its own number
+    (1,  '血液品种', NULL, '0101', '悬浮红细胞',         'XFHXB',   'EIXXE',  1, NULL, '1', '1'),
+    (2,  '血液品种', NULL, '0102', '去白细胞悬浮红细胞', 'QBXBXFHXB', 'FRXETIXXE', 2, NULL, '1', '0'),
+    (3,  '血液品种', NULL, '0103', '洗涤红细胞',         'XDHXB',   'IIXXE',  3, '制备后24小时内输注', '1', '0'),
+    (4,  '血液品种', NULL, '0201', '新鲜冰冻血浆',       'XXBDXJ',  'UQUUTI', 4, NULL, '1', '1'),
+    (5,  '血液品种', NULL, '0202', '普通冰冻血浆',       'PTBDXJ',  'UCUUTI', 5, NULL, '1', '0'),
+    (6,  '血液品种', NULL, '0203', '病毒灭活血浆',       'BDMHXJ',  'UGGITI', 6, NULL, '1', '0'),
+    (7,  '血液品种', NULL, '0401', '冷沉淀',             'LCD',     'UII',    7, NULL, '1', '0'),
+    (8,  '血液品种', NULL, '0301', '机采血小板',         'JCXXB',   'SETIS',  8, NULL, '1', '1'),
+    (9,  '血液品种', NULL, '0501', '全血',               'QX',      'WT',     9, NULL, '1', '0'),
+    (10, '血液品种', NULL, '0302', '浓缩血小板',         'NSXXB',   'IXTIS', 10, '已停用', '0', '0'),
     -- stock units
     (20, '血液库存单位', NULL, '01', 'U',      'U',   'U',   1, '单位', '1', '1'),
     (21, '血液库存单位', NULL, '02', 'ml',     'ML',  'ML',  2, '毫升', '1', '1'),
@@ -77,12 +78,13 @@ INSERT INTO BM_XYXX00 (NBBH00, DJ0000, YXDJ00, YXQ000, XQDW00, JLDW00, DWXS00, C
     (9,  0.9,  1.8,  35, '天', 'ml',   200,   1, 1, NULL),
     (10, 80,   160,   5, '天', 'U',      1,   0, 1, NULL);
 
--- Cross-match rules: red cells and whole blood are tested and need the same ABO group;
--- plasma and cryoprecipitate go by the plasma rule without a test; platelets by the same group.
+-- Cross-match rules: red cells (washed ones too) and whole blood are tested and need the same
+-- ABO group; plasma and cryoprecipitate go by the plasma rule without a test; platelets by the
+-- same group.
 INSERT INTO XK_JCPXGZ (XYPZID, XYPZMC, SFJCPX, SFTXPX, BZ0000) VALUES
     (1, '悬浮红细胞',         '1', '1', NULL),
     (2, '去白细胞悬浮红细胞', '1', '1', NULL),
-    (3, '洗涤红细胞',         '1', '0', '主侧相合即可'),
+    (3, '洗涤红细胞',         '1', '1', NULL),
     (4, '新鲜冰冻血浆',       '0', '2', NULL),
     (5, '普通冰冻血浆',       '0', '2', NULL),
     (6, '病毒灭活血浆',       '0', '2', NULL),

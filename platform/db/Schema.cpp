@@ -32,6 +32,8 @@ INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);
 QStringList scriptsIn(const QString& folder) {
     QDir dir(folder);
     QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    // the embedded database applies the common scripts and its own, never the server's
+    names.removeIf([](const QString& n) { return n.endsWith(QLatin1String(".pg.sql")); });
     for (QString& n : names)
         n = dir.filePath(n);
     return names;

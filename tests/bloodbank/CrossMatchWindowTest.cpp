@@ -49,7 +49,7 @@ protected:
                         {{"NO", b.bag}, {"G", b.group}, {"YX", today.addDays(b.days).toString("yyyyMMdd")}});
         conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0', SXSL00 = 2, SXDW00 = 'U' WHERE SQDH00 = '00003'");
         // the patient's other requests are done with, so the window lists this one alone
-        conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3' WHERE ZYID00 = 900003 AND SQDH00 <> '00003'");
+        conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '4' WHERE ZYID00 = 900003 AND SQDH00 <> '00003'");
         conn().commit();
         RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
         IssueHandOverInpatientNo = QStringLiteral("XXXX");
@@ -216,4 +216,26 @@ TEST_F(CrossMatchWindow, StockGridFilterNarrowsTheListAndThePickTakesTheBagShown
     w->BtnSX->click();
     EXPECT_EQ(shown->rowCount(), all);
     EXPECT_TRUE(w->StockGridFilter->GetFilterText().isEmpty());
+}
+
+TEST_F(CrossMatchWindow, TheRequestsComponentPreselectsTheProduct) {
+    // 钱志刚's request 00005 asks for 新鲜冰冻血浆: the component 血浆 (02) preselects the
+    // product 0201; a component named exactly, or found within the text, does the same; none
+    // leaves the first product.
+    const struct {
+        const char* component; // nullptr: none
+        const char* product;
+    } cases[] = {{"新鲜冰冻血浆", "新鲜冰冻血浆"}, {"血小板", "机采血小板"}, {"红细胞", "悬浮红细胞"}, {nullptr, "悬浮红细胞"}};
+    for (const auto& c : cases) {
+        conn().exec("UPDATE XK_SXSQ00 SET SXCF00 = :C WHERE SQDH00 = '00005'",
+                    {{"C", c.component ? QVariant(QString::fromUtf8(c.component)) : QVariant()}});
+        conn().commit();
+        HandOverInpatientNo = QStringLiteral("260005");
+        TfrmXK_JCPX00 w;
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.show();
+        ASSERT_GE(w.QuerySQD->rowCount(), 1);
+        EXPECT_EQ(w.CurrentRequest().value("SQDH00").toString(), "00005");
+        EXPECT_EQ(w.EcmbXYZL->currentText(), QString::fromUtf8(c.product)) << (c.component ? c.component : "none");
+    }
 }

@@ -1,3 +1,4 @@
+#include "app/SessionParameters.h"
 #include "lab/LabSampleService.h"
 #include "lab/ResultGridModel.h"
 #include "lab/UnitExpression.h"
@@ -414,4 +415,27 @@ TEST(LabAge, SplitsTheAgeTextAtItsUnit) {
     EXPECT_EQ(SplitAgeText(QStringLiteral("68岁")), qMakePair(QStringLiteral("68"), 0));
     EXPECT_EQ(SplitAgeText(QStringLiteral("12天")), qMakePair(QStringLiteral("12"), 2));
     EXPECT_EQ(SplitAgeText(QString()), qMakePair(QString(), 3));
+}
+
+TEST_F(ResultGrid, AnRhNegativeSampleIsNoticedWhenTheSiteAsks) {
+    const QString d = today();
+    auto& msg = RecordingMessageService::global();
+    const QString notice = QStringLiteral("该样本的RH(D)结果是阴性！");
+    const QString saved = ParamXK_RHDYXSFTS;
+    struct Case {
+        const char* parameter;
+        const char* rh;
+        bool noticed;
+    };
+    const Case cases[] = {{"Y", "阴性", true}, {"Y", "阳性", false}, {"N", "阴性", false}};
+    for (const Case& c : cases) {
+        ParamXK_RHDYXSFTS = QString::fromLatin1(c.parameter);
+        conn().exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = :JG WHERE YBH000 = 'LX0001' AND PYRQ00 = :P AND BGXMID = 102"),
+                    {{QStringLiteral("JG"), QString::fromUtf8(c.rh)}, {QStringLiteral("P"), d}});
+        conn().commit();
+        msg.clear();
+        model->LoadSampleResults(QStringLiteral("LX0001"), d);
+        EXPECT_EQ(msg.texts().contains(notice), c.noticed) << c.parameter << " " << c.rh;
+    }
+    ParamXK_RHDYXSFTS = saved;
 }

@@ -1,0 +1,355 @@
+#include "bloodbank/crossmatch/CrossMatchData.h"
+#include "bloodbank/crossmatch/IssueService.h"
+#include "bloodbank/records/TransfusionRecord.h"
+#include "bloodbank/requests/TransfusionRequest.h"
+#include "bloodbank/stock/StockInRules.h"
+#include "platform/db/ServerClock.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+#include <functional>
+
+// The road's rules as the database holds them: whatever path writes, a bad issue, a change of
+// an issued request or of a matched bag is refused with its reason and changes nothing.
+
+namespace {
+
+RecordingMessageService& Msg() { return RecordingMessageService::global(); }
+
+// Request 00003 of 王小明 (group O, Rh(D) 阳性) with bags of our own; the server's clock
+// stands on 2026-12-17.
+class RoadDb : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 20, 30)));
+        const char* bags[][5] = {
+            // bag, product, group, Rh, expiry
+            {"G1", "悬浮红细胞", "O", "阳性", "20261230"},   {"G2", "悬浮红细胞", "O", "阳性", "20261217"},
+            {"X1", "悬浮红细胞", "O", "阳性", "20261216"},   {"A1", "悬浮红细胞", "A", "阳性", "20261230"},
+            {"W1", "洗涤红细胞", "A", "阳性", "20261218"},   {"P1", "新鲜冰冻血浆", "A", "阳性", "20271230"},
+        };
+        for (const auto& b : bags)
+            conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (RKDH00, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
+                                       "RKDW00, XKBMBH, DJ0000, JE0000, RKRQ00, RKZT00, CKZT00, YXRQ00) VALUES (:NO, :P, :G, "
+                                       ":RH, '献血者', :NO, '20261201', 1, 'U', 101, 220, 220, '20261202', '1', '0', :YX)"),
+                        {{"NO", b[0]}, {"P", QString::fromUtf8(b[1])}, {"G", b[2]}, {"RH", QString::fromUtf8(b[3])}, {"YX", b[4]}});
+        conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '2', SXSL00 = 2, SXDW00 = 'U' WHERE SQDH00 = '00003'");
+        conn().commit();
+    }
+
+    // A cross-match row of request 00003, as any path may write it.
+    void Match(const QString& bag, const QString& state, const QString& major1, const QString& major2 = {}) {
+        conn().exec(QStringLiteral("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT, FFID00, ZCJG00, CCJG00, FFID01, ZCJG01) "
+                                   "VALUES ('00003', :B, :S, 30, :Z0, '阴性', :F1, :Z1)"),
+                    {{"B", bag},
+                     {"S", state},
+                     {"Z0", db::textOrNull(major1)},
+                     {"F1", major2.isEmpty() ? QVariant() : QVariant(31)},
+                     {"Z1", db::textOrNull(major2)}});
+        conn().commit();
+    }
+
+    // What an issue changes: the request's state and issue number, its issue rows, the stock
+    // state of every bag.
+    QString Road() {
+        QStringList s;
+        for (const QVariantMap& r : conn().rows("SELECT SQDH00, SQZT00, FXDH00, QXRQ00, SXCF00, SXSL00, BRID00 FROM XK_SXSQ00 ORDER BY SQDH00"))
+            s << QStringList{r.value("SQDH00").toString(), r.value("SQZT00").toString(), r.value("FXDH00").toString(),
+                             r.value("QXRQ00").toString(), r.value("SXCF00").toString(), r.value("SXSL00").toString(),
+                             r.value("BRID00").toString()}
+                     .join(',');
+        for (const QVariantMap& r : conn().rows("SELECT RKDH00, XDBH00, XYPZMC, XX0000, RHXX00, YXRQ00, CKZT00 FROM XK_XYRK00 ORDER BY RKDH00"))
+            s << QStringList{r.value("RKDH00").toString(), r.value("XDBH00").toString(), r.value("XYPZMC").toString(),
+                             r.value("XX0000").toString(), r.value("RHXX00").toString(), r.value("YXRQ00").toString(),
+                             r.value("CKZT00").toString()}
+                     .join(',');
+        s << conn().scalar("SELECT COUNT(*) FROM XK_XYCK00").toString();
+        return s.join('\n');
+    }
+
+    IssueInput IssueByTheUser() {
+        IssueInput input = ReadIssueInput(conn(), "00003");
+        input.userId = 1001;
+        input.collector = QStringLiteral("陈护士");
+        input.requestUnit = QStringLiteral("U");
+        return input;
+    }
+};
+
+enum class Path { Service, Sql };
+
+struct IssueCase {
+    const char* name;
+    const char* requestState;
+    struct Row {
+        const char* bag;
+        const char* state;
+        const char* major1;
+        const char* major2;
+    } rows[2];
+    // the refusal names these (bag or request, and the reason); none: the issue goes through
+    const char* names;
+    const char* reason;
+};
+
+const IssueCase kIssueCases[] = {
+    {"ExpiredBag", "2", {{"X1", "2", "阴性", ""}, {}}, "X1", "已过期"},
+    {"ExpiredBagBesideAGoodOne", "2", {{"G1", "2", "阴性", ""}, {"X1", "0", "", ""}}, "X1", "已过期"},
+    {"RedCellsOfAnotherGroup", "2", {{"A1", "2", "阴性", ""}, {}}, "A1", "配血规则"},
+    {"WashedRedCellsOfAnotherGroup", "2", {{"W1", "2", "阴性", ""}, {}}, "W1", "配血规则"},
+    {"PositiveMajorSideOfMethodOne", "2", {{"G1", "2", "阳性", ""}, {}}, "G1", "主侧结果为阳性"},
+    {"PositiveMajorSideOfMethodTwo", "2", {{"G1", "2", "阴性", "阳性"}, {}}, "G1", "主侧结果为阳性"},
+    {"TestedWithoutMajorSide", "2", {{"G1", "2", "", ""}, {}}, "G1", "没有主侧结果"},
+    {"TestNeededWithoutMajorSide", "2", {{"G1", "1", "", ""}, {}}, "G1", "没有主侧结果"},
+    {"RequestStillRequested", "0", {{"G1", "2", "阴性", ""}, {}}, "00003", "不在配血完成状态"},
+    {"RequestVoid", "4", {{"G1", "2", "阴性", ""}, {}}, "00003", "不在配血完成状态"},
+    {"GoodTestedBagAndOneExpiringToday", "2", {{"G1", "2", "阴性", ""}, {"G2", "0", "", ""}}, nullptr, nullptr},
+    {"PlasmaOfAnotherGroupWithoutTest", "2", {{"P1", "0", "", ""}, {}}, nullptr, nullptr},
+    {"TestNeededWithAResult", "2", {{"G1", "1", "阴性", ""}, {}}, nullptr, nullptr},
+};
+
+class IssueRules : public RoadDb, public ::testing::WithParamInterface<std::tuple<IssueCase, Path>> {};
+
+TEST_P(IssueRules, RefusedWithItsReasonAndNothingChangedOrIssued) {
+    const auto& [c, path] = GetParam();
+    for (const IssueCase::Row& r : c.rows)
+        if (r.bag)
+            Match(QString::fromLatin1(r.bag), QString::fromLatin1(r.state), QString::fromUtf8(r.major1), QString::fromUtf8(r.major2));
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = :S WHERE SQDH00 = '00003'", {{"S", c.requestState}});
+    conn().commit();
+    const QString before = Road();
+
+    QString error;
+    try {
+        if (path == Path::Service) {
+            IssueInDatabase(conn(), IssueByTheUser(), false);
+        } else {
+            conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', FXRBH0 = 1001 WHERE SQDH00 = '00003'");
+            conn().commit();
+        }
+    } catch (const db::DbError& e) {
+        conn().rollback();
+        error = e.message();
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    if (!c.names) {
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(conn().scalar("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toString(), "3");
+        int bags = 0;
+        for (const IssueCase::Row& r : c.rows)
+            bags += r.bag ? 1 : 0;
+        EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00003'").toInt(), bags);
+        return;
+    }
+    EXPECT_TRUE(error.contains(QString::fromLatin1(c.names)) && error.contains(QString::fromUtf8(c.reason)))
+        << error.toStdString();
+    EXPECT_EQ(Road(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, IssueRules, ::testing::Combine(::testing::ValuesIn(kIssueCases), ::testing::Values(Path::Service, Path::Sql)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Path::Service ? "ThroughTheService" : "ThroughSql");
+                         });
+
+// Changes after the match or the issue: each case tries the program's own service and the
+// same change in SQL.
+struct ChangeCase {
+    const char* name;
+    std::function<void(db::Connection&)> service;
+    const char* sql;
+    const char* names;
+    const char* reason;
+};
+
+stockin::Bag StockInBagOf(db::Connection& c, const QString& number) {
+    const QVariantMap r = *stockin::LoadBag(c, number);
+    stockin::Bag b;
+    const auto t = [&](const char* k) { return r.value(QString::fromLatin1(k)).toString(); };
+    b.source = t("XYLYMC");
+    b.sourceUnit = t("XYLYDW");
+    b.product = t("XYPZMC");
+    b.abo = t("XX0000");
+    b.rh = t("RHXX00");
+    b.donor = t("XXZXM0");
+    b.bagNo = t("XDBH00");
+    b.collected = t("CXRQ00");
+    b.quantity = t("RKSL00");
+    b.unit = t("RKDW00");
+    b.price = t("DJ0000");
+    b.amount = t("JE0000");
+    b.expiry = t("YXRQ00");
+    return b;
+}
+
+RequestInput RequestInputOf(db::Connection& c, const QString& sqdh) {
+    const QVariantMap r = c.rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = :S", {{"S", sqdh}}).value(0);
+    RequestInput in;
+    const auto t = [&](const char* k) { return r.value(QString::fromLatin1(k)).toString(); };
+    in.previousTransfusion = t("SFJWSX");
+    in.diagnosis = t("LCZDMC");
+    in.nature = t("SXSZ00");
+    in.component = t("SXCF00");
+    in.quantity = t("SXSL00");
+    in.unit = t("SXDW00");
+    in.sampleTaker = t("CXRXM0");
+    in.samplingDate = t("CYRQ00");
+    in.approvingDoctor = t("SHYSXM");
+    in.requestDate = t("SQRQ00");
+    in.requestTime = t("SQSJ00");
+    in.plannedDate = t("YJSXRQ");
+    in.plannedTime = t("YJSRSJ");
+    return in;
+}
+
+const ChangeCase kChangeCases[] = {
+    // G1 is cross-matched to 00003; the demo's request 00001 was issued with its bag.
+    {"MatchedBagsGroup",
+     [](db::Connection& c) {
+         stockin::Bag b = StockInBagOf(c, "G1");
+         b.abo = QStringLiteral("A");
+         stockin::UpdateBag(c, "G1", b);
+     },
+     "UPDATE XK_XYRK00 SET XX0000 = 'A' WHERE XDBH00 = 'G1'", "G1", "不能修改"},
+    {"MatchedBagsExpiry",
+     [](db::Connection& c) {
+         stockin::Bag b = StockInBagOf(c, "G1");
+         b.expiry = QStringLiteral("20270101");
+         stockin::UpdateBag(c, "G1", b);
+     },
+     "UPDATE XK_XYRK00 SET YXRQ00 = '20270101' WHERE XDBH00 = 'G1'", "G1", "不能修改"},
+    {"MatchedBagsNumber",
+     [](db::Connection& c) {
+         stockin::Bag b = StockInBagOf(c, "G1");
+         b.bagNo = QStringLiteral("G9");
+         stockin::UpdateBag(c, "G1", b);
+     },
+     "UPDATE XK_XYRK00 SET XDBH00 = 'G9' WHERE XDBH00 = 'G1'", "G1", "不能修改"},
+    {"MatchedBagsProductAndRh",
+     [](db::Connection& c) {
+         stockin::Bag b = StockInBagOf(c, "G1");
+         b.product = QStringLiteral("全血");
+         b.rh = QStringLiteral("阴性");
+         stockin::UpdateBag(c, "G1", b);
+     },
+     "UPDATE XK_XYRK00 SET RHXX00 = '阴性' WHERE XDBH00 = 'G1'", "G1", "不能修改"},
+    {"MatchedBagsStockInRow", [](db::Connection& c) { stockin::DeleteBag(c, "G1"); },
+     "DELETE FROM XK_XYRK00 WHERE XDBH00 = 'G1'", "G1", "不能删除"},
+    {"IssuedBagsStockInRow",
+     [](db::Connection& c) {
+         stockin::DeleteBag(c, c.scalar("SELECT RKDH00 FROM XK_XYRK00 WHERE XDBH00 IN (SELECT XDBH00 FROM XK_XYCK00 WHERE SQDH00 = '00001')").toString());
+     },
+     "DELETE FROM XK_XYRK00 WHERE XDBH00 IN (SELECT XDBH00 FROM XK_XYCK00 WHERE SQDH00 = '00001')", "已配血或已发血", "不能删除"},
+    {"IssuedRequest", [](db::Connection& c) { DeleteTransfusionRequest(c, "00001"); },
+     "DELETE FROM XK_SXSQ00 WHERE SQDH00 = '00001'", "00001", "不能删除"},
+    {"IssuedRequestsComponent",
+     [](db::Connection& c) {
+         RequestInput in = RequestInputOf(c, "00001");
+         in.component = QStringLiteral("血浆");
+         UpdateRequest(c, "00001", in);
+     },
+     "UPDATE XK_SXSQ00 SET SXCF00 = '血浆' WHERE SQDH00 = '00001'", "00001", "已发血"},
+    {"IssuedRequestsQuantity",
+     [](db::Connection& c) {
+         RequestInput in = RequestInputOf(c, "00001");
+         in.quantity = QStringLiteral("4");
+         UpdateRequest(c, "00001", in);
+     },
+     "UPDATE XK_SXSQ00 SET SXSL00 = 4 WHERE SQDH00 = '00001'", "00001", "已发血"},
+    {"IssuedRequestsPatient", nullptr, "UPDATE XK_SXSQ00 SET BRID00 = 10002, ZYID00 = 900002 WHERE SQDH00 = '00001'", "00001",
+     "已发血"},
+};
+
+class ChangeRules : public RoadDb, public ::testing::WithParamInterface<std::tuple<ChangeCase, Path>> {};
+
+TEST_P(ChangeRules, RefusedWithItsReasonAndNothingChanged) {
+    const auto& [c, path] = GetParam();
+    if (path == Path::Service && !c.service)
+        GTEST_SKIP() << "no window changes a request's patient";
+    Match("G1", "2", "阴性");
+    const QString before = Road();
+    QString error;
+    try {
+        if (path == Path::Service)
+            c.service(conn());
+        else
+            conn().exec(QString::fromUtf8(c.sql));
+        conn().commit();
+    } catch (const db::DbError& e) {
+        conn().rollback();
+        error = e.message();
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.names)) && error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    EXPECT_EQ(Road(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, ChangeRules, ::testing::Combine(::testing::ValuesIn(kChangeCases), ::testing::Values(Path::Service, Path::Sql)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Path::Service ? "ThroughTheService" : "ThroughSql");
+                         });
+
+TEST_F(RoadDb, ABagNeitherMatchedNorIssuedIsStillCorrectedAndAnIssuedRequestsRecordIsWritten) {
+    stockin::Bag b = StockInBagOf(conn(), "A1");
+    b.abo = QStringLiteral("B");
+    EXPECT_EQ(stockin::UpdateBag(conn(), "A1", b), 1);
+    conn().commit();
+    EXPECT_EQ(conn().scalar("SELECT XX0000 FROM XK_XYRK00 WHERE XDBH00 = 'A1'").toString(), "B");
+    // the request's own texts may still be corrected, its component and quantity as they were
+    RequestInput in = RequestInputOf(conn(), "00001");
+    in.diagnosis = QStringLiteral("上消化道出血 失血性贫血");
+    UpdateRequest(conn(), "00001", in);
+    conn().commit();
+    EXPECT_EQ(conn().scalar("SELECT LCZDMC FROM XK_SXSQ00 WHERE SQDH00 = '00001'").toString(), in.diagnosis);
+}
+
+TEST_F(RoadDb, TheIssueSaysWhichBagExpiredSinceTheCrossMatch) {
+    Match("G2", "2", "阴性");
+    Match("G1", "2", "阴性");
+    db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 18), QTime(0, 5)));
+    const QString before = Road();
+    IssueRun run = RunIssue(conn(), IssueByTheUser(), {}, {});
+    EXPECT_EQ(run.outcome, IssueRun::Expired);
+    EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("血袋G2(2026-12-17)在配血后已过期，不能发血!")});
+    EXPECT_EQ(Road(), before);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(RoadDb, DeletingAnIssuedRecordSaysItFailedWithTheReason) {
+    // the record window's delete: the error dialog after the rollback
+    bool inTransactionWhenShown = true;
+    try {
+        DeleteTransfusionRequest(conn(), "00001");
+        FAIL() << "an issued request was deleted";
+    } catch (const db::DbError& e) {
+        inTransactionWhenShown = conn().inTransaction();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("申请单00001已有发血记录，不能删除!"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(inTransactionWhenShown);
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQDH00 = '00001'").toInt(), 1);
+}
+
+TEST_F(RoadDb, ThePicksGroupRuleIsTheDatabasesTable) {
+    DbBagPickLookups lookups(conn());
+    EXPECT_FALSE(BloodGroupRules().isEmpty());
+    // the pick and the issue read the same rule: the view the issue checks agrees with the
+    // function on every bag of the demo stock for every group of patient
+    Match("G1", "0", "");
+    for (const QVariantMap& bag : conn().rows("SELECT XDBH00, XYPZMC, XX0000 FROM VW_XK_XYKC00")) {
+        for (const char* patient : {"A", "B", "O", "AB"}) {
+            conn().exec("UPDATE XK_JCPXBG SET XDBH00 = :B WHERE SQDH00 = '00003'", {{"B", bag.value("XDBH00")}});
+            conn().exec("UPDATE XK_BRXX00 SET ZDXX00 = :G WHERE BRID00 = 10003", {{"G", patient}});
+            const bool database = conn().scalar("SELECT XXXRBZ FROM VW_XK_JCPXXR WHERE SQDH00 = '00003'").toString() == "1";
+            const bool pick = IsBloodGroupCompatible(patient, bag.value("XX0000").toString(), lookups.RuleOf(bag.value("XYPZMC").toString()));
+            EXPECT_EQ(database, pick) << bag.value("XDBH00").toString().toStdString() << " for " << patient;
+        }
+    }
+    conn().rollback();
+    // every red-cell product of the demo goes by the same group
+    for (const char* product : {"悬浮红细胞", "去白细胞悬浮红细胞", "洗涤红细胞"})
+        EXPECT_EQ(lookups.RuleOf(QString::fromUtf8(product))->SFTXPX, "1") << product;
+}
+
+} // namespace
