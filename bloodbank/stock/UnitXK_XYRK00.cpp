@@ -433,9 +433,9 @@ void TfrmXK_XYRK00::TBtnDeleteClick() {
     try {
         DeleteBag(c, number);
         c.commit();
-    } catch (const db::DbError&) {
-        c.rollback();
-        ShowError(QStringLiteral("删除失败！"));
+    } catch (const db::DbError& e) {
+        c.rollback(); // before the message; the reason (a matched or issued bag) goes with it
+        ShowMessageDialog(QStringLiteral("错误"), QStringLiteral("删除失败！"), e.message());
         return;
     }
     ShowInfo(QStringLiteral("删除成功！"));

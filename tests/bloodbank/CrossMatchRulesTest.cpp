@@ -1,4 +1,6 @@
+#include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/CrossMatchRules.h"
+#include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QHash>
@@ -6,6 +8,19 @@
 #include <stdexcept>
 
 namespace {
+
+// The ABO rule these tests go by is the one the schema installs.
+class CrossMatchRules : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db::Connection c(QStringLiteral("group rules"));
+        db::ConnectionSettings s;
+        s.database = PreparedDatabaseFile(false);
+        c.open(s);
+        SetBloodGroupRules(ReadBloodGroupRules(c));
+        c.close();
+    }
+};
 
 class FakeLookups : public BagPickLookups {
 public:
@@ -63,7 +78,7 @@ RecordingMessageService& Msg() { return RecordingMessageService::global(); }
 
 } // namespace
 
-TEST(CrossMatchRules, BloodGroupByRule) {
+TEST_F(CrossMatchRules, BloodGroupByRule) {
     struct Case {
         const char* rule; // nullptr: the product has no rule
         const char* patient;
@@ -88,14 +103,14 @@ TEST(CrossMatchRules, BloodGroupByRule) {
     }
 }
 
-TEST(CrossMatchRules, ProductNeedsTestUnlessRuleSaysZero) {
+TEST_F(CrossMatchRules, ProductNeedsTestUnlessRuleSaysZero) {
     EXPECT_TRUE(ProductNeedsTest(std::nullopt));
     EXPECT_TRUE(ProductNeedsTest(CrossMatchProductRule{"1", ""}));
     EXPECT_TRUE(ProductNeedsTest(CrossMatchProductRule{"", ""}));
     EXPECT_FALSE(ProductNeedsTest(CrossMatchProductRule{" 0 ", ""}));
 }
 
-TEST(CrossMatchRules, ExpiryTodayPassesYesterdayIsRefused) {
+TEST_F(CrossMatchRules, ExpiryTodayPassesYesterdayIsRefused) {
     FakeLookups lookups;
     BagPick today = TakeSelectedBag(Request(), Bag("B1", "A", "2026-12-17"), {}, {}, lookups, kToday);
     EXPECT_EQ(today.outcome, BagPick::Appended);
@@ -107,7 +122,7 @@ TEST(CrossMatchRules, ExpiryTodayPassesYesterdayIsRefused) {
     EXPECT_FALSE(yesterday.enterEdit);
 }
 
-TEST(CrossMatchRules, WrongGroupIsRefused) {
+TEST_F(CrossMatchRules, WrongGroupIsRefused) {
     FakeLookups lookups;
     BagPick pick = TakeSelectedBag(Request("A"), Bag("B1", "O"), {}, {}, lookups, kToday);
     EXPECT_EQ(pick.outcome, BagPick::Refused);
@@ -116,7 +131,7 @@ TEST(CrossMatchRules, WrongGroupIsRefused) {
     EXPECT_EQ(TakeSelectedBag(Request("A"), Bag("B1", "O"), {}, {}, lookups, kToday).outcome, BagPick::Appended);
 }
 
-TEST(CrossMatchRules, RulesRunInTheirOrder) {
+TEST_F(CrossMatchRules, RulesRunInTheirOrder) {
     // An expired bag of the wrong group and the wrong component, offered a sooner bag: the
     // first rule that speaks decides.
     FakeLookups lookups;
@@ -149,7 +164,7 @@ TEST(CrossMatchRules, RulesRunInTheirOrder) {
     EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("此血袋已经过期!")});
 }
 
-TEST(CrossMatchRules, UsedBagAsksAndNoEnds) {
+TEST_F(CrossMatchRules, UsedBagAsksAndNoEnds) {
     FakeLookups lookups;
     lookups.usedBy = QStringLiteral("张三(Z0001)");
     Msg().answer({false});
@@ -160,7 +175,7 @@ TEST(CrossMatchRules, UsedBagAsksAndNoEnds) {
     EXPECT_EQ(TakeSelectedBag(Request(), Bag("B1"), {}, {}, lookups, kToday).outcome, BagPick::Appended);
 }
 
-TEST(CrossMatchRules, TestNeedingBagFillsDefaultsAndTwiceEditsItsRow) {
+TEST_F(CrossMatchRules, TestNeedingBagFillsDefaultsAndTwiceEditsItsRow) {
     FakeLookups lookups;
     lookups.methods.insert(QStringLiteral("盐水法"), 3);
     lookups.methods.insert(QStringLiteral("凝聚胺法"), 5);
@@ -201,7 +216,7 @@ TEST(CrossMatchRules, TestNeedingBagFillsDefaultsAndTwiceEditsItsRow) {
     EXPECT_TRUE(Msg().shown.isEmpty());
 }
 
-TEST(CrossMatchRules, DefaultRecheckOnlyWhenRecheckIsRequired) {
+TEST_F(CrossMatchRules, DefaultRecheckOnlyWhenRecheckIsRequired) {
     FakeLookups lookups;
     CrossMatchSettings s;
     s.recheck = QStringLiteral("X"); // columns shown, not required
@@ -211,7 +226,7 @@ TEST(CrossMatchRules, DefaultRecheckOnlyWhenRecheckIsRequired) {
     EXPECT_TRUE(r.FFID00.isNull());
 }
 
-TEST(CrossMatchRules, FailingMethodLookupSaysSoAndLeavesTheMethodEmpty) {
+TEST_F(CrossMatchRules, FailingMethodLookupSaysSoAndLeavesTheMethodEmpty) {
     FakeLookups lookups;
     lookups.methodFails = true;
     CrossMatchSettings s;
@@ -224,7 +239,7 @@ TEST(CrossMatchRules, FailingMethodLookupSaysSoAndLeavesTheMethodEmpty) {
     EXPECT_EQ(FillNewMatchRow(Request(), Bag("B1"), true, s, lookups).FFID00.toInt(), 0); // unknown name
 }
 
-TEST(CrossMatchRules, NoTestAnswerAddsPlainRowAndRefusesItsDuplicate) {
+TEST_F(CrossMatchRules, NoTestAnswerAddsPlainRowAndRefusesItsDuplicate) {
     FakeLookups lookups;
     CrossMatchSettings s;
     s.askForTest = true;
@@ -246,7 +261,7 @@ TEST(CrossMatchRules, NoTestAnswerAddsPlainRowAndRefusesItsDuplicate) {
     EXPECT_EQ(Msg().last(), QStringLiteral("不能选择重复的无需交叉配血的血袋!"));
 }
 
-TEST(CrossMatchRules, ProductWithoutTestAddsNoTestRow) {
+TEST_F(CrossMatchRules, ProductWithoutTestAddsNoTestRow) {
     FakeLookups lookups;
     lookups.rules.insert(QStringLiteral("悬浮红细胞"), {"0", "0"});
     BagPick pick = TakeSelectedBag(Request(), Bag("B1", "O"), {}, {}, lookups, kToday);
@@ -271,7 +286,7 @@ MatchRow Row(const QString& bag, double quantity, const QString& state = "2") {
 }
 } // namespace
 
-TEST(CrossMatchRules, CheckQuantityQuestion) {
+TEST_F(CrossMatchRules, CheckQuantityQuestion) {
     QList<MatchRow> rows{Row("B1", 200), Row("B2", 200)};
     EXPECT_TRUE(CheckMatchRows(rows, Request("A", 400), {}).ok);
     EXPECT_TRUE(Msg().shown.isEmpty());
@@ -290,7 +305,7 @@ TEST(CrossMatchRules, CheckQuantityQuestion) {
     EXPECT_EQ(Msg().shown.size(), 3);
 }
 
-TEST(CrossMatchRules, CheckRemovesEmptyRowsAndNamesTheMissingStep) {
+TEST_F(CrossMatchRules, CheckRemovesEmptyRowsAndNamesTheMissingStep) {
     struct Case {
         void (*spoil)(MatchRow&);
         const char* message;
@@ -324,4 +339,60 @@ TEST(CrossMatchRules, CheckRemovesEmptyRowsAndNamesTheMissingStep) {
     rows[0].FJXDXX.clear();
     Msg().clear();
     EXPECT_TRUE(CheckMatchRows(rows, Request("A", 400), {}).ok);
+}
+
+TEST_F(CrossMatchRules, AnRhNegativePatientIsAskedBeforeABagNotRecordedNegative) {
+    struct Case {
+        const char* patient;
+        const char* bag;
+        const char* asked; // nullptr: no question
+    };
+    const Case cases[] = {
+        {"阴性", "阳性", "病人的RH(D)血型为阴性，血袋B1的RH(D)血型为阳性，是否继续?"},
+        {"阴性", "", "病人的RH(D)血型为阴性，血袋B1的RH(D)血型为未知，是否继续?"},
+        {"阴性", "阴性", nullptr},
+        {"阳性", "阴性", nullptr},
+        {"", "阳性", nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : {false, true}) {
+            FakeLookups lookups;
+            MatchRequest r = Request("A");
+            r.RHXX00 = QString::fromUtf8(c.patient);
+            StockBag b = Bag("B1", "A");
+            b.RHXX00 = QString::fromUtf8(c.bag);
+            Msg().clear();
+            Msg().answer({yes});
+            const BagPick pick = TakeSelectedBag(r, b, {}, {}, lookups, kToday);
+            if (!c.asked) {
+                EXPECT_TRUE(Msg().shown.isEmpty()) << c.patient << c.bag;
+                EXPECT_EQ(pick.outcome, BagPick::Appended);
+                continue;
+            }
+            EXPECT_EQ(Msg().texts(), QStringList{QString::fromUtf8(c.asked)});
+            EXPECT_EQ(Msg().shown.value(0).caption, QStringLiteral("提示"));
+            EXPECT_EQ(pick.outcome, yes ? BagPick::Appended : BagPick::Declined) << c.bag << yes;
+        }
+    }
+}
+
+TEST_F(CrossMatchRules, APositiveMajorSideIsWarnedAtSaveAndSavedAsRecorded) {
+    MatchRow a;
+    a.SQDH00 = QStringLiteral("00012");
+    a.XDBH00 = QStringLiteral("B1");
+    a.XX0000 = QStringLiteral("A");
+    a.JCPXZT = QStringLiteral("1");
+    a.FFID00 = 30;
+    a.ZCJG00 = QStringLiteral("阴性");
+    a.CCJG00 = QStringLiteral("阴性");
+    a.RKSL00 = 200;
+    MatchRow b = a;
+    b.XDBH00 = QStringLiteral("B2");
+    b.ZCJG01 = QStringLiteral("阳性");
+    QList<MatchRow> rows{a, b};
+    Msg().clear();
+    const MatchCheck check = CheckMatchRows(rows, Request("A", 400), {});
+    EXPECT_TRUE(check.ok);
+    EXPECT_EQ(rows.size(), 2);
+    EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("血袋B2的主侧交叉配血结果为阳性，不能发血!")});
 }

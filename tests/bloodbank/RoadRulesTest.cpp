@@ -353,3 +353,15 @@ TEST_F(RoadDb, ThePicksGroupRuleIsTheDatabasesTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoadDb, ABagHeldByAnOutpatientsRequestIsSeenAsUsed) {
+    // the demo's outpatient request 00008 holds a cross-matched bag
+    const QString bag = conn().scalar("SELECT XDBH00 FROM XK_JCPXBG WHERE SQDH00 = '00008'").toString();
+    ASSERT_FALSE(bag.isEmpty());
+    DbBagPickLookups lookups(conn());
+    EXPECT_EQ(lookups.BagUsedBy(bag), QStringLiteral("冯丽娟(610010)"));
+}
+
+} // namespace

@@ -281,3 +281,38 @@ TEST_F(PriceWindowTest, KeysTAndNSetTheShelfUnit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StockInWindowTest, ACrossMatchedBagKeepsItsIdentityAndItsRow) {
+    // A bag of the demo's cross-matched request 00002, still in stock.
+    const QVariantMap bag = conn().rows("select r.RKDH00, r.XDBH00, r.RHXX00 from XK_XYRK00 r join XK_JCPXBG j on j.XDBH00 = r.XDBH00 "
+                                        "where j.SQDH00 = '00002' and r.CKZT00 = '0' order by r.RKDH00").value(0);
+    const QString number = bag.value("RKDH00").toString();
+    ASSERT_FALSE(number.isEmpty());
+    auto w = open();
+    w->EdtRKDH->setText(number);
+    w->TBtnEditClick();
+    ASSERT_EQ(w->State(), 2);
+    choose(w->ECmbXYRH, bag.value("RHXX00").toString() == "阴性" ? "阳性" : "阴性");
+    messages().clear();
+    w->TBtnSaveClick();
+    ASSERT_EQ(messages().shown.size(), 1);
+    EXPECT_EQ(messages().shown[0].caption, "错误");
+    EXPECT_TRUE(messages().shown[0].text.contains(bag.value("XDBH00").toString() + "已配血或已发血")) << messages().last().toStdString();
+    EXPECT_EQ(w->State(), 2);
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(conn().scalar("select RHXX00 from XK_XYRK00 where RKDH00 = :N", {{"N", number}}), bag.value("RHXX00"));
+
+    w->TBtnCancelClick();
+    w->EdtRKDH->setText(number);
+    messages().clear();
+    messages().answer({true});
+    w->TBtnDeleteClick();
+    ASSERT_EQ(messages().shown.size(), 2);
+    EXPECT_EQ(messages().shown[1].text, "删除失败！");
+    EXPECT_TRUE(messages().shown[1].details.contains("不能删除入库记录")) << messages().shown[1].details.toStdString();
+    EXPECT_EQ(conn().scalar("select count(*) from XK_XYRK00 where RKDH00 = :N", {{"N", number}}).toInt(), 1);
+}
+
+} // namespace
