@@ -53,9 +53,9 @@ SELECT s.SQDH00, s.XKBMBH, s.MZZYBZ, s.ZYID00, s.BRID00, s.KSMC00, s.CH0000, s.B
                      WHEN '3' THEN '发血' WHEN '4' THEN '作废' ELSE s.SQZT00 END AS SQZTMC,
        CASE s.SFJWSX WHEN '0' THEN '有' WHEN '1' THEN '无' ELSE NULL END AS SFJWSX,
        s.LCZDMC, s.SXSZ00, s.SXCF00,
-       (SELECT c.BH0000 FROM BM_TYZD00 c WHERE c.ZDMC00 = '输血成分' AND c.YXBZ00 = '1'
-                                        AND s.SXCF00 LIKE '%' || c.MC0000 || '%'
-         ORDER BY CASE WHEN c.MC0000 = s.SXCF00 THEN 0 ELSE 1 END, c.BH0000 LIMIT 1) AS SXCFBH,
+       SUBSTR((SELECT MIN(CASE WHEN c.MC0000 = s.SXCF00 THEN '0' ELSE '1' END || c.BH0000)
+                 FROM BM_TYZD00 c WHERE c.ZDMC00 = '输血成分' AND c.YXBZ00 = '1'
+                                    AND s.SXCF00 LIKE '%' || c.MC0000 || '%'), 2) AS SXCFBH,
        s.SXSL00, s.SXDW00, s.CXRXM0, s.CYRQ00, s.SQYSBH,
        q.ZWXM00 AS SQYSXM, s.SHYSXM, s.SQRQ00, s.SQSJ00,
        COALESCE(s.SQRQ00, '') || ' ' || COALESCE(s.SQSJ00, '') AS SQRQSJ,
