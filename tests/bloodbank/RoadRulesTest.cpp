@@ -109,9 +109,9 @@ const IssueCase kIssueCases[] = {
     {"TestNeededWithAResult", "2", {{"G1", "1", "阴性", ""}, {}}, nullptr, nullptr},
 };
 
-class IssueRules : public RoadDb, public ::testing::WithParamInterface<std::tuple<IssueCase, Path>> {};
+class BadIssues : public RoadDb, public ::testing::WithParamInterface<std::tuple<IssueCase, Path>> {};
 
-TEST_P(IssueRules, RefusedWithItsReasonAndNothingChangedOrIssued) {
+TEST_P(BadIssues, RefusedWithItsReasonAndNothingChangedOrIssued) {
     const auto& [c, path] = GetParam();
     for (const IssueCase::Row& r : c.rows)
         if (r.bag)
@@ -147,7 +147,7 @@ TEST_P(IssueRules, RefusedWithItsReasonAndNothingChangedOrIssued) {
     EXPECT_EQ(Road(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Road, IssueRules, ::testing::Combine(::testing::ValuesIn(kIssueCases), ::testing::Values(Path::Service, Path::Sql)),
+INSTANTIATE_TEST_SUITE_P(Road, BadIssues, ::testing::Combine(::testing::ValuesIn(kIssueCases), ::testing::Values(Path::Service, Path::Sql)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == Path::Service ? "ThroughTheService" : "ThroughSql");
@@ -261,9 +261,9 @@ const ChangeCase kChangeCases[] = {
      "已发血"},
 };
 
-class ChangeRules : public RoadDb, public ::testing::WithParamInterface<std::tuple<ChangeCase, Path>> {};
+class LateChanges : public RoadDb, public ::testing::WithParamInterface<std::tuple<ChangeCase, Path>> {};
 
-TEST_P(ChangeRules, RefusedWithItsReasonAndNothingChanged) {
+TEST_P(LateChanges, RefusedWithItsReasonAndNothingChanged) {
     const auto& [c, path] = GetParam();
     if (path == Path::Service && !c.service)
         GTEST_SKIP() << "no window changes a request's patient";
@@ -285,7 +285,7 @@ TEST_P(ChangeRules, RefusedWithItsReasonAndNothingChanged) {
     EXPECT_EQ(Road(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Road, ChangeRules, ::testing::Combine(::testing::ValuesIn(kChangeCases), ::testing::Values(Path::Service, Path::Sql)),
+INSTANTIATE_TEST_SUITE_P(Road, LateChanges, ::testing::Combine(::testing::ValuesIn(kChangeCases), ::testing::Values(Path::Service, Path::Sql)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == Path::Service ? "ThroughTheService" : "ThroughSql");
