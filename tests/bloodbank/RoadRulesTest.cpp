@@ -111,7 +111,7 @@ const IssueCase kIssueCases[] = {
 
 class BadIssues : public RoadDb, public ::testing::WithParamInterface<std::tuple<IssueCase, Path>> {};
 
-TEST_P(BadIssues, RefusedWithItsReasonAndNothingChangedOrIssued) {
+TEST_P(BadIssues, EachBadIssueIsRefusedWithItsReasonAndTheGoodOnesGoThrough) {
     const auto& [c, path] = GetParam();
     for (const IssueCase::Row& r : c.rows)
         if (r.bag)
