@@ -425,7 +425,10 @@ protected:
     // The stock table of the blood bank, as far as the expiry warning reads it.
     void SetUp() override {
         MainWindowTest::SetUp();
-        // only the bags of each test count
+        // only the bags of each test count (the database keeps a matched or issued bag's
+        // stock-in row while its match and issue rows stand)
+        conn().exec(QStringLiteral("DELETE FROM XK_JCPXBG"));
+        conn().exec(QStringLiteral("DELETE FROM XK_XYCK00"));
         conn().exec(QStringLiteral("DELETE FROM XK_XYRK00"));
         conn().commit();
     }
