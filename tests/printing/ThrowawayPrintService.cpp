@@ -71,6 +71,7 @@ bool ThrowawayPrintService::start() {
                              "DefaultAuthType None\n"
                              "LogLevel warn\n"
                              "PreserveJobFiles Yes\n"
+                             "ErrorPolicy abort-job\n"
                              "<Policy default>\n"
                              "  JobPrivateAccess all\n  JobPrivateValues none\n"
                              "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
@@ -90,6 +91,24 @@ bool ThrowawayPrintService::start() {
     if (root)
         files += QStringLiteral("User lp\nGroup lp\n");
     WriteFile(base + QStringLiteral("/etc/cups-files.conf"), files);
+    // A printer that takes PDF as it is (Qt's print support lists a queue only with a PPD).
+    WriteFile(base + QStringLiteral("/pdf-file.ppd"),
+              QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"XKPDF.PPD\"\n"
+                             "*Manufacturer: \"XK\"\n*Product: \"(PDF File)\"\n*ModelName: \"PDF File\"\n"
+                             "*ShortNickName: \"PDF File\"\n*NickName: \"PDF File\"\n*PSVersion: \"(3010.000) 0\"\n"
+                             "*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n*FileSystem: False\n"
+                             "*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+                             "*cupsFilter: \"application/pdf 0 -\"\n"
+                             "*OpenUI *PageSize/Page Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+                             "*DefaultPageSize: A4\n*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                             "*PageSize A5/A5: \"<</PageSize[420 595]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+                             "*OpenUI *PageRegion/Page Region: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+                             "*DefaultPageRegion: A4\n*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                             "*PageRegion A5/A5: \"<</PageSize[420 595]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+                             "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+                             "*ImageableArea A5/A5: \"0 0 420 595\"\n*DefaultPaperDimension: A4\n"
+                             "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension A5/A5: \"420 595\"\n"));
 
     // This process and the tools it starts talk to this scheduler only, with no client
     // configuration or per-user default printer of the machine's.
@@ -155,8 +174,10 @@ bool ThrowawayPrintService::run(const QString& program, const QStringList& args)
 }
 
 bool ThrowawayPrintService::addQueue(const QString& queue) {
-    return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-v"), QStringLiteral("file:///dev/null"),
-                                           QStringLiteral("-D"), QStringLiteral("测试打印机"), QStringLiteral("-E")});
+    return run(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), queue, QStringLiteral("-v"), QStringLiteral("file:///dev/null"), QStringLiteral("-P"),
+                m_dir->path() + QStringLiteral("/pdf-file.ppd"), QStringLiteral("-D"), QStringLiteral("测试打印机"),
+                QStringLiteral("-E")});
 }
 
 bool ThrowawayPrintService::removeQueue(const QString& queue) {

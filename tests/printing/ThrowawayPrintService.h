@@ -9,7 +9,8 @@
 
 // A print scheduler of the tests' own: cupsd with its own configuration, spool, cache, state
 // and log folders under a temporary folder, listening on a Unix socket there, with two queues
-// whose device is a file ("xk-default", the default, and "xk-second"). The test process's
+// ("xk-default", the default, and "xk-second") of a printer that takes PDF as it is and whose
+// device is a file (/dev/null). The test process's
 // print service (Qt's printers and the program's jobs) is pointed at it through CUPS_SERVER
 // before anything asks for a printer; the machine's own print service is never touched. As
 // root the scheduler runs its jobs as the unprivileged user lp. Job files are kept, so that
