@@ -83,32 +83,33 @@ bool SubmitToPrintService(const Document& doc, QPrinter& printer, int from, int 
         return false;
     }
 
-    QList<QPair<QByteArray, QByteArray>> options;
+    std::vector<std::pair<QByteArray, QByteArray>> options;
+    const auto add = [&options](const QByteArray& name, const QByteArray& value) { options.emplace_back(name, value); };
     const QPageSize size(doc.pages.value(qMax(from, 1) - 1).sizeMm, QPageSize::Millimeter);
     if (size.id() != QPageSize::Custom)
-        options.append({"media", size.key().toUtf8()});
+        add("media", size.key().toUtf8());
     if (printer.copyCount() > 1) {
-        options.append({"copies", QByteArray::number(printer.copyCount())});
+        add("copies", QByteArray::number(printer.copyCount()));
         if (printer.collateCopies())
-            options.append({"Collate", "True"});
+            add("Collate", "True");
     }
     switch (printer.duplex()) {
     case QPrinter::DuplexNone:
-        options.append({"sides", "one-sided"});
+        add("sides", "one-sided");
         break;
     case QPrinter::DuplexAuto:
     case QPrinter::DuplexLongSide:
-        options.append({"sides", "two-sided-long-edge"});
+        add("sides", "two-sided-long-edge");
         break;
     case QPrinter::DuplexShortSide:
-        options.append({"sides", "two-sided-short-edge"});
+        add("sides", "two-sided-short-edge");
         break;
     }
     const QStringList chosen = printer.printEngine()
                                    ? printer.printEngine()->property(kCupsOptionsKey).toStringList()
                                    : QStringList();
     for (int i = 0; i + 1 < chosen.size(); i += 2)
-        options.append({chosen[i].toUtf8(), chosen[i + 1].toUtf8()});
+        add(chosen[i].toUtf8(), chosen[i + 1].toUtf8());
     std::vector<cups_option_t> cupsOptions;
     cupsOptions.reserve(options.size());
     for (auto& o : options)

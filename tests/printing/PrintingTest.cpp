@@ -12,7 +12,7 @@
 #include "tests/bloodbank/IssuedRequest.h"
 #include "tests/printing/ThrowawayPrintService.h"
 
-#include <QAbstractButton>
+#include <QAction>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardItemModel>
@@ -136,13 +136,13 @@ TEST_F(PrintingOnAQueue, TheGridPrintsTheChosenPagesOnTheChosenPrinter) {
         printer.setFromTo(2, 3);
         return true;
     });
-    auto* print = window.findChild<QAbstractButton*>(QStringLiteral("ToolBtnPrint"));
+    auto* print = window.findChild<QAction*>(QStringLiteral("ToolBtnPrint"));
     ASSERT_NE(print, nullptr);
-    print->click();
+    print->trigger();
     EXPECT_EQ(dialogMax, pages);
     // A cancelled dialog prints nothing.
     rep::SetPrintDialogHook([](QPrinter&, int, int) { return false; });
-    print->click();
+    print->trigger();
 
     const QList<Job> arrived = jobs();
     ASSERT_EQ(arrived.size(), 1);
