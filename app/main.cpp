@@ -1,6 +1,8 @@
 // The workstation's entry: the one place that knows every module.
+#include "app/AutoUpdate.h"
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/InterfaceFiles.h"
 #include "app/MessageService.h"
 #include "app/PublicVars.h"
 #include "app/Session.h"
@@ -95,7 +97,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     InitApplication();
+    Startup().checkForUpdate = [](const QString& systemCode, bool atStart) {
+        return CheckForUpdate(systemCode, atStart ? 1 : 0);
+    };
     Startup().runLogin = RunLoginWindow;
+    SessionVoiceShowRequest = [](const QString& act, const QString& text) { SendVoiceShowRequest(act, text); };
     Startup().fillPublicModuleVars = FillPublicModuleVars;
     Startup().createMainWindow = [] { return static_cast<QMainWindow*>(new TfrmMain); };
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };

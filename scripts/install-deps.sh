@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 libxcb1-dev
     libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-zenhei
