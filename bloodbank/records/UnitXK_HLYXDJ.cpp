@@ -64,11 +64,12 @@ QStringList TfrmXK_HLYXDJ::MarkTexts() {
     return padded;
 }
 
+// The select's columns come in the grid's order, so that a load keeps the grid's columns.
 QString TfrmXK_HLYXDJ::ListSql() {
     return QStringLiteral(
-        "select a.ckdh00, a.sqdh00, b.sxcf00, a.ckrq00, b.ksmc00, a.xypzmc, a.cksl00, a.ckdw00, a.SFHLYX, "
+        "select a.sqdh00, b.sxcf00, a.ckrq00, b.ksmc00, a.xypzmc, a.cksl00, a.ckdw00, "
         "(select min(z.zyh000) from zy_brxxb0 z where z.brid00 = b.brid00) zyh000, "
-        "(select min(z.xm0000) from zy_brxxb0 z where z.brid00 = b.brid00) xm0000 "
+        "(select min(z.xm0000) from zy_brxxb0 z where z.brid00 = b.brid00) xm0000, a.SFHLYX, a.ckdh00 "
         "from xk_xyck00 a join xk_sxsq00 b on b.sqdh00 = a.sqdh00 "
         "where a.ckzt00 = '1' and a.CKLXMC = '输血出库' and a.ckrq00 between :KSRQ00 and :JSRQ00 "
         "order by a.ckrq00, b.ksmc00");

@@ -219,7 +219,10 @@ TEST_F(OtherIssueTest, CancelAndClosingInAddModeLeaveNoRowAndTouchNoReversedTran
     w->TBtnAddClick();
     w->AddStockRow(stockRow(*w, "T1"));
     messages().answer({true});
-    EXPECT_TRUE(w->close());
+    if (w->close())
+        w.release(); // the window frees itself once closed
+    else
+        ADD_FAILURE() << "the window stayed open";
     EXPECT_EQ(messages().last(), "还未保存,您真的要退出吗？");
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_XYCK00").toInt(), before);
     EXPECT_EQ(conn().scalar("SELECT CKZT00 FROM XK_XYCK00 WHERE CKDH00 = 'SXREV'").toString(), "0");

@@ -4,6 +4,7 @@
 #include "bloodbank/stock/UnitXK_RKINPUT.h"
 #include "bloodbank/stock/UnitXK_RKImport.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
+#include "controls/ExpandComboBox.h"
 #include "platform/db/ServerClock.h"
 #include "platform/text/Gbk.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
@@ -333,8 +334,9 @@ protected:
             for (int f = 0; f < 5; ++f)
                 DBFWriteStringAttribute(h, r, f, text::toGbk(records[r][f]).constData());
             DBFWriteDoubleAttribute(h, r, 5, records[r][5].toDouble());
-            DBFWriteAttributeDirectly(h, r, 6, records[r][6].toLatin1().constData());
-            DBFWriteAttributeDirectly(h, r, 7, records[r][7].toLatin1().constData());
+            QByteArray collected = records[r][6].toLatin1(), expiry = records[r][7].toLatin1();
+            DBFWriteAttributeDirectly(h, r, 6, collected.data());
+            DBFWriteAttributeDirectly(h, r, 7, expiry.data());
         }
         DBFClose(h);
     }
