@@ -25,12 +25,15 @@ struct Fixture : BenchDatabase {
             "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), 2, 'U', 101, 220, 440, 1001, "
             "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), "
             "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), '1', "
-            "CASE WHEN i % 5 = 0 THEN '1' ELSE '0' END, "
+            "'0', "
             "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300 + 35) || ' days')) FROM n")
                       .replace(QStringLiteral("BAGS"), QString::number(kBags * 5 / 4)));
-        // issue rows of the bags that left, a few pending
+        // a fifth of the bags has left the stock, with its issue rows
         conn.exec(QStringLiteral("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00, CKRQ00) "
-                                 "SELECT 'C' || RKDH00, '-1', '报废出库', XDBH00, '1', RKRQ00 FROM XK_XYRK00 WHERE CKZT00 = '1'"));
+                                 "SELECT 'C' || RKDH00, '-1', '报废出库', XDBH00, '1', RKRQ00 FROM XK_XYRK00 "
+                                 "WHERE CAST(SUBSTR(RKDH00, 2) AS INTEGER) % 5 = 0"));
+        conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '报废出库' "
+                                 "WHERE CAST(SUBSTR(RKDH00, 2) AS INTEGER) % 5 = 0"));
         conn.commit();
         conn.exec(QStringLiteral("ANALYZE"));
         conn.commit();

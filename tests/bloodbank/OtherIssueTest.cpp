@@ -259,6 +259,8 @@ TEST_F(OtherIssueTest, TheStockListFiltersByProductPrefixGroupAndDepartment) {
 }
 
 TEST_F(OtherIssueTest, TheBrowseListOfAPeriodShowsTransfusionAndOtherIssues) {
+    stockBag("T2", "B-102");
+    stockBag("T3", "B-103");
     conn().exec("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00, CKRQ00, CKSJ00) VALUES "
                 "('SX1', '000001', '输血出库', 'B-101', '1', '20261217', '08:00:00'), "
                 "('QT1', '-1', '报废出库', 'B-102', '1', '20261217', '09:00:00'), "
