@@ -25,7 +25,9 @@
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
+#include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
+#include "bloodbank/records/UnitXK_HLYXDJ.h"
 #include "controls/ControlMessages.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
@@ -47,6 +49,8 @@ void RegisterModuleWindows() {
     RegisterFormClass<TFrmXK_TYZDCX>(QStringLiteral("TFrmXK_TYZDCX"));
     // The stock-in dialog is run modally by its action, created through the registry.
     RegisterFormClass<TfrmXK_XYRK00>(QStringLiteral("TfrmXK_XYRK00"));
+    RegisterFormClass<TfrmXK_XYCK00>(QStringLiteral("TfrmXK_XYCK00"));
+    RegisterFormClass<TfrmXK_HLYXDJ>(QStringLiteral("TfrmXK_HLYXDJ"));
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
     RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));

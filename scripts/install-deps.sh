@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsqlite3-dev sqlite3 libxcb1-dev
-    libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev
+    libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev libshp-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-zenhei
     libcups2-dev
@@ -37,5 +37,5 @@ if [ "$(id -u)" != 0 ]; then
 fi
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
