@@ -89,7 +89,7 @@ TEST_F(LabWindow, ImagePageShowsTheDemoSamplesPictures) {
         EXPECT_EQ(page->title(box)->text(), titles[box - 1]);
         EXPECT_EQ(page->image(box)->pixmap().isNull(), titles[box - 1].isEmpty());
         if (titles[box - 1].isEmpty())
-            EXPECT_EQ(page->image(box)->height(), 0);
+            EXPECT_EQ(page->image(box)->maximumHeight(), 0);
     }
     EXPECT_EQ(page->image(8)->pixmap().size(), QSize(180, 110));
     EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
