@@ -31,6 +31,8 @@
 #include "controls/ControlMessages.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
+#include "platform/labresult/LabReport.h"
+#include "reports/ReportPreview.h"
 #include "reports/UnitPrintGrid.h"
 
 #include <QApplication>
@@ -57,6 +59,8 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
+    // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
+    labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
 }
 
 // The query tool bar's grid tools: one filter and one column chooser per window, made when
