@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3
     libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei qt6-translations-l10n
 )
 # To look at the program on a virtual display and at printed pages.
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
@@ -33,5 +33,5 @@ if [ "$(id -u)" != 0 ]; then
 fi
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

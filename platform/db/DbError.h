@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace db {
 
 // A failure reported by the database or by the data layer itself. Handlers that change the
@@ -12,5 +14,9 @@ public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
+
+// The text of a failed statement to show a user: the database's message without the driver's
+// English prefix.
+QString SqlErrorText(const QSqlError& error);
 
 } // namespace db

@@ -579,6 +579,12 @@ QString& reportFolderOverride()
     static QString folder;
     return folder;
 }
+
+bool& builtInDefinitionsUsed()
+{
+    static bool used = true;
+    return used;
+}
 } // namespace
 
 QString ReportFolder()
@@ -596,9 +602,18 @@ void SetReportFolder(const QString& folder)
     reportFolderOverride() = folder;
 }
 
+void SetBuiltInReportDefinitions(bool used)
+{
+    builtInDefinitionsUsed() = used;
+}
+
 QString ReportDefinitionPath(const QString& fileName)
 {
-    return QDir(ReportFolder()).filePath(fileName);
+    const QString site = QDir(ReportFolder()).filePath(fileName);
+    if (QFileInfo::exists(site) || !builtInDefinitionsUsed())
+        return site;
+    const QString builtIn = QStringLiteral(":/reports/") + fileName;
+    return QFileInfo::exists(builtIn) ? builtIn : site;
 }
 
 } // namespace rep

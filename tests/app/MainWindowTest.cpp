@@ -242,6 +242,11 @@ TEST_F(MainWindowTest, APublicModuleGetsTheLoginValues) {
     ASSERT_TRUE(item);
     item->trigger();
     publicmodule::SetLibrary(nullptr);
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
+    // Without a public-module library the item says so instead of doing nothing.
+    item->trigger();
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("公共模块未安装，无法打开\"科室信息查询\"。"));
+    RecordingMessageService::global().clear();
     EXPECT_EQ(recorder.module, "PUB_KSXXCX");
     EXPECT_EQ(recorder.badge, "XK01");
     EXPECT_EQ(recorder.user, 1001);

@@ -63,6 +63,7 @@ protected:
         rep::SetPrintHook(nullptr);
         SetReportPreviewHook(nullptr);
         rep::SetReportFolder(QString());
+        rep::SetBuiltInReportDefinitions(true);
         BloodBankWindowTest::TearDown();
     }
 
@@ -153,6 +154,7 @@ TEST_F(DocumentPrinting, CrossMatchReportPreviewsOrPrintsWithTheRecheck) {
 TEST_F(DocumentPrinting, MissingDefinitionsFallBackToTheDesignedLayouts) {
     QTemporaryDir empty;
     rep::SetReportFolder(empty.path());
+    rep::SetBuiltInReportDefinitions(false);
     PrintTransfusionRecord("00003", 1, "0");
     PrintAdverseReactionReport("00003", 1);
     PrintCrossMatchReport("00003", "0", "1");

@@ -200,11 +200,13 @@ TEST_F(PatientWindowsTest, PrintWithoutDefinitionSaysSo) {
     QTemporaryDir empty;
     const QString folder = rep::ReportFolder();
     rep::SetReportFolder(empty.path());
+    rep::SetBuiltInReportDefinitions(false);
     TFrmXK_BRJBXX_EDIT dialog;
     openRecord(dialog, "10001");
     dialog.bsSkinPrintClick();
     EXPECT_EQ(messages().last(), QStringLiteral("血型鉴定结果报告模版文件不存在!"));
     dialog.reject();
+    rep::SetBuiltInReportDefinitions(true);
     rep::SetReportFolder(folder);
 }
 
