@@ -244,6 +244,13 @@ void TResultGridModel::RowLeft(int r) {
             // Kinds the workstation does not save keep their stored value on screen.
             setCellText(r, row.rec.JYJG00);
         } else {
+            // A numeric item takes a number (or a comparison with one); anything else is refused
+            // before it reaches the database, and the cell keeps it for the user to correct.
+            if (kind == QLatin1String("N") && !cell.isEmpty() && !IsNumericResult(cell)) {
+                ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"),
+                                  QStringLiteral("“%1”的结果“%2”不是有效的数值，未保存。").arg(row.rec.BGXMMC, cell));
+                return;
+            }
             if (!SaveResultCell(r, cell))
                 return;
             FResults[r].rec.JYJG00 = cell;

@@ -73,6 +73,10 @@ public:
     explicit Report(const QString& name) : m_name(name) {}
 
     const QString& name() const { return m_name; }
+    // The document's name, the title of its PDF and of its print job: the one set, else the
+    // definition file's name without ".fr3", else the report object's name.
+    QString title() const;
+    void setTitle(const QString& title) { m_title = title; }
 
     // Replaces the definition; throws ReportError when the text is not a report definition.
     void loadFromData(const QByteArray& data, const QString& origin = {});
@@ -113,6 +117,7 @@ private:
     void warn(const QString& text) const;
 
     QString m_name;
+    QString m_title;
     QString m_origin;
     QString m_script;
     QList<ReportPage> m_pages;

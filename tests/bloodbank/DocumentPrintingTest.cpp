@@ -159,6 +159,10 @@ TEST_F(DocumentPrinting, MissingDefinitionsFallBackToTheDesignedLayouts) {
     PrintAdverseReactionReport("00003", 1);
     PrintCrossMatchReport("00003", "0", "1");
     ASSERT_EQ(printed.size(), 3);
+    // Each document, its PDF and its print job, is named after itself, not its report object.
+    EXPECT_EQ(printed[0].title, QStringLiteral("输血记录单"));
+    EXPECT_EQ(printed[1].title, QStringLiteral("输血不良反应回报单"));
+    EXPECT_EQ(printed[2].title, QStringLiteral("交叉配血报告单"));
     EXPECT_EQ(Memo(printed[0], "Memo26"), bags.join('/'));
     EXPECT_EQ(Memo(printed[1], "Memo50"), QStringLiteral("股骨颈骨折"));
     // The cross-match report keeps a layout of its own, with the bags and the re-check.

@@ -263,6 +263,7 @@ TEST(ReportEngine, DefinitionsAreBuiltInAndASiteFileOverridesOne)
         Report r(QStringLiteral("frxReport1"));
         EXPECT_NO_THROW(r.loadFromFile(path)) << name;
         EXPECT_TRUE(r.isLoaded()) << name;
+        EXPECT_EQ(r.title() + QStringLiteral(".fr3"), QString::fromUtf8(name));
     }
     // A site's own file of the same name is used instead.
     QFile f(dir.filePath(QStringLiteral("输血记录单.fr3")));
