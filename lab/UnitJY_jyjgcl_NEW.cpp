@@ -792,7 +792,11 @@ void TFrmJY_jyjgcl_NEW::LoadSampleList() {
     }
     m_listLoading = false;
     if (rows.isEmpty()) {
+        // No sample, no patient: the number of the last one shown goes too (the header is
+        // locked in these modes; in "对 应" the mode has emptied it already).
         ClearPatientPanel();
+        if (mode != ModeMatch)
+            EditZyh->clear();
     } else {
         m_listLoading = true;
         tsDBGrid1->setCurrentIndex(QueryLb->index(target, 0));
@@ -965,6 +969,12 @@ void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
     for (TInputEditBDE* lookup : {IpEdit_BM, IpEdit_sqys, IpEdit_lczd, IedtBBPY})
         lookup->ResultList.clear();
     Edt_BZ->setEditText(QString());
+    // The patient's choices too: no sex, age unit or urgency of the previous patient stays.
+    for (QComboBox* c : {static_cast<QComboBox*>(EditXb), static_cast<QComboBox*>(cmbNLDW)}) {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(-1);
+    }
+    CheckB_JZBG->setChecked(false);
     CmbYbh->clear();
     CmbYbh->Values.clear();
     CurrentYBH000.clear();

@@ -1,12 +1,14 @@
 #include "lab/LabSampleService.h"
 #include "lab/ResultGridModel.h"
 #include "lab/UnitExpression.h"
+#include "lab/UnitJY_QFADD.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
+#include <QTest>
 
 using namespace lab;
 
@@ -437,6 +439,19 @@ TEST_F(LabDb, AddedItemsAreInsertedOnce) {
     EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 112), QString());
     EXPECT_TRUE(DeleteResultRows(conn(), "LX0007", d));
     EXPECT_EQ(list(ModeMatch, QStringLiteral("A")), (QStringList{"LX0009"}));
+}
+
+TEST_F(LabDb, TypingAnItemsCodeAndEnterInTheAddDialogChoosesThatItem) {
+    const auto q = AddableItemsQuery(QStringLiteral("LX"), QStringLiteral("104,105"));
+    TfrmJY_QFADD dlg(conn(), q.sql, q.params);
+    dlg.show();
+    // "AST" is in two codes ("AST", "AST/ALT"): the exact one is chosen.
+    QTest::keyClicks(dlg.codeEdit(), QStringLiteral("ast"));
+    QTest::keyClick(dlg.codeEdit(), Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const auto chosen = dlg.selectedRows();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().value(QStringLiteral("BGXMID")).toInt(), 110);
 }
 
 TEST_F(LabDb, PositionPatternFillsTheFirstSixResults) {
