@@ -119,6 +119,14 @@ TEST_F(DocumentPrinting, TransfusionRecordPrintsTheRequestAndItsBags) {
     EXPECT_EQ(Memo(previewed[1], "Memo1"), QStringLiteral("滨江市第一人民医院输血科检验报告单"));
 }
 
+TEST_F(DocumentPrinting, AReprintDaysLaterShowsWhenTheBloodWasIssued) {
+    conn().exec("UPDATE XK_SXSQ00 SET QXRQ00 = '20261201', QXSJ00 = '08:40:00' WHERE SQDH00 = '00003'");
+    conn().commit();
+    PrintTransfusionRecord("00003", 1, "0");
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(Memo(printed[0], "MemoFXSJ"), QStringLiteral("20261201 08:40:00"));
+}
+
 TEST_F(DocumentPrinting, AdverseReactionSheetListsTheIssuedBags) {
     PrintAdverseReactionReport("00003", 1);
     ASSERT_EQ(printed.size(), 1);
