@@ -400,3 +400,33 @@ TEST_F(PatientWindowsTest, SiteThatPrintsShowsTheResultAfterAChange) {
     EXPECT_FALSE(other.bsSkinPrint->isVisible());
     other.reject();
 }
+
+TEST_F(PatientWindowsTest, PrintingAChangedRecordAsksForTheSaveFirst) {
+    int previews = 0;
+    SetReportPreviewHook([&](const rep::Document&) { ++previews; });
+    TFrmXK_BRJBXX_EDIT dialog;
+    openRecord(dialog, "10005");
+    const QString stored = dialog.edttyktjd->text();
+    dialog.edttyktjd->setText(stored + QStringLiteral("抗-E"));
+    dialog.bsSkinPrintClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("患者基本信息尚未保存，请先保存再打印!"));
+    EXPECT_EQ(previews, 0);
+    // Back as stored, the record prints.
+    dialog.edttyktjd->setText(stored);
+    dialog.bsSkinPrintClick();
+    EXPECT_EQ(previews, 1);
+    dialog.reject();
+
+    // A patient found in the add mode has no stored record until it is saved.
+    TFrmXK_BRJBXX_EDIT adding;
+    adding.SetEditMode("add");
+    adding.show();
+    adding.edtzyh000->setText("260007");
+    adding.LookupPatientByNumber();
+    ASSERT_FALSE(CurrentBRID.isEmpty());
+    adding.bsSkinPrintClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("患者基本信息尚未保存，请先保存再打印!"));
+    EXPECT_EQ(previews, 1);
+    adding.reject();
+    SetReportPreviewHook(nullptr);
+}
