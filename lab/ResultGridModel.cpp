@@ -47,7 +47,7 @@ QColor TResultGridModel::ButtonFace() {
     return QApplication::palette().color(QPalette::Button);
 }
 
-QColor TResultGridModel::DelphiColor(int bgr) {
+QColor TResultGridModel::ColorFromBgr(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
@@ -90,7 +90,7 @@ QVariant TResultGridModel::data(const QModelIndex& index, int role) const {
         if (c == ColResult || c == ColCompare || c == ColRatio)
             return QColor(Qt::white);
         if (c == ColItem && r.rec.JGLX00.trimmed() == QLatin1String("C"))
-            return DelphiColor(8454016);
+            return ColorFromBgr(8454016);
         return ButtonFace();
     }
     if (role == Qt::ForegroundRole) {

@@ -56,7 +56,7 @@ const int kRecnoRole = Qt::UserRole + 2;
 void paint(QWidget* w, bool enabled) {
     w->setEnabled(enabled);
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, enabled ? TResultGridModel::DelphiColor(kPaleYellow) : TResultGridModel::ButtonFace());
+    p.setColor(QPalette::Base, enabled ? TResultGridModel::ColorFromBgr(kPaleYellow) : TResultGridModel::ButtonFace());
     w->setPalette(p);
 }
 
@@ -382,7 +382,7 @@ QWidget* TFrmJY_jyjgcl_NEW::buildHeader() {
     auto* f = new QFormLayout(PanJbxx);
     f->setContentsMargins(2, 2, 2, 2);
     f->setVerticalSpacing(1);
-    // One row of the header: its caption and its control, as compact as the original's.
+    // One row of the header: its caption and its control, compact so that the header fits beside the list.
     auto row = [f](const QString& caption, QWidget* field) {
         field->setFixedHeight(kHeaderRowHeight);
         f->addRow(caption, field);
@@ -780,7 +780,7 @@ void TFrmJY_jyjgcl_NEW::LoadSampleList() {
             auto* it = new QStandardItem(row.value(QString::fromLatin1(kListFields[c])).toString());
             if (c == LcYBH000) {
                 const QString urgent = row.value(QStringLiteral("YXBZ00")).toString();
-                it->setBackground(TResultGridModel::DelphiColor(
+                it->setBackground(TResultGridModel::ColorFromBgr(
                     urgent == QLatin1String("1") || urgent == QLatin1String("Y") ? 65535 : kListColour));
                 it->setData(row.value(QStringLiteral("PYRQ00")), kPyrqRole);
                 it->setData(row.value(QStringLiteral("RECNO")), kRecnoRole);
