@@ -29,9 +29,16 @@ public:
     // Called right after the connection opened.
     virtual void install(Connection& connection) = 0;
     // Names of the triggers matching a LIKE pattern that exist and are enabled, and of those
-    // that exist but are invalid or disabled.
+    // that are broken (invalid, or missing where the database's own scripts create them).
     virtual void triggerStates(Connection& connection, const QString& likePattern, QStringList* enabled,
                                QStringList* broken) = 0;
+    // Names of the triggers matching a LIKE pattern that exist but are switched off; an engine
+    // without that state has none.
+    virtual QStringList disabledTriggers(Connection& connection, const QString& likePattern) {
+        Q_UNUSED(connection);
+        Q_UNUSED(likePattern);
+        return {};
+    }
 
     static std::unique_ptr<Dialect> forDriver(const QString& driver);
 };
