@@ -5,6 +5,7 @@
 #include "app/Session.h"
 #include "app/MessageService.h"
 #include "platform/db/ServerClock.h"
+#include "platform/db/TriggerStates.h"
 
 #include <QLoggingCategory>
 #include <stdexcept>
@@ -159,7 +160,7 @@ void checkTriggers(db::Connection& c) {
     QStringList enabled, broken, disabled;
     for (const QString& pattern : {QStringLiteral("TR_XK_%"), QStringLiteral("TR_BM_%")}) {
         c.dialect().triggerStates(c, pattern, &enabled, &broken);
-        disabled += c.dialect().disabledTriggers(c, pattern);
+        disabled += db::DisabledTriggers(c, pattern);
     }
     if (enabled.isEmpty() && broken.isEmpty() && disabled.isEmpty())
         qCWarning(lcParams) << "no blood-bank trigger (TR_XK_%, TR_BM_%) found in the database";

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/SqlError.h"
 #include "platform/db/SqlText.h"
 
 #include <QLoggingCategory>

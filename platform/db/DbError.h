@@ -3,8 +3,6 @@
 #include <QString>
 #include <stdexcept>
 
-class QSqlError;
-
 namespace db {
 
 // A failure reported by the database or by the data layer itself. Handlers that change the
@@ -14,9 +12,5 @@ public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
-
-// The text of a failed statement to show a user: the database's message without the driver's
-// English prefix.
-QString SqlErrorText(const QSqlError& error);
 
 } // namespace db

@@ -36,15 +36,7 @@ public:
                 enabled->append(q.value(0).toString());
         }
     }
-    QStringList disabledTriggers(Connection& connection, const QString& likePattern) override {
-        QSqlQuery q = connection.exec(QStringLiteral("SELECT TRIGGER_NAME FROM ALL_TRIGGERS WHERE STATUS <> 'ENABLED' "
-                                                     "AND TRIGGER_NAME LIKE :PATTERN"),
-                                      {{QStringLiteral("PATTERN"), likePattern}});
-        QStringList names;
-        while (q.next())
-            names << q.value(0).toString();
-        return names;
-    }
+
 };
 
 } // namespace

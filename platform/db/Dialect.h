@@ -30,15 +30,9 @@ public:
     virtual void install(Connection& connection) = 0;
     // Names of the triggers matching a LIKE pattern that exist and are enabled, and of those
     // that are broken (invalid, or missing where the database's own scripts create them).
+    // Disabled ones: DisabledTriggers (TriggerStates.h).
     virtual void triggerStates(Connection& connection, const QString& likePattern, QStringList* enabled,
                                QStringList* broken) = 0;
-    // Names of the triggers matching a LIKE pattern that exist but are switched off; an engine
-    // without that state has none.
-    virtual QStringList disabledTriggers(Connection& connection, const QString& likePattern) {
-        Q_UNUSED(connection);
-        Q_UNUSED(likePattern);
-        return {};
-    }
 
     static std::unique_ptr<Dialect> forDriver(const QString& driver);
 };

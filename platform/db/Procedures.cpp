@@ -1,5 +1,7 @@
 #include "platform/db/Procedures.h"
 
+#include "platform/db/SqlError.h"
+
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>

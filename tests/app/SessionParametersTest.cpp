@@ -4,6 +4,7 @@
 #include "app/SessionParameters.h"
 #include "app/TFrmQueryModel2.h"
 #include "controls/SkinInputEdit.h"
+#include "platform/db/TriggerStates.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
@@ -136,7 +137,7 @@ TEST_F(SessionParametersTest, ABloodBankTriggerMissingFromTheEmbeddedDatabaseIsR
     QStringList enabled, broken;
     conn().dialect().triggerStates(conn(), QStringLiteral("TR_XK_%"), &enabled, &broken);
     EXPECT_EQ(broken, QStringList{QStringLiteral("TR_XK_SXSQ00_FX")});
-    EXPECT_TRUE(conn().dialect().disabledTriggers(conn(), QStringLiteral("TR_XK_%")).isEmpty());
+    EXPECT_TRUE(db::DisabledTriggers(conn(), QStringLiteral("TR_XK_%")).isEmpty());
     InitSessionParameters();
     EXPECT_TRUE(TerminateRequested());
     ASSERT_EQ(RecordingMessageService::global().shown.size(), 1);
