@@ -279,6 +279,14 @@ TEST_F(MainWindowTest, OneWindowPerNameWhateverTheCase) {
     QWidget* again = main->ShowFormByName(QStringLiteral("frmTestA"));
     EXPECT_TRUE(again);
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 2);
+
+    // A window that closes itself (its own exit button) leaves no empty frame behind.
+    QPointer<QWidget> self(again);
+    again->close();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(self.isNull());
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
 }
 
 TEST_F(MainWindowTest, AFormThatFailsWhileCreatedAnswersNotRegistered) {
