@@ -3,6 +3,8 @@
 #include "platform/db/SqlError.h"
 #include "platform/db/SqlText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSqlDriver>
@@ -54,7 +56,18 @@ void Connection::open(const ConnectionSettings& settings) {
         options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000") + (options.isEmpty() ? QString() : ";" + options);
     database.setConnectOptions(options);
     if (!database.open()) {
-        const QString message = SqlErrorText(database.lastError());
+        QString message = SqlErrorText(database.lastError());
+        if (m_dialect->isEmbedded()) {
+            // Why the file cannot be opened or created, in the user's words.
+            const QFileInfo file(settings.database);
+            const QFileInfo folder(file.absolutePath());
+            if (!folder.isDir())
+                message = QStringLiteral("文件夹 %1 不存在").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+            else if (!file.exists() && !folder.isWritable())
+                message = QStringLiteral("文件夹 %1 不可写入").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+            else if (file.exists() && !file.isReadable())
+                message = QStringLiteral("文件不可读取");
+        }
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         // The message names the connection and the database, never the password.

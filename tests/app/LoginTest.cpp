@@ -412,7 +412,7 @@ TEST_F(LoginTest, ConnectionFailuresEndTheProgramWithTheirMessage) {
     };
     const QList<Row> rows = {
         {"no database", [] { DBServerName = QStringLiteral("/nonexistent-folder/his.db"); }, "第一次连接数据库失败！",
-         "/nonexistent-folder/his.db"},
+         "/nonexistent-folder/his.db: 文件夹 /nonexistent-folder 不存在"},
         {"no account table",
          [this] {
              conn().exec(QStringLiteral("drop table XT_DBMS00"));
