@@ -50,18 +50,18 @@ void TwoLevelHeaderView::paintCell(QPainter* painter, const QRect& rect, int log
     painter->restore();
 }
 
-void TwoLevelHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+void TwoLevelHeaderView::paintSection(QPainter* painter, const QRect& rect, int logical) const {
     if (!rect.isValid())
         return;
-    const auto [upper, lower] = SplitTitle(title(logicalIndex));
+    const auto [upper, lower] = SplitTitle(title(logical));
     if (!hasTwoLevels() || upper.isEmpty()) {
-        paintCell(painter, rect, logicalIndex, lower);
+        paintCell(painter, rect, logical, lower);
         return;
     }
     const int half = rect.height() / 2;
-    paintCell(painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), logicalIndex, lower);
+    paintCell(painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), logical, lower);
     // The upper text spans the visible neighbours that share it.
-    int first = visualIndex(logicalIndex), last = first;
+    int first = visualIndex(logical), last = first;
     while (first > 0 && !isSectionHidden(logicalIndex(first - 1)) && SplitTitle(title(logicalIndex(first - 1))).first == upper)
         --first;
     while (last + 1 < count() && !isSectionHidden(logicalIndex(last + 1)) &&

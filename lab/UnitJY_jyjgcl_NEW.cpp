@@ -273,6 +273,9 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     PC->setTabVisible(2, false);
     PC->addTab(new QLabel(QStringLiteral("细菌抗生素功能尚未提供"), PC), QStringLiteral("细菌抗生素"));
     PC->addTab(new QLabel(QStringLiteral("评语功能尚未提供"), PC), QStringLiteral("-评语-"));
+    // 330 wide, or as wide as the list page needs: the five modes in one row and the urgent box
+    // at the end of the barcode row stay whole with the screen's font.
+    PC->setFixedWidth(qMax(330, PC->minimumSizeHint().width()));
     resultLayout->addWidget(PC);
     PageControl1->addTab(resultPage, QStringLiteral("检验结果处理"));
     PageControl1->addTab(new QWidget(PageControl1), QStringLiteral("沉渣镜检"));

@@ -428,7 +428,8 @@ TEST_F(LabDb, AddedItemsAreInsertedOnce) {
     // The added row belongs to the sample's request, so the pending sample shows it.
     EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 112, "JYYWID"), QStringLiteral("600003"));
     EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 112, "SFDY00"), QStringLiteral("Y"));
-    TResultGridModel pending(conn(), ModePending);
+    TResultGridModel pending(conn());
+    pending.setMode(ModePending);
     pending.LoadSampleResults(QStringLiteral("LX0002"), d);
     EXPECT_TRUE(pending.ResultItemList().split(',').contains(QStringLiteral("112"))) << pending.ResultItemList().toStdString();
     // A sample that no request owns yet keeps request id 0.
