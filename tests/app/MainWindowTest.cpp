@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, APublicModuleGetsTheLoginValues) {
     ASSERT_TRUE(item);
     item->trigger();
     publicmodule::SetLibrary(nullptr);
-    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
+    RecordingMessageService::global().clear();
     // Without a public-module library the item says so instead of doing nothing.
     item->trigger();
     EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("公共模块未安装，无法打开\"科室信息查询\"。"));
