@@ -232,10 +232,14 @@ TEST_F(ResultGrid, MissingOrUnusableFactorsEmptyTheCalculatedCell) {
     model->RowLeft(alt);
     EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("除零错误!"));
     EXPECT_EQ(model->row(rowOf(*model, 111)).cell, QString());
-    // A factor whose saved result is not a number.
+    // A factor whose stored result is not a number (as an instrument sent it: typed, a numeric
+    // item refuses it).
     RecordingMessageService::global().clear();
-    model->setCellText(dbil, QStringLiteral("阴性"));
-    model->RowLeft(dbil);
+    conn().exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = '阴性' WHERE YBH000 = 'LX0001' AND PYRQ00 = :P "
+                               "AND BGXMID = 107"),
+                {{QStringLiteral("P"), d}});
+    conn().commit();
+    model->LoadSampleResults(QStringLiteral("LX0001"), d);
     model->RecalcFormulaItems(QStringLiteral(",108,"));
     EXPECT_EQ(model->row(rowOf(*model, 108)).cell, QString());
     EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
