@@ -199,7 +199,8 @@ bool TfrmLogin::openDatabase() {
         frmDB->OpenBootstrap();
     } catch (const std::exception& e) {
         qCWarning(lcLogin).noquote() << "bootstrap connection failed:" << e.what();
-        ShowError(QStringLiteral("第一次连接数据库失败！"));
+        // The user is told which database could not be opened or created, and why.
+        ShowError(QStringLiteral("第一次连接数据库失败！\n") + QString::fromUtf8(e.what()));
         endProgram();
         return false;
     }

@@ -34,10 +34,10 @@
 #include "platform/labresult/LabReport.h"
 #include "reports/ReportPreview.h"
 #include "reports/UnitPrintGrid.h"
+#include "reports/QueryGridTools.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QTableView>
 
 namespace {
 
@@ -61,42 +61,6 @@ void RegisterModuleWindows() {
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
     // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
     labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
-}
-
-// The query tool bar's grid tools: one filter and one column chooser per window, made when
-// first used and freed with the window.
-template <class T> T* GridTool(TFrmQueryModel2* form, const char* name) {
-    T* tool = form->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    if (!tool) {
-        tool = new T(form);
-        tool->setObjectName(QLatin1String(name));
-    }
-    return tool;
-}
-
-void InstallQueryGridTools() {
-    QueryGridHooks& hooks = QueryModelGridHooks();
-    hooks.filterExecute = [](TFrmQueryModel2* form, QTableView* grid) {
-        auto* filter = GridTool<TDbGridEhFilter>(form, "DbGridEhFilter1");
-        filter->DbGridEh = grid;
-        filter->Execute();
-    };
-    hooks.clearFilter = [](TFrmQueryModel2* form, QTableView* grid) {
-        auto* filter = GridTool<TDbGridEhFilter>(form, "DbGridEhFilter1");
-        filter->DbGridEh = grid;
-        filter->ClearFilter();
-    };
-    hooks.showColumnChooser = [](TFrmQueryModel2* form, QTableView* grid) {
-        auto* agent = GridTool<TSkinDBgridEhAgent>(form, "SkinDBgridEhAgent1");
-        if (agent->Source != grid) {
-            agent->Source = grid;
-            agent->AgentCreate();
-        }
-        agent->AgentShow();
-    };
-    hooks.printGrid = [](TFrmQueryModel2* form, QTableView* grid) {
-        PrintGrid(grid, form->windowTitle(), QString(), QString());
-    };
 }
 
 } // namespace

@@ -65,7 +65,7 @@ const int kRecnoRole = Qt::UserRole + 2;
 void paint(QWidget* w, bool enabled) {
     w->setEnabled(enabled);
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, enabled ? TResultGridModel::DelphiColor(kPaleYellow) : TResultGridModel::ButtonFace());
+    p.setColor(QPalette::Base, enabled ? TResultGridModel::ColorFromBgr(kPaleYellow) : TResultGridModel::ButtonFace());
     w->setPalette(p);
 }
 
@@ -284,6 +284,9 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     PC->setTabVisible(2, false);
     PC->addTab(new QLabel(QStringLiteral("细菌抗生素功能尚未提供"), PC), QStringLiteral("细菌抗生素"));
     PC->addTab(new QLabel(QStringLiteral("评语功能尚未提供"), PC), QStringLiteral("-评语-"));
+    // 330 wide, or as wide as the list page needs: the five modes in one row and the urgent box
+    // at the end of the barcode row stay whole with the screen's font.
+    PC->setFixedWidth(qMax(330, PC->minimumSizeHint().width()));
     resultLayout->addWidget(PC);
     PageControl1->addTab(resultPage, QStringLiteral("检验结果处理"));
     PageControl1->addTab(new QWidget(PageControl1), QStringLiteral("沉渣镜检"));
@@ -407,7 +410,7 @@ QWidget* TFrmJY_jyjgcl_NEW::buildHeader() {
     auto* f = new QFormLayout(PanJbxx);
     f->setContentsMargins(2, 2, 2, 2);
     f->setVerticalSpacing(1);
-    // One row of the header: its caption and its control, as compact as the original's.
+    // One row of the header: its caption and its control, compact so that the header fits beside the list.
     auto row = [f](const QString& caption, QWidget* field) {
         field->setFixedHeight(kHeaderRowHeight);
         f->addRow(caption, field);
@@ -832,7 +835,7 @@ void TFrmJY_jyjgcl_NEW::LoadSampleList() {
             auto* it = new QStandardItem(row.value(QString::fromLatin1(kListFields[c])).toString());
             if (c == LcYBH000) {
                 const QString urgent = row.value(QStringLiteral("YXBZ00")).toString();
-                it->setBackground(TResultGridModel::DelphiColor(
+                it->setBackground(TResultGridModel::ColorFromBgr(
                     urgent == QLatin1String("1") || urgent == QLatin1String("Y") ? 65535 : kListColour));
                 it->setData(row.value(QStringLiteral("PYRQ00")), kPyrqRole);
                 it->setData(row.value(QStringLiteral("RECNO")), kRecnoRole);
@@ -844,7 +847,11 @@ void TFrmJY_jyjgcl_NEW::LoadSampleList() {
     }
     m_listLoading = false;
     if (rows.isEmpty()) {
+        // No sample, no patient: the number of the last one shown goes too (the header is
+        // locked in these modes; in "对 应" the mode has emptied it already).
         ClearPatientPanel();
+        if (mode != ModeMatch)
+            EditZyh->clear();
     } else {
         m_listLoading = true;
         tsDBGrid1->setCurrentIndex(QueryLb->index(target, 0));
@@ -1017,6 +1024,12 @@ void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
     for (TInputEditBDE* lookup : {IpEdit_BM, IpEdit_sqys, IpEdit_lczd, IedtBBPY})
         lookup->ResultList.clear();
     Edt_BZ->setEditText(QString());
+    // The patient's choices too: no sex, age unit or urgency of the previous patient stays.
+    for (QComboBox* c : {static_cast<QComboBox*>(EditXb), static_cast<QComboBox*>(cmbNLDW)}) {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(-1);
+    }
+    CheckB_JZBG->setChecked(false);
     CmbYbh->clear();
     CmbYbh->Values.clear();
     CurrentYBH000.clear();

@@ -369,8 +369,9 @@ void TfrmPrintGrid::FillSheet()
     const Range table{H, 1, E - 2, lastCol};
     Book.setOutline(table, 1);
     Book.setInnerLines(table, 1);
-    if (!g.Title.isEmpty()) // the title's merged cell: a line along its top only
-        Book.formatRange({1, 1, 1, lastCol}, [](sheet::CellFormat& f) { f.left = 0; f.right = 0; f.top = 1; f.bottom = 0; });
+    // The first cell (the title's merged cell when there is a title): a line along its top only.
+    const Range first = g.Title.isEmpty() ? Range{1, 1, 1, 1} : Range{1, 1, 1, lastCol};
+    Book.formatRange(first, [](sheet::CellFormat& f) { f.left = 0; f.right = 0; f.top = 1; f.bottom = 0; });
     Book.printHeader.clear();
     Book.printFooter.clear();
     Book.showGridLines = false;
@@ -413,7 +414,7 @@ void TfrmPrintGrid::ClearBorders()
 void TfrmPrintGrid::FillBorders()
 {
     const Range r = F1Book1->selection();
-    Book.setOutline(r, 1);
+    Book.setOutline(r, sheet::kDoubleLine); // a double line around, thin lines between
     Book.setInnerLines(r, 1);
     F1Book1->viewport()->update();
 }

@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3 libxcb1-dev
     libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev libshp-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei qt6-translations-l10n
     libcups2-dev
     # Printing goes through the system's print service; the printing tests start a scheduler
     # of their own with a file queue (cupsreject and lpadmin come with cups-client).

@@ -10,6 +10,7 @@
 #include "reports/ReportPreview.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 QString PrintRequestNo;
 
@@ -76,6 +77,7 @@ void LoadDefinition(rep::Report& report, const QString& fileName, const QByteArr
         report.loadFromFile(path);
     else
         report.loadFromData(designed, QStringLiteral("built-in"));
+    report.setTitle(QFileInfo(fileName).completeBaseName());
 }
 
 QString Field(const QVariantMap& row, const char* field) { return row.value(QLatin1String(field)).toString(); }

@@ -144,6 +144,13 @@ std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number) {
     return rows.first();
 }
 
+bool BagNumberInStock(db::Connection& c, const QString& bagNo, const QString& exceptNumber) {
+    const QVariant n = c.scalar(QStringLiteral("select count(*) from XK_XYRK00 where XDBH00 = :XDBH00 and CKZT00 = '0' "
+                                               "and RKDH00 <> :RKDH00"),
+                                {{QStringLiteral("XDBH00"), bagNo.trimmed()}, {QStringLiteral("RKDH00"), exceptNumber.trimmed()}});
+    return n.toInt() > 0;
+}
+
 bool IsBagOut(db::Connection& c, const QString& number) {
     const QVariant v = c.scalar(QStringLiteral("select CKZT00 from XK_XYRK00 where RKDH00 = :RKDH00"),
                                 {{QStringLiteral("RKDH00"), number.trimmed()}});

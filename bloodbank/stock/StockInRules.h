@@ -77,6 +77,9 @@ void InsertBagInto(db::Connection& c, const QString& table, const QString& numbe
 int UpdateBag(db::Connection& c, const QString& number, const Bag& bag);
 // The row of a stock-in number, upper-case column names; nullopt when there is none.
 std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number);
+// Whether a bag of that number is in stock already (other than the stock-in "exceptNumber"
+// being edited): the blood-bank windows find a bag by its number, so it is in stock once.
+bool BagNumberInStock(db::Connection& c, const QString& bagNo, const QString& exceptNumber = {});
 // True when the bag of that number has left the stock (CKZT00 1).
 bool IsBagOut(db::Connection& c, const QString& number);
 void DeleteBag(db::Connection& c, const QString& number);

@@ -377,6 +377,11 @@ bool TfrmXK_XYRK00::CheckInvalidData() {
         FocusField(r.field);
         return false;
     }
+    if (BagNumberInStock(HisDB(), b.bagNo, m_state == 2 ? EdtRKDH->text() : QString())) {
+        ShowWarning(QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(b.bagNo.trimmed()));
+        FocusField(Field::BagNo);
+        return false;
+    }
     if (b.price != EdtDJ->text())
         EdtDJ->setText(b.price); // autologous blood: the amount follows
     return true;

@@ -66,10 +66,11 @@ lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f)
     if (f.wrap) format_set_text_wrap(x);
     if (const char* code = numberFormatCode(f.numberFormat)) format_set_num_format(x, code);
     const uint32_t line = rgb(f.borderColor);
-    if (f.left) { format_set_left(x, LXW_BORDER_THIN); format_set_left_color(x, line); }
-    if (f.right) { format_set_right(x, LXW_BORDER_THIN); format_set_right_color(x, line); }
-    if (f.top) { format_set_top(x, LXW_BORDER_THIN); format_set_top_color(x, line); }
-    if (f.bottom) { format_set_bottom(x, LXW_BORDER_THIN); format_set_bottom_color(x, line); }
+    const auto border = [](int style) { return uint8_t(style == kDoubleLine ? LXW_BORDER_DOUBLE : LXW_BORDER_THIN); };
+    if (f.left) { format_set_left(x, border(f.left)); format_set_left_color(x, line); }
+    if (f.right) { format_set_right(x, border(f.right)); format_set_right_color(x, line); }
+    if (f.top) { format_set_top(x, border(f.top)); format_set_top_color(x, line); }
+    if (f.bottom) { format_set_bottom(x, border(f.bottom)); format_set_bottom_color(x, line); }
     if (f.fill.isValid()) {
         format_set_pattern(x, LXW_PATTERN_SOLID);
         format_set_bg_color(x, rgb(f.fill));

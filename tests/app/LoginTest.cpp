@@ -408,15 +408,17 @@ TEST_F(LoginTest, ConnectionFailuresEndTheProgramWithTheirMessage) {
         const char* name;
         std::function<void()> prepare;
         QString messageStart;
+        QString mentions; // what the user is told beyond the first line: which file, and why
     };
     const QList<Row> rows = {
-        {"no database", [] { DBServerName = QStringLiteral("/nonexistent-folder/his.db"); }, "第一次连接数据库失败！"},
+        {"no database", [] { DBServerName = QStringLiteral("/nonexistent-folder/his.db"); }, "第一次连接数据库失败！",
+         "/nonexistent-folder/his.db: 文件夹 /nonexistent-folder 不存在"},
         {"no account table",
          [this] {
              conn().exec(QStringLiteral("drop table XT_DBMS00"));
              conn().commit();
          },
-         "    无法打开表XT_DBMS00!    "},
+         "    无法打开表XT_DBMS00!    ", "XT_DBMS00"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -425,6 +427,8 @@ TEST_F(LoginTest, ConnectionFailuresEndTheProgramWithTheirMessage) {
         TfrmLogin& w = open();
         ASSERT_EQ(shown().size(), 1);
         EXPECT_TRUE(shown()[0].startsWith(r.messageStart)) << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].contains(r.mentions)) << shown()[0].toStdString();
+        EXPECT_FALSE(shown()[0].contains(QStringLiteral("Unable to"))) << shown()[0].toStdString();
         EXPECT_TRUE(w.programEnded());
         EXPECT_NO_THROW(w.rethrowFailure());
     }

@@ -39,6 +39,7 @@ protected:
         rep::SetPrintHook(nullptr);
         SetReportPreviewHook(nullptr);
         rep::SetReportFolder(QString());
+        rep::SetBuiltInReportDefinitions(true);
         BloodBankWindowTest::TearDown();
     }
 
@@ -94,6 +95,14 @@ TEST_F(DocumentPrinting, TransfusionRecordPrintsTheRequestAndItsBags) {
     EXPECT_EQ(Memo(previewed[1], "Memo1"), QStringLiteral("滨江市第一人民医院输血科检验报告单"));
 }
 
+TEST_F(DocumentPrinting, AReprintDaysLaterShowsWhenTheBloodWasIssued) {
+    conn().exec("UPDATE XK_SXSQ00 SET QXRQ00 = '20261201', QXSJ00 = '08:40:00' WHERE SQDH00 = '00003'");
+    conn().commit();
+    PrintTransfusionRecord("00003", 1, "0");
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(Memo(printed[0], "MemoFXSJ"), QStringLiteral("20261201 08:40:00"));
+}
+
 TEST_F(DocumentPrinting, AdverseReactionSheetListsTheIssuedBags) {
     PrintAdverseReactionReport("00003", 1);
     ASSERT_EQ(printed.size(), 1);
@@ -129,10 +138,15 @@ TEST_F(DocumentPrinting, CrossMatchReportPreviewsOrPrintsWithTheRecheck) {
 TEST_F(DocumentPrinting, MissingDefinitionsFallBackToTheDesignedLayouts) {
     QTemporaryDir empty;
     rep::SetReportFolder(empty.path());
+    rep::SetBuiltInReportDefinitions(false);
     PrintTransfusionRecord("00003", 1, "0");
     PrintAdverseReactionReport("00003", 1);
     PrintCrossMatchReport("00003", "0", "1");
     ASSERT_EQ(printed.size(), 3);
+    // Each document, its PDF and its print job, is named after itself, not its report object.
+    EXPECT_EQ(printed[0].title, QStringLiteral("输血记录单"));
+    EXPECT_EQ(printed[1].title, QStringLiteral("输血不良反应回报单"));
+    EXPECT_EQ(printed[2].title, QStringLiteral("交叉配血报告单"));
     EXPECT_EQ(Memo(printed[0], "Memo26"), bags.join('/'));
     EXPECT_EQ(Memo(printed[1], "Memo50"), QStringLiteral("股骨颈骨折"));
     // The cross-match report keeps a layout of its own, with the bags and the re-check.
