@@ -8,8 +8,12 @@
 #include "app/TFrmQueryModel2.h"
 #include "app/Tfrmhzyl_yhcswh.h"
 #include "app/UnitAbout.h"
+#include "app/UnitChangePasswd.h"
+#include "app/UnitConfirmpasswd.h"
 #include "app/UnitLogin.h"
+#include "app/UnitLogout.h"
 #include "app/UnitMain.h"
+#include "app/UnitXT_Message.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
@@ -96,11 +100,16 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     InitApplication();
     Startup().runLogin = RunLoginWindow;
+    Startup().checkPasswordExpiry = CheckPasswordExpiry;
+    Startup().showSystemMessages = ShowSystemMessages;
     Startup().fillPublicModuleVars = FillPublicModuleVars;
     Startup().createMainWindow = [] { return static_cast<QMainWindow*>(new TfrmMain); };
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
     MainHooks().writeLogoutRecord = WriteLogoutRecord;
     MainHooks().showAboutDialog = ShowAboutDialog;
+    MainHooks().logoutOrLock = LogoutOrLock;
+    MainHooks().showChangePasswordDialog = ShowChangePasswordDialog;
+    MainHooks().showMessageQuery = MessageQueryMenuClick;
     SetControlMessageHook([](const QString& text, const QString& caption) {
         Messages().showBox(text, caption.isEmpty() ? AppTitle() : caption, MessageService::Icon::Warning);
     });
