@@ -136,7 +136,8 @@ void TfrmLogout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        // Once the window's own loop runs, so that a refused version can close it.
+        QTimer::singleShot(0, this, [this] { FormShow(); });
     }
 }
 
