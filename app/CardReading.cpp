@@ -7,9 +7,10 @@
 #include "controls/UserMaskEdit.h"
 #include "platform/cardreader/CardReader.h"
 
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPalette>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcCards, "xk.cards")
 
@@ -422,7 +423,7 @@ bool ReadCardRecord(const QString& mode, QString& cardNo, qint64& employeeId, in
                                                   "where ICKH00 = :ICKH00 and ICKNBH = :ICKNBH"),
                                    {{QStringLiteral("ICKH00"), CardNo}, {QStringLiteral("ICKNBH"), CardInnerNo}});
         if (q.next())
-            found.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+            found.append(QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
     } catch (const db::DbError& e) {
         // The card may well be registered: say that the look-up failed, not that it is unknown.
         qCWarning(lcCards).noquote() << "card look-up failed:" << e.message();

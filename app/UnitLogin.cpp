@@ -3,6 +3,7 @@
 #include "app/CardReading.h"
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/LoginSteps.h"
 #include "app/MessageService.h"
 #include "app/Session.h"
 #include "app/SiteSettings.h"
@@ -460,12 +461,8 @@ void TfrmLogin::btnOKClick() {
         staff.storedPassword = q.value(3).toString().trimmed();
         q = QSqlQuery();
 
-        bool match = false;
-        try {
-            match = Decrypt(staff.storedPassword) == LoginPassword;
-        } catch (const std::exception&) {
-            qCWarning(lcLogin).noquote() << "stored password of" << staff.badge << "cannot be deciphered";
-        }
+        // The typed password is enciphered and compared; nothing stored is deciphered.
+        const bool match = PasswordMatches(LoginPassword, staff.storedPassword);
         staff.storedPassword.clear();
         if (!match) {
             if (m_attempts >= 3) {

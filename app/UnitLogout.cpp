@@ -382,6 +382,7 @@ void TfrmLogout::checkPassword() {
         FillPublicModuleVars();
     } catch (const std::exception& e) {
         LoginPassword.clear();
+        qCWarning(lcLogout).noquote() << "switch or unlock failed:" << e.what();
         try {
             ExecGeneralSQL(QStringLiteral("RollBack"));
         } catch (const std::exception&) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {

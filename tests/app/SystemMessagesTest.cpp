@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
