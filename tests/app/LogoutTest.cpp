@@ -76,6 +76,36 @@ protected:
         QTest::mouseClick(w.btnOK, Qt::LeftButton);
     }
 
+    // Runs LogoutOrLock, unlocking with the right password and closing the messages that
+    // follow; the modal windows met, in order.
+    QStringList runLogoutOrLock(int mode) {
+        QStringList met;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&met] {
+            QWidget* modal = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (qobject_cast<TfrmLogout*>(w) || qobject_cast<TFrmXT_Message*>(w)))
+                    modal = w;
+            if (!modal || (!met.isEmpty() && met.last() == modal->objectName()))
+                return;
+            if (auto* w = qobject_cast<TfrmLogout*>(modal)) {
+                if (w->cmbDept->count() == 0) // not yet shown
+                    return;
+                met << w->objectName();
+                w->edtPasswd->setText(QStringLiteral("1234"));
+                w->btnOK->click();
+            } else if (auto* m = qobject_cast<TFrmXT_Message*>(modal)) {
+                met << m->objectName();
+                m->close();
+            }
+        });
+        driver.start(10);
+        const bool loggedIn = LogoutOrLock(mode);
+        driver.stop();
+        EXPECT_EQ(loggedIn, LoggedIn);
+        return met;
+    }
+
     std::unique_ptr<TfrmLogout> m_window;
 };
 
@@ -165,13 +195,8 @@ TEST_F(LogoutTest, ASwitchHandsTheSessionToTheNextUserWithOneOpenLoginRecord) {
 TEST_F(LogoutTest, LogoutOrLockLeavesExactlyOneOpenRecordAndTheWorkstationInUse) {
     conn().exec(QStringLiteral("delete from XT_XTTSXX"));
     conn().commit();
-    QTimer::singleShot(0, [this] {
-        auto* w = qobject_cast<TfrmLogout*>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
-        QCoreApplication::processEvents();
-        tryPassword(*w, QStringLiteral("1234"));
-    });
-    EXPECT_TRUE(LogoutOrLock(0));
+    const QStringList windows = runLogoutOrLock(0);
+    EXPECT_EQ(windows, QStringList{"frmLogout"});
     EXPECT_TRUE(LoggedIn);
     EXPECT_EQ(openRecords(), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from XT_XTRZ00")), 2);
@@ -179,22 +204,8 @@ TEST_F(LogoutTest, LogoutOrLockLeavesExactlyOneOpenRecordAndTheWorkstationInUse)
 }
 
 TEST_F(LogoutTest, TheCurrentSystemMessagesFollowAnUnlock) {
-    QStringList titles;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&titles] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* w = qobject_cast<TfrmLogout*>(modal); w && w->edtPasswd->text().isEmpty()) {
-            w->edtPasswd->setText(QStringLiteral("1234"));
-            w->btnOK->click();
-        } else if (auto* m = qobject_cast<TFrmXT_Message*>(modal)) {
-            titles << m->windowTitle();
-            m->close();
-        }
-    });
-    closer.start(10);
-    EXPECT_TRUE(LogoutOrLock(0));
-    closer.stop();
-    EXPECT_EQ(titles, QStringList{"系统消息提示"});
+    EXPECT_EQ(runLogoutOrLock(0), QStringList({"frmLogout", "FrmXT_Message"}));
+    EXPECT_TRUE(LoggedIn);
 }
 
 TEST_F(LogoutTest, TheSuperUserIsRefusedAsAtLogin) {

@@ -119,9 +119,9 @@ TEST_F(PasswordTest, TheExpiryDialogChangesThePasswordAndItsDate) {
     EXPECT_FALSE(d.PageControl1->isTabVisible(0));
     QTest::keyClicks(d.edtOldPasswd, QStringLiteral("1234"));
     QTest::keyClick(d.edtOldPasswd, Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Xk2026!"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Xk2026!"));
+    QTest::keyClicks(d.focusWidget(), QStringLiteral("Xk2026!"));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(d.focusWidget(), QStringLiteral("Xk2026!"));
     EXPECT_EQ(d.edtNewPasswd->text(), QStringLiteral("Xk2026!"));
     EXPECT_EQ(d.edtAgainPasswd->text(), QStringLiteral("Xk2026!"));
     d.Button1->click();
