@@ -56,14 +56,19 @@ protected:
     // Runs the expiry check; true when it offered the change dialog (which is then left).
     bool expiryDialogOffered() {
         bool offered = false;
-        QTimer::singleShot(0, [&offered] {
-            if (auto* d = qobject_cast<TFrmConfirmpasswd*>(QApplication::activeModalWidget())) {
-                offered = true;
-                d->Button2->click();
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&offered] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<TFrmConfirmpasswd*>(w);
+                if (d && d->isVisible()) {
+                    offered = true;
+                    d->Button2->click();
+                }
             }
         });
+        driver.start(10);
         CheckPasswordExpiry();
-        QCoreApplication::processEvents();
+        driver.stop();
         return offered;
     }
 };

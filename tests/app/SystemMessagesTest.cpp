@@ -20,15 +20,20 @@ protected:
     QStringList shownAfterLogin(const QString& systemCode) {
         QStringList lines;
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* w = qobject_cast<TFrmXT_Message*>(QApplication::activeModalWidget())) {
-                shown = true;
-                lines = w->RichEdit1->toPlainText().split(QLatin1Char('\n'));
-                w->BtnExit->click();
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                auto* w = qobject_cast<TFrmXT_Message*>(t);
+                if (w && w->isVisible()) {
+                    shown = true;
+                    lines = w->RichEdit1->toPlainText().split(QLatin1Char('\n'));
+                    w->BtnExit->click();
+                }
             }
         });
+        driver.start(10);
         ShowSystemMessages(systemCode);
-        QCoreApplication::processEvents();
+        driver.stop();
         return shown ? lines : QStringList();
     }
 };
