@@ -10,6 +10,10 @@ PACKAGES=(
     libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-zenhei
+    libcups2-dev
+    # Printing goes through the system's print service; the printing tests start a scheduler
+    # of their own with a file queue (cupsreject and lpadmin come with cups-client).
+    cups cups-client cups-bsd
 )
 # To look at the program on a virtual display and at printed pages.
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
