@@ -4,7 +4,6 @@
 #include "app/MessageService.h"
 #include "app/PasswordChange.h"
 #include "app/Session.h"
-#include "platform/clock/Clock.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -139,7 +138,8 @@ void CheckPasswordExpiry() {
                                {{QStringLiteral("YGBH00"), LoginUserId}});
     const QString lastChange = q.next() ? q.value(0).toString() : QString();
     q = QSqlQuery();
-    if (PasswordExpired(validDays, lastChange, clk::Clock::now().date()))
+    // The age is counted on the server's clock, the clock that wrote MMQRRQ.
+    if (PasswordExpired(validDays, lastChange, GetServerDateTime().date()))
         ShowConfirmPasswordDialog(1);
 }
 
