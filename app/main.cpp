@@ -1,5 +1,6 @@
 // The workstation's entry: the one place that knows every module.
 #include "app/AutoUpdate.h"
+#include "app/CardReading.h"
 #include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/InterfaceFiles.h"
@@ -10,8 +11,12 @@
 #include "app/TFrmQueryModel2.h"
 #include "app/Tfrmhzyl_yhcswh.h"
 #include "app/UnitAbout.h"
+#include "app/UnitChangePasswd.h"
+#include "app/UnitConfirmpasswd.h"
 #include "app/UnitLogin.h"
+#include "app/UnitLogout.h"
 #include "app/UnitMain.h"
+#include "app/UnitXT_Message.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
@@ -74,11 +79,20 @@ int main(int argc, char* argv[]) {
     };
     Startup().runLogin = RunLoginWindow;
     SessionVoiceShowRequest = [](const QString& act, const QString& text) { SendVoiceShowRequest(act, text); };
+    Startup().checkPasswordExpiry = CheckPasswordExpiry;
+    Startup().showSystemMessages = ShowSystemMessages;
+    // Card reading reaches the insurance interface programs through their exchange files.
+    CardInterfaces().detectInterfacePrograms = DetectInterfacePrograms;
+    CardInterfaces().exchange = ExchangeInterfaceFiles;
+    CardInterfaces().insuranceIfRunning = [] { return InsuranceIfRunning == QLatin1String("Y"); };
     Startup().fillPublicModuleVars = FillPublicModuleVars;
     Startup().createMainWindow = [] { return static_cast<QMainWindow*>(new TfrmMain); };
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
     MainHooks().writeLogoutRecord = WriteLogoutRecord;
     MainHooks().showAboutDialog = ShowAboutDialog;
+    MainHooks().logoutOrLock = LogoutOrLock;
+    MainHooks().showChangePasswordDialog = ShowChangePasswordDialog;
+    MainHooks().showMessageQuery = MessageQueryMenuClick;
     SetControlMessageHook([](const QString& text, const QString& caption) {
         Messages().showBox(text, caption.isEmpty() ? AppTitle() : caption, MessageService::Icon::Warning);
     });
