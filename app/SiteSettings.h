@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The site's settings that the original built into the program: the default database and
-// account, the bootstrap account, the cipher key. They are read from "site.ini" (in the
+// The site's settings: the default database and account, the bootstrap account, the cipher
+// key. They are read from "site.ini" (in the
 // program's folder, or the file that XK_SITE_INI names), section "Site"; each has a default
 // chosen when the program is built.
 struct SiteSettings {
@@ -17,6 +17,9 @@ struct SiteSettings {
     QString hospitalName;
     QString hospitalId;
     QString hospitalShortName;
+    // The folder for the files written for the programs beside the workstation, when the
+    // program's own folder is not writable; empty: the program's folder.
+    QString localFolder;
 
     static const SiteSettings& get();
     static void reload();
