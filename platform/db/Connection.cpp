@@ -118,14 +118,11 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
     if (!isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
     const QString text = prepareText(sql);
-    if (isChangeStatement(text))
+    if (isChangeStatement(text) || m_dialect->selectWrites(text))
         begin();
     QSqlQuery query(database());
-    if (!query.prepare(text)) {
-        const QString message = errorText(query.lastError());
-        qCWarning(lcDb).noquote() << m_name << "prepare failed:" << message << "in" << sql;
-        throw DbError(message);
-    }
+    if (!query.prepare(text))
+        fail(query.lastError(), sql);
     if (!params.isEmpty() || text.contains(QLatin1Char(':'))) {
         const QStringList names = placeholderNames(text);
         for (const QString& placeholder : names) {
@@ -146,12 +143,23 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
             query.bindValue(placeholder, *found);
         }
     }
-    if (!query.exec()) {
-        const QString message = errorText(query.lastError());
-        qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
-        throw DbError(message);
-    }
+    if (!query.exec())
+        fail(query.lastError(), sql);
     return query;
+}
+
+void Connection::fail(const QSqlError& error, const QString& sql) {
+    const QString message = errorText(error);
+    qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
+    const QString lock = m_dialect ? m_dialect->lockErrorText(error) : QString();
+    if (lock.isEmpty())
+        throw DbError(message);
+    try {
+        rollback();
+    } catch (const DbError& e) {
+        qCWarning(lcDb).noquote() << m_name << "rollback after a lock failed:" << e.what();
+    }
+    throw DbError(lock);
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params) {
@@ -188,10 +196,11 @@ bool Connection::inTransaction() const {
 void Connection::begin() {
     if (inTransaction())
         return;
+    const QString beginText = m_dialect->beginWriteText();
     if (sqliteHandle()) {
         QSqlQuery query(database());
-        if (!query.exec(QStringLiteral("BEGIN")))
-            throw DbError(errorText(query.lastError()));
+        if (!query.exec(beginText.isEmpty() ? QStringLiteral("BEGIN") : beginText))
+            fail(query.lastError(), beginText);
         return;
     }
     if (!database().transaction())
@@ -204,11 +213,8 @@ void Connection::commit() {
         return;
     if (sqliteHandle()) {
         QSqlQuery query(database());
-        if (!query.exec(QStringLiteral("COMMIT"))) {
-            const QString message = errorText(query.lastError());
-            qCWarning(lcDb) << m_name << "commit failed:" << message;
-            throw DbError(message);
-        }
+        if (!query.exec(QStringLiteral("COMMIT")))
+            fail(query.lastError(), QStringLiteral("COMMIT"));
         return;
     }
     m_serverTransaction = false;

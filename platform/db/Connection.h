@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <memory>
@@ -67,6 +68,9 @@ public:
 
 private:
     QString prepareText(const QString& sql);
+    // Throws the error of a failed statement; a lock that was waited for in vain rolls the
+    // open transaction back whole first.
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
 
     QString m_name;
     ConnectionSettings m_settings;
