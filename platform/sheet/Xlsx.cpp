@@ -517,6 +517,7 @@ bool Sheet::loadXlsx(const QString& path, QString* error)
             s.m_merges << m;
     }
     std::sort(s.pageBreaks.begin(), s.pageBreaks.end());
+    s.frozenRows = qMin(s.frozenRows, s.m_maxRow);
     *this = std::move(s);
     return true;
 }
