@@ -103,6 +103,17 @@ void* Connection::sqliteHandle() const {
     return *static_cast<sqlite3* const*>(v.data());
 }
 
+QStringList Connection::busyStatements() const {
+    QStringList out;
+    auto* handle = static_cast<sqlite3*>(sqliteHandle());
+    if (!handle)
+        return out;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(handle, nullptr); st; st = sqlite3_next_stmt(handle, st))
+        if (sqlite3_stmt_busy(st) && sqlite3_stmt_readonly(st))
+            out << QString::fromUtf8(sqlite3_sql(st));
+    return out;
+}
+
 QString Connection::prepareText(const QString& sql) {
     auto it = m_translated.constFind(sql);
     if (it != m_translated.constEnd())
@@ -198,6 +209,9 @@ void Connection::begin() {
         return;
     const QString beginText = m_dialect->beginWriteText();
     if (sqliteHandle()) {
+        // A read left open holds an old view: the write lock cannot then be waited for.
+        for (const QString& open : busyStatements())
+            qCWarning(lcDb).noquote() << m_name << "a read is still open when a write begins:" << open;
         QSqlQuery query(database());
         if (!query.exec(beginText.isEmpty() ? QStringLiteral("BEGIN") : beginText))
             fail(query.lastError(), beginText);

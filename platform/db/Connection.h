@@ -65,6 +65,9 @@ public:
 
     // The raw handle of the embedded database (sqlite3*), or nullptr.
     void* sqliteHandle() const;
+    // The statements of the embedded database that are still reading (each holds the
+    // connection on its view of the database); empty on a server.
+    QStringList busyStatements() const;
 
 private:
     QString prepareText(const QString& sql);

@@ -2,6 +2,8 @@
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 
+#include <functional>
+
 class DataModuleTest : public DbTest {};
 
 TEST_F(DataModuleTest, QueryFirstValueAnswersZeroWithoutRowAndMinusOneOnError) {
@@ -50,4 +52,43 @@ TEST_F(DataModuleTest, TheBootstrapConnectionSeesWhatTheMainOneCommitted) {
     EXPECT_EQ(m_dm->Database1.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTCS00 WHERE NAME00 = 'T1'")).toInt(), 0);
     ExecGeneralSQL(QStringLiteral("Commit"));
     EXPECT_EQ(m_dm->Database1.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTCS00 WHERE NAME00 = 'T1'")).toInt(), 1);
+}
+
+// Every shared routine releases its statement once it has read its value: an open read would
+// hold the connection on an old view of the database and refuse its next write.
+TEST_F(DataModuleTest, SharedRoutinesLeaveNoReadOpen) {
+    struct Routine {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Routine routines[] = {
+        {"QueryFirstValue", [] { QueryFirstValue(QStringLiteral("SELECT ZWXM00 FROM BM_YGBM00 ORDER BY YGBH00")); }},
+        {"QueryFirstValue failing", [] { QueryFirstValue(QStringLiteral("SELECT 1/0, NO_COLUMN FROM BM_YGBM00")); }},
+        {"GetServerDateText", [] { GetServerDateText(QStringLiteral("YYYYMMDD")); }},
+        {"GetServerDateTime", [] { GetServerDateTime(); }},
+        {"TextToDateByServer", [] { TextToDateByServer(QStringLiteral("20261217")); }},
+        {"GetSequenceNextVal", [] { GetSequenceNextVal(QStringLiteral("SQ_XT_ERROR0_E_ID00")); }},
+        {"GetEmployeeName", [] { GetEmployeeName(1001); }},
+        {"GetPatientIdByRecordNo", [] { GetPatientIdByRecordNo(QStringLiteral("BL0010003")); }},
+        {"ExecGeneralSQL select", [] { ExecGeneralSQL(QStringLiteral("SELECT * FROM BM_YGBM00")); }},
+    };
+    for (const Routine& r : routines) {
+        SCOPED_TRACE(r.name);
+        r.call();
+        EXPECT_EQ(conn().busyStatements(), QStringList());
+    }
+    ExecGeneralSQL(QStringLiteral("RollBack"));
+}
+
+// A select that draws a number writes: it runs inside a write transaction begun at once.
+TEST_F(DataModuleTest, ASelectThatDrawsANumberBeginsAWriteTransaction) {
+    ASSERT_FALSE(conn().inTransaction());
+    conn().scalar(QStringLiteral("SELECT COUNT(*) FROM BM_YGBM00"));
+    EXPECT_FALSE(conn().inTransaction());
+    conn().scalar(QStringLiteral("select SF_XK_GETLSH('XKRKDH') from DUAL"));
+    EXPECT_TRUE(conn().inTransaction());
+    conn().rollback();
+    conn().scalar(QStringLiteral("Select SQ_XT_ERROR0_E_ID00.NextVal Val from Dual"));
+    EXPECT_TRUE(conn().inTransaction());
+    conn().rollback();
 }

@@ -5,6 +5,7 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
 #include "bloodbank/crossmatch/MatchGrid.h"
+#include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/stock/StockInRules.h"
 #include "platform/db/Dialect.h"
 #include "tests/support/DbFixture.h"
@@ -218,6 +219,22 @@ TEST_F(TwoWorkstations, SavesFromBothSucceedOrFailWithTheirMessageAndEachSeesThe
     EXPECT_EQ(Answer(StockIn(conn(), QStringLiteral("R002"))), "ok");
     EXPECT_EQ(other.reply(), "released");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM XK_XYRK00 WHERE XDBH00 IN ('R001', 'R002', 'HOLD')"), 1);
+}
+
+// A grid reads its rows whole and releases its statement: the connection keeps no old view
+// between the user's actions.
+TEST_F(TwoWorkstations, AGridReadsItsRowsWholeAndKeepsNoReadOpen) {
+    TQueryGridModel grid;
+    grid.setColumns({{QStringLiteral("XDBH00"), QStringLiteral("血袋编号")}, {QStringLiteral("XX0000"), QStringLiteral("血型")}});
+    grid.open(conn().exec(QStringLiteral("SELECT * FROM VW_XK_XYKC00 ORDER BY XDBH00")));
+    EXPECT_EQ(grid.rowCount(), Count("SELECT COUNT(*) FROM VW_XK_XYKC00"));
+    EXPECT_GT(grid.rowCount(), 4);
+    EXPECT_EQ(conn().busyStatements(), QStringList());
+    const int a001 = grid.locate(QStringLiteral("XDBH00"), QStringLiteral("A001"));
+    ASSERT_GE(a001, 0);
+    EXPECT_EQ(grid.text(a001, QStringLiteral("xx0000")), "O");
+    EXPECT_EQ(grid.data(grid.index(a001, 0), Qt::DisplayRole).toString(), "A001");
+    EXPECT_EQ(grid.rowValues(a001).value(QStringLiteral("RHXX00")).toString(), QStringLiteral("阳性"));
 }
 
 // The other workstation's side: runs only when the test above starts this program for it.
