@@ -15,6 +15,10 @@ PACKAGES=(
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
     PACKAGES+=(xvfb xdotool imagemagick poppler-utils)
 fi
+# To build the fuzz targets of the file readers (cmake -DXK_FUZZ=ON with clang).
+if [ "${XK_WITH_FUZZ_TOOLS:-0}" = 1 ]; then
+    PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -33,5 +37,5 @@ if [ "$(id -u)" != 0 ]; then
 fi
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

@@ -319,7 +319,7 @@ Styles readStyles(const QByteArray& data)
                 else if (n == QLatin1String("i")) font.italic = a.value(QLatin1String("val")) != QLatin1String("0");
                 else if (n == QLatin1String("u")) font.underline = true;
                 else if (n == QLatin1String("strike")) font.strikeOut = true;
-                else if (n == QLatin1String("sz")) font.fontSize = a.value(QLatin1String("val")).toDouble();
+                else if (n == QLatin1String("sz")) font.fontSize = qBound(1, boundedRound(a.value(QLatin1String("val")).toDouble() * 2, 409 * 2), 409 * 2) / 2.0;
                 else if (n == QLatin1String("name")) font.fontName = a.value(QLatin1String("val")).toString();
                 else if (n == QLatin1String("color") && a.hasAttribute(QLatin1String("rgb"))) font.fontColor = argb(a.value(QLatin1String("rgb")));
             } else if (section == QLatin1String("borders")) {
