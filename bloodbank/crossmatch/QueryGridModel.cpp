@@ -22,7 +22,6 @@ void TQueryGridModel::open(QSqlQuery query) {
     for (int i = 0; i < record.count(); ++i) {
         m_fields << record.fieldName(i).toUpper();
         m_fieldIndex.insert(m_fields.last(), i); // a repeated name reads as its last column
-
     }
     while (query.isActive() && query.next()) {
         QVariantList row;

@@ -207,7 +207,7 @@ bool Connection::inTransaction() const {
 void Connection::begin() {
     if (inTransaction())
         return;
-    const QString beginText = m_dialect->beginWriteText();
+    const QString beginText = m_dialect ? m_dialect->beginWriteText() : QString();
     if (sqliteHandle()) {
         // A read left open holds an old view: the write lock cannot then be waited for.
         for (const QString& open : busyStatements())

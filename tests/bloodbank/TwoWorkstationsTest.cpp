@@ -1,6 +1,6 @@
 // Two workstations on one embedded database file: this test program runs a second copy of
-// itself as the other workstation (the test "TwoWorkstations.OtherWorkstation", which does
-// nothing unless started so) and drives it line by line through its standard input.
+// itself as the other workstation (the test "OtherWorkstation.AnswersTheTwoWorkstationTest", which
+// does nothing unless started so) and drives it line by line through its standard input.
 #include "app/DataModule.h"
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
@@ -103,18 +103,18 @@ QString Issue(db::Connection& c, const QString& request) {
 }
 
 // The other workstation: a process of its own with its own connection to the file.
-class OtherWorkstation {
+class OtherWorkstationProcess {
 public:
-    explicit OtherWorkstation(const QString& databasePath) {
+    explicit OtherWorkstationProcess(const QString& databasePath) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kDatabaseVariable), databasePath);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_filter=TwoWorkstations.OtherWorkstation")});
+                        {QStringLiteral("--gtest_filter=OtherWorkstation.AnswersTheTwoWorkstationTest")});
         m_started = m_process.waitForStarted(10000) && reply() == QLatin1String("ready");
     }
-    ~OtherWorkstation() {
+    ~OtherWorkstationProcess() {
         if (m_process.state() != QProcess::NotRunning) {
             send(QStringLiteral("quit"));
             if (!m_process.waitForFinished(10000))
@@ -167,7 +167,7 @@ QString Answer(const QString& message) { return message.isEmpty() ? QStringLiter
 } // namespace
 
 TEST_F(TwoWorkstations, SavesFromBothSucceedOrFailWithTheirMessageAndEachSeesTheOthersCommits) {
-    OtherWorkstation other(databasePath());
+    OtherWorkstationProcess other(databasePath());
     ASSERT_TRUE(other.started());
 
     // Stock-in saves from both at once: each waits for the other's lock and succeeds.
@@ -238,7 +238,7 @@ TEST_F(TwoWorkstations, AGridReadsItsRowsWholeAndKeepsNoReadOpen) {
 }
 
 // The other workstation's side: runs only when the test above starts this program for it.
-TEST(TwoWorkstations, OtherWorkstation) {
+TEST(OtherWorkstation, AnswersTheTwoWorkstationTest) {
     const QString path = qEnvironmentVariable(kDatabaseVariable);
     if (path.isEmpty())
         GTEST_SKIP() << "started by the two-workstation test only";
