@@ -99,7 +99,10 @@ void ProtectEmbeddedDatabaseFile(const QString& path) {
     }
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const QString file = path + QLatin1String(suffix);
-        if (QFileInfo::exists(file) && (QFile::permissions(file) & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser)))
+        if (!QFileInfo::exists(file))
+            continue;
+        const QFile::Permissions others = QFile::permissions(file) & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser);
+        if (others.toInt() != 0)
             QFile::setPermissions(file, ownerOnly);
     }
 }
