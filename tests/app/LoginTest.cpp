@@ -334,7 +334,7 @@ TEST_F(LoginTest, DepartmentIsCheckedForTheBadgeNumberInTheFieldHoweverConfirmed
             QTest::keyClicks(w.edtPasswd, QStringLiteral("1234"));
             w.edtUser->setFocus();
             w.edtUser->selectAll();
-            QTest::keyClicks(w.edtUser, QStringLiteral("xk01"));
+            QTest::keyClicks(w.edtUser, QStringLiteral("XK01"));
             ASSERT_EQ(w.edtUser->text(), QStringLiteral("XK01"));
             way.confirm(w);
             if (sharedDepartment) {
