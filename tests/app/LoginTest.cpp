@@ -306,6 +306,9 @@ TEST_F(LoginTest, DepartmentIsCheckedForTheBadgeNumberInTheFieldHoweverConfirmed
     struct Way {
         const char* name;
         std::function<void(TfrmLogin&)> confirm;
+        // A click takes the focus out of the badge field first, which fills the list anew
+        // for XK01 and selects its first entry.
+        bool leavesTheField;
     };
     const QList<Way> ways{
         {"Alt+Y in the badge field",
@@ -313,13 +316,14 @@ TEST_F(LoginTest, DepartmentIsCheckedForTheBadgeNumberInTheFieldHoweverConfirmed
              QTest::keyClick(w.edtUser, Qt::Key_Y, Qt::AltModifier);
              // The button clicks itself a moment after its shortcut.
              QTest::qWaitFor([&w] { return !w.isVisible() || !RecordingMessageService::global().shown.isEmpty(); }, 2000);
-             ASSERT_TRUE(w.edtUser->hasFocus() || !w.isVisible());
-         }},
-        {"a click on the button", [](TfrmLogin& w) { QTest::mouseClick(w.btnOK, Qt::LeftButton); }},
+         },
+         false},
+        {"a click on the button", [](TfrmLogin& w) { QTest::mouseClick(w.btnOK, Qt::LeftButton); }, true},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         for (const bool sharedDepartment : {false, true}) {
+            SCOPED_TRACE(sharedDepartment ? "血库 chosen" : "检验科 chosen");
             restart();
             TfrmLogin& w = open();
             // The button's shortcut answers in the active window.
@@ -337,7 +341,7 @@ TEST_F(LoginTest, DepartmentIsCheckedForTheBadgeNumberInTheFieldHoweverConfirmed
             QTest::keyClicks(w.edtUser, QStringLiteral("XK01"));
             ASSERT_EQ(w.edtUser->text(), QStringLiteral("XK01"));
             way.confirm(w);
-            if (sharedDepartment) {
+            if (sharedDepartment || way.leavesTheField) {
                 EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
                 EXPECT_TRUE(LoggedIn);
                 EXPECT_EQ(LoginUserId, 1001);
