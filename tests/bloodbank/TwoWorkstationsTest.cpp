@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace stockin;
+
 constexpr char kDatabaseVariable[] = "XK_OTHER_WORKSTATION_DB";
 // The other workstation's answers begin with this mark; the test program's own output does not.
 constexpr char kMark[] = "@@ ";
