@@ -29,7 +29,7 @@ void ReadLoginIni(const QString& path) {
         bool ok = false;
         IniICK_YB96 = yb96.trimmed().toInt(&ok);
         if (!ok)
-            throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(yb96).toStdString());
+            throw std::invalid_argument(QStringLiteral("'%1' 不是有效的整数").arg(yb96).toStdString());
     }
     IniICK_COMIN = f.readString(ICK, QStringLiteral("COMIN"), QStringLiteral("0"));
     IniICK_AUTOC = f.readString(ICK, QStringLiteral("AUTOC"), QStringLiteral("0"));

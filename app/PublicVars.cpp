@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/MessageService.h"
 #include "app/Session.h"
 #include "platform/publicmodule/PublicModule.h"
 
@@ -22,6 +23,11 @@ void FillPublicModuleVars() {
 void PublicModuleMenuClick(QAction* item) {
     if (!item)
         return;
+    if (!publicmodule::IsInstalled()) {
+        // The user is told why nothing opens instead of the item doing nothing.
+        ShowInfo(QStringLiteral("公共模块未安装，无法打开\"%1\"。").arg(item->text().remove(QLatin1Char('&'))));
+        return;
+    }
     publicmodule::Library().dll_public(item->objectName(), PublicVars.UserName, PublicVars.BadgeNo, PublicVars.UserId,
                                        PublicVars.HospitalName, PublicVars.DeptName, PublicVars.DeptId,
                                        frmDB ? &frmDB->DBHIS : nullptr, qApp, QApplication::primaryScreen());

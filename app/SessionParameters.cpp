@@ -5,8 +5,10 @@
 #include "app/Session.h"
 #include "app/MessageService.h"
 #include "platform/db/ServerClock.h"
+#include "platform/db/TriggerStates.h"
 
 #include <QLoggingCategory>
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcParams, "xk.params")
 
@@ -152,20 +154,27 @@ QString keyList(const QList<ParamDef>& defs) {
     return keys.join(QLatin1Char(','));
 }
 
+// Broken triggers and disabled ones are each said in a dialog of their own; either ends the
+// program after the main window's first showing.
 void checkTriggers(db::Connection& c) {
-    QStringList enabled, broken;
-    for (const QString& pattern : {QStringLiteral("TR_XK_%"), QStringLiteral("TR_BM_%")})
+    QStringList enabled, broken, disabled;
+    for (const QString& pattern : {QStringLiteral("TR_XK_%"), QStringLiteral("TR_BM_%")}) {
         c.dialect().triggerStates(c, pattern, &enabled, &broken);
-    if (enabled.isEmpty() && broken.isEmpty())
+        disabled += db::DisabledTriggers(c, pattern);
+    }
+    if (enabled.isEmpty() && broken.isEmpty() && disabled.isEmpty())
         qCWarning(lcParams) << "no blood-bank trigger (TR_XK_%, TR_BM_%) found in the database";
-    if (broken.isEmpty())
-        return;
-    QString names;
-    for (const QString& n : broken)
-        names += QStringLiteral("  ") + n.trimmed();
-    ShowMessageDialog(QStringLiteral("错误"), QStringLiteral("系统错误,请与系统管理员联系."),
-                      QStringLiteral("系统如下触发器失效:") + names + QLatin1Char('.'));
-    g_terminateRequested = true;
+    const auto report = [](const QStringList& triggers, const QString& detail) {
+        if (triggers.isEmpty())
+            return;
+        QString names;
+        for (const QString& n : triggers)
+            names += QStringLiteral("  ") + n.trimmed();
+        ShowMessageDialog(QStringLiteral("错误"), QStringLiteral("系统错误,请与系统管理员联系."), detail + names + QLatin1Char('.'));
+        g_terminateRequested = true;
+    };
+    report(broken, QStringLiteral("系统如下触发器失效:"));
+    report(disabled, QStringLiteral("系统如下触发器被禁用:"));
 }
 
 } // namespace
@@ -264,8 +273,8 @@ void InitSessionParameters() {
     if (version.isValid())
         SystemVersion = version.toString();
 
-    // 6. The system parameters. A value that cannot be converted keeps its default, and so
-    // does a parameter without a row: every value starts from its default.
+    // 6. The system parameters. A parameter without a row keeps its default; a number that is
+    // not a number stops the loading here, with the key and the value in the message.
     const QList<ParamDef> defs = paramDefs();
     for (const ParamDef& d : defs) {
         if (d.number)
@@ -273,7 +282,6 @@ void InitSessionParameters() {
         else
             *d.text = d.textDefault;
     }
-    QStringList bad;
     q = c.exec(QStringLiteral("select NAME00, VALUE0 from XT_XTCS00 where NAME00 in (") + keyList(defs) +
                QLatin1Char(')'));
     while (q.next()) {
@@ -284,19 +292,16 @@ void InitSessionParameters() {
         bool ok = false;
         const QVariant v = ConvertParameterValue(d->conversion, stored, &ok);
         if (!ok) {
-            // An empty value has no first character: the default stands without a warning.
-            if (!(d->conversion == ParamConversion::FirstCharacter && stored.trimmed().isEmpty()))
-                bad << QStringLiteral("%1=\"%2\"").arg(QLatin1String(d->key), stored);
-            continue;
+            if (d->conversion == ParamConversion::Integer)
+                throw std::invalid_argument(QStringLiteral("系统参数%1的值'%2'不是有效的整数")
+                                                .arg(QLatin1String(d->key), stored)
+                                                .toStdString());
+            continue; // an empty value has no first character: the default stands
         }
         if (d->number)
             *d->number = v.toInt();
         else
             *d->text = v.toString();
-    }
-    if (!bad.isEmpty()) {
-        qCWarning(lcParams).noquote() << "system parameters kept their defaults:" << bad.join(QStringLiteral(", "));
-        ShowWarning(QStringLiteral("以下系统参数的值无法识别,已使用默认值:\n") + bad.join(QLatin1Char('\n')));
     }
 }
 

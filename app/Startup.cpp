@@ -10,6 +10,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPointer>
@@ -39,8 +43,35 @@ void setFormats() {
 }
 } // namespace
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/xkworkstation-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+bool InstallChineseTranslations() {
+    // Qt's own texts (standard buttons, file and print dialogs) in Chinese, from the toolkit's
+    // translations installed with it.
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* t = new QTranslator(qApp);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        qCWarning(lcStartup).noquote() << "Qt's Chinese translations are not installed in" << folder;
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
 void InitApplication() {
-    QApplication::setApplicationDisplayName(AppTitle());
+    // The title is set by each window: the main window's own title names the program once.
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallChineseTranslations();
     setFormats();
     SystemCode = QStringLiteral("O");
     ExePath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QIcon;
 class QMainWindow;
 
 // The program's formats.
@@ -29,6 +30,12 @@ StartupSteps& Startup();
 
 // The key of the single running copy; the application title unless a test changes it.
 extern QString SingleInstanceKey;
+
+// The program's own icon, for every window.
+QIcon ProgramIcon();
+// Loads Qt's Chinese translations (standard buttons, file and print dialogs); false, with a
+// warning in the log, when they are not installed.
+bool InstallChineseTranslations();
 
 void InitApplication();
 // The start-up sequence, the message loop and the end; returns the process's exit code.

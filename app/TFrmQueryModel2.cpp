@@ -109,7 +109,11 @@ TFrmQueryModel2::~TFrmQueryModel2() {
         QueryModelGridHooks().formClosed(this);
 }
 
-void TFrmQueryModel2::SetQueryGrid(QTableView* grid) { m_grid = grid; }
+void TFrmQueryModel2::SetQueryGrid(QTableView* grid) {
+    m_grid = grid;
+    if (QueryModelGridHooks().gridSet && m_grid)
+        QueryModelGridHooks().gridSet(this, m_grid);
+}
 
 void TFrmQueryModel2::BtnFilterClick() {
     if (QueryModelGridHooks().filterExecute && m_grid)

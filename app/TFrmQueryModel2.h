@@ -19,6 +19,8 @@ struct QueryGridHooks {
     std::function<void(TFrmQueryModel2* form, QTableView* grid)> filterExecute;
     std::function<void(TFrmQueryModel2* form, QTableView* grid)> clearFilter;
     std::function<void(TFrmQueryModel2* form, QTableView* grid)> showColumnChooser;
+    // The grid has been handed to the window: its column chooser is made now.
+    std::function<void(TFrmQueryModel2* form, QTableView* grid)> gridSet;
     std::function<void(TFrmQueryModel2* form, QTableView* grid)> printGrid;
     // Called when a window is freed, so that a hook can let go of what it keeps for the window.
     std::function<void(TFrmQueryModel2* form)> formClosed;

@@ -1,12 +1,13 @@
 #include "app/UnitLogin.h"
 
+#include "app/CardReading.h"
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/LoginSteps.h"
 #include "app/MessageService.h"
 #include "app/Session.h"
 #include "app/SiteSettings.h"
 #include "app/UnitAbout.h"
-#include "platform/cardreader/CardReader.h"
 #include "platform/cipher/Cipher.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Gbk.h"
@@ -179,7 +180,7 @@ void TfrmLogin::FormShow() {
         ReadDbInstance();
         if (!CheckVersion())
             return;
-        cardreader::Reader().prepare();
+        PrepareCardReaders();
         setLoginMode();
     } catch (...) {
         // Escapes to the start-up, which reports it and ends the program.
@@ -209,7 +210,8 @@ bool TfrmLogin::openDatabase() {
         frmDB->OpenBootstrap();
     } catch (const std::exception& e) {
         qCWarning(lcLogin).noquote() << "bootstrap connection failed:" << e.what();
-        ShowError(QStringLiteral("第一次连接数据库失败！"));
+        // The user is told which database could not be opened or created, and why.
+        ShowError(QStringLiteral("第一次连接数据库失败！\n") + QString::fromUtf8(e.what()));
         endProgram();
         return false;
     }
@@ -391,12 +393,12 @@ void TfrmLogin::ReadLoginCard() {
         return;
     }
     edtUser->setText(q.value(0).toString().toUpper());
-    bool emptyPassword = false;
+    // An empty card password is recognised by its enciphered form; nothing is deciphered.
+    const QString storedCardPassword = q.value(1).toString().trimmed();
+    bool emptyPassword = storedCardPassword.isEmpty();
     try {
-        m_cardPassword = Decrypt(q.value(1).toString().trimmed());
-        emptyPassword = m_cardPassword.isEmpty();
+        emptyPassword = emptyPassword || storedCardPassword == Encrypt(QString());
     } catch (const std::exception&) {
-        m_cardPassword.clear();
     }
     // Through the user field to the password field, so that the departments are filled.
     edtUser->setFocus();
@@ -481,12 +483,8 @@ void TfrmLogin::btnOKClick() {
         staff.storedPassword = q.value(3).toString().trimmed();
         q = QSqlQuery();
 
-        bool match = false;
-        try {
-            match = Decrypt(staff.storedPassword) == LoginPassword;
-        } catch (const std::exception&) {
-            qCWarning(lcLogin).noquote() << "stored password of" << staff.badge << "cannot be deciphered";
-        }
+        // The typed password is enciphered and compared; nothing stored is deciphered.
+        const bool match = PasswordMatches(LoginPassword, staff.storedPassword);
         staff.storedPassword.clear();
         if (!match) {
             if (m_attempts >= 3) {

@@ -198,10 +198,7 @@ void TfrmMain::buildMenu() {
         if (MainHooks().showChangePasswordDialog)
             MainHooks().showChangePasswordDialog();
     });
-    connect(plain(zd, QStringLiteral("N_XTSD"), QStringLiteral("系统锁定")), &QAction::triggered, this, [] {
-        if (MainHooks().logoutOrLock)
-            MainHooks().logoutOrLock(0);
-    });
+    connect(plain(zd, QStringLiteral("N_XTSD"), QStringLiteral("系统锁定")), &QAction::triggered, this, &TfrmMain::LockScreen);
     connect(plain(zd, QStringLiteral("N_ZX"), QStringLiteral("注销")), &QAction::triggered, this, &TfrmMain::SwitchUser);
 
     WindowMenu = mb->addMenu(QStringLiteral("窗口(&W)"));
@@ -329,10 +326,27 @@ void TfrmMain::CloseAllChildren() {
         (*it)->close();
 }
 
+void TfrmMain::LockScreen() {
+    if (MainHooks().logoutOrLock && !MainHooks().logoutOrLock(0))
+        endAfterLogout();
+}
+
+void TfrmMain::endAfterLogout() {
+    m_terminating = true;
+    close();
+    QCoreApplication::exit(0);
+}
+
 void TfrmMain::SwitchUser() {
     CloseAllChildren();
-    if (MainHooks().logoutOrLock)
-        MainHooks().logoutOrLock(1);
+    // A window that kept itself open (its own question was declined) keeps the user too: the
+    // next user never sees another user's open work.
+    if (!MdiArea->subWindowList().isEmpty())
+        return;
+    if (MainHooks().logoutOrLock && !MainHooks().logoutOrLock(1)) {
+        endAfterLogout();
+        return;
+    }
     try {
         ApplyUserRightsAndMenus(this);
     } catch (const db::DbError& e) {

@@ -48,6 +48,8 @@ public:
     void CloseAllChildren();
     // "注销": closes the child windows, switches user and applies the new user's rights.
     void SwitchUser();
+    // "系统锁定": locks the program until the user's password is given.
+    void LockScreen();
     // The expiry warning of bags in stock that expire within ParamXK_XYYXQTSTS days.
     void WarnOfExpiringBlood();
     // The lab-result query of the lab-result library.
@@ -80,6 +82,8 @@ private:
     void buildMenu();
     void fillWindowMenu();
     void updateBackground();
+    // The switch or lock window ended the program.
+    void endAfterLogout();
 
     QList<QAction*> m_actions;
     QPixmap m_background;

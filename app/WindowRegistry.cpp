@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWidget>
@@ -141,6 +142,12 @@ QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
     const int room = qMax(1, qMin(area->viewport()->width() - sub->width(), area->viewport()->height() - sub->height()) / step);
     sub->move(QPoint(step, step) * (n % qMax(1, room)));
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A form that closes itself (its own exit button) takes its child window with it: no empty
+    // frame stays behind.
+    QObject::connect(form, &QObject::destroyed, sub, [guard = QPointer<QMdiSubWindow>(sub)] {
+        if (guard)
+            guard->close();
+    });
     sub->setObjectName(form->objectName());
     sub->setWindowIcon(form->windowIcon());
     form->show();

@@ -1,6 +1,9 @@
 // The workstation's entry: the one place that knows every module.
+#include "app/AutoUpdate.h"
+#include "app/CardReading.h"
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/InterfaceFiles.h"
 #include "app/MessageService.h"
 #include "app/PublicVars.h"
 #include "app/Session.h"
@@ -8,8 +11,12 @@
 #include "app/TFrmQueryModel2.h"
 #include "app/Tfrmhzyl_yhcswh.h"
 #include "app/UnitAbout.h"
+#include "app/UnitChangePasswd.h"
+#include "app/UnitConfirmpasswd.h"
 #include "app/UnitLogin.h"
+#include "app/UnitLogout.h"
 #include "app/UnitMain.h"
+#include "app/UnitXT_Message.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
@@ -23,15 +30,19 @@
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
+#include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
+#include "bloodbank/records/UnitXK_HLYXDJ.h"
 #include "controls/ControlMessages.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
+#include "platform/labresult/LabReport.h"
+#include "reports/ReportPreview.h"
 #include "reports/UnitPrintGrid.h"
+#include "reports/QueryGridTools.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QTableView>
 
 namespace {
 
@@ -45,48 +56,16 @@ void RegisterModuleWindows() {
     RegisterFormClass<TFrmXK_TYZDCX>(QStringLiteral("TFrmXK_TYZDCX"));
     // The stock-in dialog is run modally by its action, created through the registry.
     RegisterFormClass<TfrmXK_XYRK00>(QStringLiteral("TfrmXK_XYRK00"));
+    RegisterFormClass<TfrmXK_XYCK00>(QStringLiteral("TfrmXK_XYCK00"));
+    RegisterFormClass<TfrmXK_HLYXDJ>(QStringLiteral("TfrmXK_HLYXDJ"));
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
     RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
-}
-
-// The query tool bar's grid tools: one filter and one column chooser per window, made when
-// first used and freed with the window.
-template <class T> T* GridTool(TFrmQueryModel2* form, const char* name) {
-    T* tool = form->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    if (!tool) {
-        tool = new T(form);
-        tool->setObjectName(QLatin1String(name));
-    }
-    return tool;
-}
-
-void InstallQueryGridTools() {
-    QueryGridHooks& hooks = QueryModelGridHooks();
-    hooks.filterExecute = [](TFrmQueryModel2* form, QTableView* grid) {
-        auto* filter = GridTool<TDbGridEhFilter>(form, "DbGridEhFilter1");
-        filter->DbGridEh = grid;
-        filter->Execute();
-    };
-    hooks.clearFilter = [](TFrmQueryModel2* form, QTableView* grid) {
-        auto* filter = GridTool<TDbGridEhFilter>(form, "DbGridEhFilter1");
-        filter->DbGridEh = grid;
-        filter->ClearFilter();
-    };
-    hooks.showColumnChooser = [](TFrmQueryModel2* form, QTableView* grid) {
-        auto* agent = GridTool<TSkinDBgridEhAgent>(form, "SkinDBgridEhAgent1");
-        if (agent->Source != grid) {
-            agent->Source = grid;
-            agent->AgentCreate();
-        }
-        agent->AgentShow();
-    };
-    hooks.printGrid = [](TFrmQueryModel2* form, QTableView* grid) {
-        PrintGrid(grid, form->windowTitle(), QString(), QString());
-    };
+    // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
+    labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
 }
 
 } // namespace
@@ -95,12 +74,25 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     InitApplication();
+    Startup().checkForUpdate = [](const QString& systemCode, bool atStart) {
+        return CheckForUpdate(systemCode, atStart ? 1 : 0);
+    };
     Startup().runLogin = RunLoginWindow;
+    SessionVoiceShowRequest = [](const QString& act, const QString& text) { SendVoiceShowRequest(act, text); };
+    Startup().checkPasswordExpiry = CheckPasswordExpiry;
+    Startup().showSystemMessages = ShowSystemMessages;
+    // Card reading reaches the insurance interface programs through their exchange files.
+    CardInterfaces().detectInterfacePrograms = DetectInterfacePrograms;
+    CardInterfaces().exchange = ExchangeInterfaceFiles;
+    CardInterfaces().insuranceIfRunning = [] { return InsuranceIfRunning == QLatin1String("Y"); };
     Startup().fillPublicModuleVars = FillPublicModuleVars;
     Startup().createMainWindow = [] { return static_cast<QMainWindow*>(new TfrmMain); };
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };
     MainHooks().writeLogoutRecord = WriteLogoutRecord;
     MainHooks().showAboutDialog = ShowAboutDialog;
+    MainHooks().logoutOrLock = LogoutOrLock;
+    MainHooks().showChangePasswordDialog = ShowChangePasswordDialog;
+    MainHooks().showMessageQuery = MessageQueryMenuClick;
     SetControlMessageHook([](const QString& text, const QString& caption) {
         Messages().showBox(text, caption.isEmpty() ? AppTitle() : caption, MessageService::Icon::Warning);
     });

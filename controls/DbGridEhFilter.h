@@ -98,7 +98,7 @@ QDateTime ReadFilterDateTime(const QString& text);
 QString FilterFieldName(const QAbstractItemModel* model, int column);
 FilterKind FilterKindOf(const QAbstractItemModel* model, int column, const QModelIndex& cell, bool timeIsDate);
 
-// The filter of an EhLib-style grid: Execute asks for a condition on the selected column and
+// The filter of a list grid (typed columns, one condition per column): Execute asks for a condition on the selected column and
 // applies it; GetFilterText describes the grid's conditions; ClearFilter removes them.
 class TDbGridEhFilter : public QObject {
     Q_OBJECT

@@ -168,9 +168,9 @@ void FilterConditionDialog::reject()
 
 void FilterConditionDialog::closeEvent(QCloseEvent* event)
 {
-    // Closed by the window's close button or Alt+F4: the same as Cancel.
-    if (!m_done)
-        m_request.low = QStringLiteral("giveupFlag");
+    // Closed by the window's close button or Alt+F4: the condition stays the selected cell's
+    // value, which the request was opened with (an empty cell filters nothing).
+    m_done = true;
     QDialog::closeEvent(event);
 }
 

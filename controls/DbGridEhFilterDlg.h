@@ -44,7 +44,7 @@ private:
     bool m_done = false;
 };
 
-// The dialog of the EhLib-style grid filter.
+// The condition dialog of the list grids' filter.
 class TFrmLookFor_GridEh : public FilterConditionDialog {
     Q_OBJECT
 public:

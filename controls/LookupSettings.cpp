@@ -29,7 +29,7 @@ void ApplyEditLookupSettings(TLookupEdit& edit, const LookupPreferences& prefs)
         const int rows = prefs.RowCount.trimmed().toInt(&ok);
         if (!ok)
             throw std::invalid_argument(
-                QStringLiteral("'%1' is not a valid integer value").arg(prefs.RowCount.trimmed()).toStdString());
+                QStringLiteral("'%1' 不是有效的整数").arg(prefs.RowCount.trimmed()).toStdString());
         edit.QueryOption.RecordNumber = rows;
     }
 }

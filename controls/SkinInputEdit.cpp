@@ -178,13 +178,8 @@ void TLookupEdit::keyReleaseEvent(QKeyEvent* e)
     if (EnterBh && (digitOrLetter || (isKeypad(e) && key == Qt::Key_Period)))
         return;
 
+    // The key-up of a digit, a letter or Space opens the popup, whatever took its press.
     const QChar c = st.LastTypedChar;
-    // A key whose press the field never took (a window shortcut such as Alt+S took it, and
-    // its Alt went up first) opens nothing: the chosen name stays.
-    if (c.isNull() && (digitOrLetter || key == Qt::Key_Space)) {
-        QLineEdit::keyReleaseEvent(e);
-        return;
-    }
     const bool typed = c == QLatin1Char('%') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
     if (typed || digitOrLetter || key == Qt::Key_Space || (isEnter(key) && EnterBh && !st.EnterLookupResult))

@@ -149,9 +149,15 @@ int AddResultItems(db::Connection& c, const QList<NewResultItem>& items, const Q
     const bool ok = Committed(c, QStringLiteral("新增项目出错"), true, [&] {
         for (const NewResultItem& it : items) {
             QSqlQuery q = c.exec(
-                QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, TXM000, FSBZ00, ZLXMID, BGXMID, JYJG00, "
-                               "YSJYJG, JGDW00, YQDH00) SELECT 0, :YBH, :PYRQ, :TXM, 'Y', :ZLXMID, :BGXMID, :QSZ, :QSZ, :DW, "
-                               ":YQDH FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM JY_JYJG00_TEMP WHERE YBH000 = :YBH "
+                // The row belongs to the sample's request (the one of this lab item, else the
+                // sample's first), so that it shows on the sample and moves with it at approval;
+                // only a sample that no request owns yet keeps request id 0.
+                QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, SFDY00, YBH000, PYRQ00, TXM000, FSBZ00, ZLXMID, BGXMID, "
+                               "JYJG00, YSJYJG, JGDW00, YQDH00) SELECT R.JYYWID, CASE WHEN R.JYYWID > 0 THEN 'Y' ELSE 'N' END, "
+                               ":YBH, :PYRQ, :TXM, 'Y', :ZLXMID, :BGXMID, :QSZ, :QSZ, :DW, :YQDH FROM (SELECT COALESCE("
+                               "(SELECT MIN(JYYWID) FROM JY_YW0000 WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ AND ZLXMID = :ZLXMID), "
+                               "(SELECT MIN(JYYWID) FROM JY_YW0000 WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ), 0) JYYWID FROM DUAL) R "
+                               "WHERE NOT EXISTS (SELECT 1 FROM JY_JYJG00_TEMP WHERE YBH000 = :YBH "
                                "AND PYRQ00 = :PYRQ AND BGXMID = :BGXMID)"),
                 {{QStringLiteral("YBH"), ybh},
                  {QStringLiteral("PYRQ"), pyrq},

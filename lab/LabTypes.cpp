@@ -1,5 +1,7 @@
 #include "lab/LabTypes.h"
 
+#include <QRegularExpression>
+
 namespace lab {
 
 t_JYJGRecord t_JYJGRecord::fromRow(const QVariantMap& row) {
@@ -37,6 +39,11 @@ t_JYJGRecord t_JYJGRecord::fromRow(const QVariantMap& row) {
     r.BGRQ00 = v("BGRQ00");
     r.BGSJ00 = v("BGSJ00");
     return r;
+}
+
+bool IsNumericResult(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[<>]?-?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    return number.match(text.trimmed()).hasMatch();
 }
 
 } // namespace lab

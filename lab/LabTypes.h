@@ -23,6 +23,10 @@ struct t_JYJGRecord {
 };
 
 // True for the result kinds the workstation saves.
+// Whether a typed result of a numeric item is a number: digits with at most one point and a
+// leading minus, optionally after one comparison sign ("<0.5", ">1000").
+bool IsNumericResult(const QString& text);
+
 inline bool IsSavedResultKind(const QString& kind) {
     const QString k = kind.trimmed();
     return k == QLatin1String("N") || k == QLatin1String("L") || k == QLatin1String("C") ||

@@ -47,7 +47,7 @@ QColor TResultGridModel::ButtonFace() {
     return QApplication::palette().color(QPalette::Button);
 }
 
-QColor TResultGridModel::DelphiColor(int bgr) {
+QColor TResultGridModel::ColorFromBgr(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
@@ -90,7 +90,7 @@ QVariant TResultGridModel::data(const QModelIndex& index, int role) const {
         if (c == ColResult || c == ColCompare || c == ColRatio)
             return QColor(Qt::white);
         if (c == ColItem && r.rec.JGLX00.trimmed() == QLatin1String("C"))
-            return DelphiColor(8454016);
+            return ColorFromBgr(8454016);
         return ButtonFace();
     }
     if (role == Qt::ForegroundRole) {
@@ -244,6 +244,13 @@ void TResultGridModel::RowLeft(int r) {
             // Kinds the workstation does not save keep their stored value on screen.
             setCellText(r, row.rec.JYJG00);
         } else {
+            // A numeric item takes a number (or a comparison with one); anything else is refused
+            // before it reaches the database, and the cell keeps it for the user to correct.
+            if (kind == QLatin1String("N") && !cell.isEmpty() && !IsNumericResult(cell)) {
+                ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"),
+                                  QStringLiteral("“%1”的结果“%2”不是有效的数值，未保存。").arg(row.rec.BGXMMC, cell));
+                return;
+            }
             if (!SaveResultCell(r, cell))
                 return;
             FResults[r].rec.JYJG00 = cell;

@@ -94,7 +94,7 @@ public:
     void setUserId(qint64 id) { m_userId = id; }
 
     static QColor ButtonFace();
-    static QColor DelphiColor(int bgr);
+    static QColor ColorFromBgr(int bgr); // a colour number with red in its low byte
 
 signals:
     // The grid was refilled.

@@ -36,6 +36,7 @@ TfrmJY_QFADD::TfrmJY_QFADD(db::Connection& connection, const QString& sql, const
     EditBM->setObjectName(QStringLiteral("EditBM"));
     bottom->addWidget(EditBM);
     const auto [ok, cancel] = lab::AddOkCancel(bottom, this, "BitBtn1", "BitBtn2");
+    ok->setDefault(true); // Enter in the code edit closes with the chosen items
     layout->addLayout(bottom);
     resize(470, 420);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -68,6 +69,16 @@ void TfrmJY_QFADD::EditBMChange() {
     db::Params p = m_params;
     p.insert(QStringLiteral("BM"), code);
     reopen(QStringLiteral(" AND INSTR(UPPER(BZBM00), :BM) > 0"), p);
+    // The item whose code was typed (or the first that contains it) is chosen, so that Enter
+    // in the code edit adds it, as a lookup does.
+    int chosen = m_rows.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).value(QStringLiteral("BZBM00")).toString().trimmed().toUpper() == code) {
+            chosen = i;
+            break;
+        }
+    if (chosen >= 0)
+        DBGridEh1->selectRow(chosen);
 }
 
 int TfrmJY_QFADD::rowCount() const {

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -370,8 +369,9 @@ void TfrmPrintGrid::FillSheet()
     const Range table{H, 1, E - 2, lastCol};
     Book.setOutline(table, 1);
     Book.setInnerLines(table, 1);
-    if (!g.Title.isEmpty()) // the title's merged cell: a line along its top only
-        Book.formatRange({1, 1, 1, lastCol}, [](sheet::CellFormat& f) { f.left = 0; f.right = 0; f.top = 1; f.bottom = 0; });
+    // The first cell (the title's merged cell when there is a title): a line along its top only.
+    const Range first = g.Title.isEmpty() ? Range{1, 1, 1, 1} : Range{1, 1, 1, lastCol};
+    Book.formatRange(first, [](sheet::CellFormat& f) { f.left = 0; f.right = 0; f.top = 1; f.bottom = 0; });
     Book.printHeader.clear();
     Book.printFooter.clear();
     Book.showGridLines = false;
@@ -414,7 +414,7 @@ void TfrmPrintGrid::ClearBorders()
 void TfrmPrintGrid::FillBorders()
 {
     const Range r = F1Book1->selection();
-    Book.setOutline(r, 1);
+    Book.setOutline(r, sheet::kDoubleLine); // a double line around, thin lines between
     Book.setInnerLines(r, 1);
     F1Book1->viewport()->update();
 }
@@ -540,9 +540,7 @@ void TfrmPrintGrid::print()
     // The paper chosen in the print setup, or A4 turned as the columns need.
     const QSizeF paper = m_pageSetUp ? m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size() : QSizeF();
     const rep::Document doc = sheet::RenderSheet(Book, GridData.Title, 0, paper);
-    QPrintDialog dialog(m_printer.get(), this);
-    dialog.setMinMax(1, doc.pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    if (!rep::ExecPrintDialog(*m_printer, 1, doc.pageCount(), this))
         return;
     int from = 0, to = 0;
     if (m_printer->printRange() == QPrinter::PageRange) {

@@ -6,10 +6,14 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-    libsqlite3-dev sqlite3
-    libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev
+    libsqlite3-dev sqlite3 libxcb1-dev
+    libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev libshp-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei qt6-translations-l10n
+    libcups2-dev
+    # Printing goes through the system's print service; the printing tests start a scheduler
+    # of their own with a file queue (cupsreject and lpadmin come with cups-client).
+    cups cups-client cups-bsd
 )
 # To look at the program on a virtual display and at printed pages.
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then

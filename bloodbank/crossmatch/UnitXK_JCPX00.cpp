@@ -50,7 +50,7 @@ QTableView* Grid(const char* name) {
 TSkinExpandComboBox* Combo(const char* name) {
     auto* c = new TSkinExpandComboBox;
     c->setObjectName(QLatin1String(name));
-    c->setMinimumWidth(120);
+    c->setMinimumWidth(96);
     return c;
 }
 
@@ -100,6 +100,8 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TMatchRequestWindow("frmXK_JCPX0
     sEdtXDBH = new QLineEdit;
     sEdtXDBH->setObjectName(QStringLiteral("sEdtXDBH"));
     sEdtXDBH->setMaximumWidth(160);
+    // A whole bag number stays readable when the window is narrow (1024 wide screens).
+    sEdtXDBH->setMinimumWidth(sEdtXDBH->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")) + 8);
     stockHead->addWidget(sEdtXDBH);
     stockHead->addStretch();
     stockLayout->addLayout(stockHead);

@@ -6,6 +6,7 @@
 #include "app/MessageService.h"
 #include "bloodbank/FormParts.h"
 #include "reports/UnitPrintGrid.h"
+#include "controls/TwoLevelHeader.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
 #include "controls/ExpandComboBox.h"
@@ -83,6 +84,7 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     m_proxy = GridFilterProxy::ensure(m_grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    UseTwoLevelHeader(m_grid); // titles such as "参考值|下限" show in two levels
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: blue; }"));
     m_grid->installEventFilter(this);

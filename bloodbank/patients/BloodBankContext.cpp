@@ -5,7 +5,7 @@
 #include "app/Session.h"
 #include "app/SessionParameters.h"
 #include "app/WindowRegistry.h"
-#include "platform/cardreader/CardReader.h"
+#include "app/CardReading.h"
 #include "platform/ini/IniFile.h"
 
 BloodBankContext CurrentBloodBankContext() {

@@ -309,9 +309,23 @@ void TFrmXK_BRJBXX_EDIT::LoadPatient(const QString& brid) {
             dtpJYBGRQ->setDate(when.date());
             dtpJYBGSJ->setTime(when.time());
         }
+        m_savedFields = recordFields();
         return;
     }
-    prefillFromLab();
+    m_savedFields = recordFields();
+    prefillFromLab(); // proposed from the lab, not yet saved
+}
+
+QStringList TFrmXK_BRJBXX_EDIT::recordFields() const {
+    return {cbbzdxx00->currentText(), cbbfdxx00->currentText(), cbbrhxx00->currentText(), cbbtyktsc->currentText(),
+            edttyktjd->text(),         IEdtJYZ->currentText(),    IEdtFJZ->currentText(),
+            dtpJYBGRQ->date().toString(Qt::ISODate), dtpJYBGSJ->time().toString(Qt::ISODate)};
+}
+
+bool TFrmXK_BRJBXX_EDIT::hasUnsavedRecord() const {
+    if (editMode() == QLatin1String("add"))
+        return !CurrentBRID.trimmed().isEmpty(); // a patient on the page is not stored until saved
+    return recordFields() != m_savedFields;
 }
 
 void TFrmXK_BRJBXX_EDIT::prefillFromLab() {
@@ -459,6 +473,7 @@ void TFrmXK_BRJBXX_EDIT::btnbc0000Click() {
         return;
     }
     ShowInfo(QStringLiteral("修改患者基本信息成功!"));
+    m_savedFields = recordFields();
     if (BloodBankParam(QStringLiteral("XK_XXJDPRINT"), QStringLiteral("0")) == QLatin1String("1"))
         bsSkinPrintClick();
     else
@@ -466,6 +481,12 @@ void TFrmXK_BRJBXX_EDIT::btnbc0000Click() {
 }
 
 void TFrmXK_BRJBXX_EDIT::bsSkinPrintClick() {
+    // The report is read from the database: what is on the page must be stored first, or the
+    // paper would show other groups than the screen.
+    if (hasUnsavedRecord()) {
+        ShowInfo(QStringLiteral("患者基本信息尚未保存，请先保存再打印!"));
+        return;
+    }
     const QString file = BloodBankReportFile(QStringLiteral("血库血型鉴定结果.fr3"));
     if (file.isEmpty()) {
         ShowInfo(QStringLiteral("血型鉴定结果报告模版文件不存在!"));

@@ -3,6 +3,7 @@
 #include "bloodbank/patients/PatientOrderDialog.h"
 
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -77,12 +78,16 @@ protected:
 
 private:
     bool CheckRegistration();
+    // The record's fields as shown, and whether they differ from what is stored.
+    QStringList recordFields() const;
+    bool hasUnsavedRecord() const;
     void fillGroupCombos();
     void selectText(QComboBox* combo, const QString& text);
     void prefillFromLab();
     void showPatient(const QString& number, const QString& mrn, const QString& name, const QString& birth, const QString& sex);
 
     QString m_brid00;
+    QStringList m_savedFields; // the record's fields as last loaded or saved
     QString m_instrument = QStringLiteral("DI");
     QString m_outpatientNumberValid = QStringLiteral("N");
 };

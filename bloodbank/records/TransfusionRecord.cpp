@@ -1,5 +1,7 @@
 #include "bloodbank/records/TransfusionRecord.h"
 
+#include <QDateTime>
+
 namespace {
 
 QString DateText(const QString& edit) {
@@ -57,6 +59,29 @@ QVariant StaffNumberByName(db::Connection& c, const QString& name) {
     const QVariant v = c.scalar(c.limitRows(QStringLiteral("SELECT ygbh00 FROM bm_ygbm00 WHERE ZWXM00 = :ZWXM00 ORDER BY ygbh00"), 1),
                                 {{QStringLiteral("ZWXM00"), name.trimmed()}});
     return v.isValid() ? v : QVariant();
+}
+
+namespace {
+// A date "YYYY-MM-DD" (or "YYYYMMDD") and a time "HH:MM:SS" as one moment; invalid when either
+// is missing or not a date or time.
+QDateTime Moment(const QString& date, const QString& time) {
+    const QDate d = QDate::fromString(DateText(date), QStringLiteral("yyyyMMdd"));
+    const QTime t = QTime::fromString(time.trimmed(), QStringLiteral("HH:mm:ss"));
+    return d.isValid() && t.isValid() ? QDateTime(d, t) : QDateTime();
+}
+} // namespace
+
+QString CheckRecordTimes(const TransfusionRecordInput& in) {
+    const QDateTime end = Moment(in.endDate, in.endTime);
+    if (!end.isValid())
+        return {};
+    const QDateTime start = Moment(in.startDate, in.startTime);
+    if (start.isValid() && end < start)
+        return QStringLiteral("输血结束时间不能早于输血开始时间!");
+    const QDateTime issued = Moment(in.issueDate, in.issueTime);
+    if (issued.isValid() && end < issued)
+        return QStringLiteral("输血结束时间不能早于发血时间!");
+    return {};
 }
 
 void SaveTransfusionRecord(db::Connection& c, const TransfusionRecordInput& in) {

@@ -38,6 +38,11 @@ struct TransfusionRecordInput {
 // The staff number of a name (BM_YGBM00.ZWXM00, trimmed); empty when none.
 QVariant StaffNumberByName(db::Connection& c, const QString& name);
 
+// What is wrong with the record's times, empty when nothing: a transfusion cannot end before
+// it started, nor before the blood was issued ("发血时间"). Times that are not given are not
+// compared.
+QString CheckRecordTimes(const TransfusionRecordInput& input);
+
 // Writes the record into the request row and commits; rolls back and propagates on an error.
 void SaveTransfusionRecord(db::Connection& c, const TransfusionRecordInput& input);
 

@@ -455,6 +455,12 @@ bool TFrmXK_SXJL00::Save() {
         Hint(QStringLiteral("住院号不能为空"));
         return false;
     }
+    const QString timeFault = CheckRecordTimes(Typed());
+    if (!timeFault.isEmpty()) {
+        Hint(timeFault);
+        dtJSRQ->setFocus();
+        return false;
+    }
     if (!AskYesNo(QStringLiteral("是否要保存该病人的输血记录!"), kHint))
         return false;
     try {

@@ -70,10 +70,16 @@ CheckResult CheckBag(Bag& bag);
 QString NewStockInNumber(db::Connection& c);
 // Inserts the bag under the number (entry and stock-in date and time from the server clock).
 void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 deptId, qint64 userId);
+// The same into a table of the stock-in columns named by the program (the import's holding table).
+void InsertBagInto(db::Connection& c, const QString& table, const QString& number, const Bag& bag, qint64 deptId,
+                   qint64 userId);
 // Updates the bag's values of the row with that number; the number of rows changed.
 int UpdateBag(db::Connection& c, const QString& number, const Bag& bag);
 // The row of a stock-in number, upper-case column names; nullopt when there is none.
 std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number);
+// Whether a bag of that number is in stock already (other than the stock-in "exceptNumber"
+// being edited): the blood-bank windows find a bag by its number, so it is in stock once.
+bool BagNumberInStock(db::Connection& c, const QString& bagNo, const QString& exceptNumber = {});
 // True when the bag of that number has left the stock (CKZT00 1).
 bool IsBagOut(db::Connection& c, const QString& number);
 void DeleteBag(db::Connection& c, const QString& number);

@@ -1,32 +1,53 @@
 #include "platform/cardreader/CardReader.h"
 
+#include <QRegularExpression>
+
 namespace cardreader {
+
+QString CardDevice::ICK_ErrorString(int errorCode, const QString& readerType, const QString& cardType) {
+    switch (errorCode) {
+    case kNoCard:
+        return QStringLiteral("读卡器中没有卡");
+    case kInvalidNumber:
+        return QStringLiteral("卡号无效（%1，%2）").arg(readerType, cardType);
+    default:
+        return QStringLiteral("读卡错误，错误号%1（%2，%3）").arg(errorCode).arg(readerType, cardType);
+    }
+}
+
+// A magnetic stripe as a swipe reader types it: an optional start sentinel ";" or "%", the
+// card number, then "=" or "?" and the rest of the track. The number is 8 to 37 digits.
+int CardDevice::CK_DKH(const QString& first, const QString&, const QString& track, QString& number) {
+    if (first != QLatin1String("1"))
+        return 2;
+    QString t = track.trimmed();
+    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('%')))
+        t.remove(0, 1);
+    const qsizetype end = t.indexOf(QRegularExpression(QStringLiteral("[=?^]")));
+    if (end >= 0)
+        t.truncate(end);
+    if (t.size() < 8 || t.size() > 37)
+        return 3;
+    for (const QChar c : t)
+        if (!c.isDigit() || c.unicode() > 127)
+            return 3;
+    number = t;
+    return 0;
+}
 
 namespace {
 
-class NoCardReader : public CardReader {
+class NoCardDevice : public CardDevice {
 public:
-    bool readICCardInfo(const QString&, ICCardInfo&) override { return false; }
+    int ICK_DKH(const QString&, int, const QString&, const QString&, QString&, QString&) override { return kNoCard; }
 };
 
-NoCardReader g_default;
-CardReader* g_reader = nullptr;
+NoCardDevice g_default;
+CardDevice* g_device = nullptr;
 
 } // namespace
 
-CardReader& Reader() { return g_reader ? *g_reader : g_default; }
-void SetReader(CardReader* reader) { g_reader = reader; }
+CardDevice& Device() { return g_device ? *g_device : g_default; }
+void SetDevice(CardDevice* device) { g_device = device; }
 
 } // namespace cardreader
-
-bool ReadICCardInfo(const QString& mode, QString& cardNo, qint64& employeeId, QString& accountNo,
-                    QString& patientId) {
-    cardreader::ICCardInfo info;
-    if (!cardreader::Reader().readICCardInfo(mode, info))
-        return false;
-    cardNo = info.cardNo;
-    employeeId = info.employeeId;
-    accountNo = info.accountNo;
-    patientId = info.patientId;
-    return true;
-}

@@ -2,37 +2,34 @@
 
 #include <QString>
 
-// The card readers of the workstation. The device work (IC cards on serial readers, magnetic
-// stripes) is done by a reader installed at start-up; until one is installed the default reader
-// reports that no card was read, so that a login by card simply waits.
+// The card-reader library of the workstation: IC cards read on serial readers and the decoding
+// of a magnetic stripe that a swipe reader typed. The device is installed at start-up; until
+// one is installed the default device reports that there is no card in the reader, so that a
+// login by card simply waits.
 namespace cardreader {
 
-// One read of an IC card, as the callers receive it.
-struct ICCardInfo {
-    QString cardNo;
-    qint64 employeeId = 0;
-    QString accountNo;
-    QString patientId;
-};
+// The library's error code for "no card in the reader": a poll that finds no card is not a fault.
+constexpr int kNoCard = 1;
+// The code the callers give a number that is not a card's (all "0" or all "F").
+constexpr int kInvalidNumber = 24;
 
-class CardReader {
+class CardDevice {
 public:
-    virtual ~CardReader() = default;
-    // Prepares the readers from the "ICK" settings of "Login.INI"; run once by the login window.
-    virtual void prepare() {}
-    // Reads the card in the reader: mode "0" an employee card, "1" a patient card. True only for
-    // a card that was read and is valid; the reader shows its own warnings.
-    virtual bool readICCardInfo(const QString& mode, ICCardInfo& info) = 0;
+    virtual ~CardDevice() = default;
+    // Reads the card in the reader on a port with a reader type and a card type. 0 = read:
+    // number1 holds the card's number and number2 its inner number; any other value is an
+    // error code (the numbers are left as they were given).
+    virtual int ICK_DKH(const QString& mode, int port, const QString& readerType, const QString& cardType,
+                        QString& number1, QString& number2) = 0;
+    // The text of an error code of ICK_DKH.
+    virtual QString ICK_ErrorString(int errorCode, const QString& readerType, const QString& cardType);
+    // Decodes a magnetic card from the text a swipe typed; 0 = success with the number.
+    virtual int CK_DKH(const QString& first, const QString& cardKind, const QString& track, QString& number);
 };
 
-// The reader in force; the default one unless another was installed.
-CardReader& Reader();
-// Installs a reader (not owned); nullptr returns to the default reader.
-void SetReader(CardReader* reader);
+// The device in force; the default one unless another was installed.
+CardDevice& Device();
+// Installs a device (not owned); nullptr returns to the default device.
+void SetDevice(CardDevice* device);
 
 } // namespace cardreader
-
-// Reads an IC card through the reader in force: mode "0" an employee card, "1" a patient card.
-// On success the card's number, employee number, account number and patient id are handed back.
-bool ReadICCardInfo(const QString& mode, QString& cardNo, qint64& employeeId, QString& accountNo,
-                    QString& patientId);

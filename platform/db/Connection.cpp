@@ -1,7 +1,10 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/SqlError.h"
 #include "platform/db/SqlText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSqlDriver>
@@ -20,17 +23,16 @@ QHash<QString, Connection*>& openConnections() {
     return map;
 }
 
-QString errorText(const QSqlError& e) {
+} // namespace
+
+// The database's own message, without the driver's prefix ("Unable to fetch row", "Unable to
+// execute statement"): the driver's text is said only when the database said nothing.
+QString SqlErrorText(const QSqlError& e) {
     QString text = e.databaseText().trimmed();
-    const QString driver = e.driverText().trimmed();
     if (text.isEmpty())
-        text = driver;
-    else if (!driver.isEmpty() && !text.contains(driver))
-        text = driver + QStringLiteral(": ") + text;
+        text = e.driverText().trimmed();
     return text.isEmpty() ? QStringLiteral("数据库错误") : text;
 }
-
-} // namespace
 
 Connection::Connection(const QString& name) : m_name(name) {}
 
@@ -54,7 +56,18 @@ void Connection::open(const ConnectionSettings& settings) {
         options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000") + (options.isEmpty() ? QString() : ";" + options);
     database.setConnectOptions(options);
     if (!database.open()) {
-        const QString message = errorText(database.lastError());
+        QString message = SqlErrorText(database.lastError());
+        if (m_dialect->isEmbedded()) {
+            // Why the file cannot be opened or created, in the user's words.
+            const QFileInfo file(settings.database);
+            const QFileInfo folder(file.absolutePath());
+            if (!folder.isDir())
+                message = QStringLiteral("文件夹 %1 不存在").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+            else if (!file.exists() && !folder.isWritable())
+                message = QStringLiteral("文件夹 %1 不可写入").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+            else if (file.exists() && !file.isReadable())
+                message = QStringLiteral("文件不可读取");
+        }
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         // The message names the connection and the database, never the password.
@@ -160,7 +173,7 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
 }
 
 void Connection::fail(const QSqlError& error, const QString& sql) {
-    const QString message = errorText(error);
+    const QString message = SqlErrorText(error);
     qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
     const QString lock = m_dialect ? m_dialect->lockErrorText(error) : QString();
     if (lock.isEmpty())
@@ -218,7 +231,7 @@ void Connection::begin() {
         return;
     }
     if (!database().transaction())
-        throw DbError(errorText(database().lastError()));
+        throw DbError(SqlErrorText(database().lastError()));
     m_serverTransaction = true;
 }
 
@@ -233,7 +246,7 @@ void Connection::commit() {
     }
     m_serverTransaction = false;
     if (!database().commit())
-        throw DbError(errorText(database().lastError()));
+        throw DbError(SqlErrorText(database().lastError()));
 }
 
 void Connection::rollback() {
@@ -242,7 +255,7 @@ void Connection::rollback() {
     if (sqliteHandle()) {
         QSqlQuery query(database());
         if (!query.exec(QStringLiteral("ROLLBACK"))) {
-            const QString message = errorText(query.lastError());
+            const QString message = SqlErrorText(query.lastError());
             qCWarning(lcDb) << m_name << "rollback failed:" << message;
             throw DbError(message);
         }
@@ -250,7 +263,7 @@ void Connection::rollback() {
     }
     m_serverTransaction = false;
     if (!database().rollback())
-        throw DbError(errorText(database().lastError()));
+        throw DbError(SqlErrorText(database().lastError()));
 }
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }

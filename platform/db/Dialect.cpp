@@ -29,11 +29,14 @@ public:
                            "WHERE t.TRIGGER_NAME LIKE :PATTERN"),
             {{QStringLiteral("PATTERN"), likePattern}});
         while (q.next()) {
-            const bool ok = q.value(1).toString() == QLatin1String("ENABLED") &&
-                            q.value(2).toString() == QLatin1String("VALID");
-            (ok ? enabled : broken)->append(q.value(0).toString());
+            const bool valid = q.value(2).toString() == QLatin1String("VALID");
+            if (!valid)
+                broken->append(q.value(0).toString());
+            else if (q.value(1).toString() == QLatin1String("ENABLED"))
+                enabled->append(q.value(0).toString());
         }
     }
+
 };
 
 } // namespace

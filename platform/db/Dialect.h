@@ -30,7 +30,8 @@ public:
     // Called right after the connection opened.
     virtual void install(Connection& connection) = 0;
     // Names of the triggers matching a LIKE pattern that exist and are enabled, and of those
-    // that exist but are invalid or disabled.
+    // that are broken (invalid, or missing where the database's own scripts create them).
+    // Disabled ones: DisabledTriggers (TriggerStates.h).
     virtual void triggerStates(Connection& connection, const QString& likePattern, QStringList* enabled,
                                QStringList* broken) = 0;
 

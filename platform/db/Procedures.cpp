@@ -1,5 +1,7 @@
 #include "platform/db/Procedures.h"
 
+#include "platform/db/SqlError.h"
+
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,11 +77,11 @@ void ProcCall::execute(Connection& connection) {
     connection.begin();
     QSqlQuery query(connection.database());
     if (!query.prepare(text))
-        throw DbError(query.lastError().text());
+        throw DbError(SqlErrorText(query.lastError()));
     for (const auto& p : m_params)
         query.bindValue(QLatin1Char(':') + p.name, p.value, p.output ? QSql::InOut : QSql::In);
     if (!query.exec())
-        throw DbError(query.lastError().text());
+        throw DbError(SqlErrorText(query.lastError()));
     for (auto& p : m_params)
         if (p.output)
             p.value = query.boundValue(QLatin1Char(':') + p.name);

@@ -6,7 +6,10 @@
 #include "platform/db/SqlText.h"
 #include "platform/text/Gbk.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <cmath>
@@ -497,13 +500,49 @@ public:
 
     void triggerStates(Connection& connection, const QString& likePattern, QStringList* enabled,
                        QStringList* broken) override {
-        // SQLite has no disabled or invalid triggers: a trigger that exists is enabled.
+        // SQLite has no disabled triggers: a trigger that exists is enabled. One that the
+        // database's scripts create but that is no longer there is broken: a rule it held is gone.
         QSqlQuery q = connection.exec(QStringLiteral("SELECT NAME FROM sqlite_master WHERE TYPE = 'trigger' AND "
                                                      "UPPER(NAME) LIKE UPPER(:PATTERN) ESCAPE '\\'"),
                                       {{QStringLiteral("PATTERN"), likePattern}});
-        while (q.next())
+        QSet<QString> present;
+        while (q.next()) {
             enabled->append(q.value(0).toString());
-        Q_UNUSED(broken);
+            present.insert(q.value(0).toString().toUpper());
+        }
+        for (const QString& name : scriptTriggers(likePattern))
+            if (!present.contains(name))
+                broken->append(name);
+    }
+
+private:
+    // The triggers of a LIKE pattern ("TR_XK_%") that the embedded database's scripts leave in
+    // place, upper-case, in the order they are created.
+    static QStringList scriptTriggers(const QString& likePattern) {
+        static const QRegularExpression statement(
+            QStringLiteral("\\b(CREATE|DROP)\\s+TRIGGER\\s+(?:IF\\s+(?:NOT\\s+)?EXISTS\\s+)?([A-Za-z0-9_$]+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QString prefix = likePattern.endsWith(QLatin1Char('%')) ? likePattern.chopped(1) : likePattern;
+        const QDir dir(QStringLiteral(":/database/schema"));
+        QStringList names;
+        for (const QString& file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            if (file.endsWith(QLatin1String(".pg.sql"), Qt::CaseInsensitive))
+                continue;
+            QFile f(dir.filePath(file));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto it = statement.globalMatch(text); it.hasNext();) {
+                const auto m = it.next();
+                const QString name = m.captured(2).toUpper();
+                if (!name.startsWith(prefix.toUpper()))
+                    continue;
+                names.removeAll(name);
+                if (m.captured(1).compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0)
+                    names << name;
+            }
+        }
+        return names;
     }
 };
 

@@ -22,5 +22,6 @@ int PublicModuleLibrary::dll_public(const QString& moduleName, const QString&, c
 
 PublicModuleLibrary& Library() { return g_installed ? *g_installed : g_default; }
 void SetLibrary(PublicModuleLibrary* library) { g_installed = library; }
+bool IsInstalled() { return g_installed != nullptr; }
 
 } // namespace publicmodule

@@ -25,5 +25,7 @@ public:
 PublicModuleLibrary& Library();
 // Installs a library (not owned); nullptr returns to the default one.
 void SetLibrary(PublicModuleLibrary* library);
+// Whether a public-module library is installed (the default one opens nothing).
+bool IsInstalled();
 
 } // namespace publicmodule

@@ -301,6 +301,15 @@ bool Report::loadShipped(const QString& fileName)
     return true;
 }
 
+QString Report::title() const
+{
+    if (!m_title.isEmpty())
+        return m_title;
+    if (m_origin.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive))
+        return QFileInfo(m_origin).completeBaseName();
+    return m_name;
+}
+
 Report Report::withBuiltInLayout(const QString& reportName)
 {
     Report r(reportName);
@@ -368,7 +377,7 @@ public:
 
     Document run()
     {
-        m_doc.title = m_report.name();
+        m_doc.title = m_report.title();
         for (const ReportPage& page : m_report.m_pages)
             renderPage(page);
         const QString total = QString::number(m_doc.pageCount());
@@ -608,6 +617,12 @@ QString& reportFolderOverride()
     static QString folder;
     return folder;
 }
+
+bool& builtInDefinitionsUsed()
+{
+    static bool used = true;
+    return used;
+}
 } // namespace
 
 QString ReportFolder()
@@ -625,9 +640,18 @@ void SetReportFolder(const QString& folder)
     reportFolderOverride() = folder;
 }
 
+void SetBuiltInReportDefinitions(bool used)
+{
+    builtInDefinitionsUsed() = used;
+}
+
 QString ReportDefinitionPath(const QString& fileName)
 {
-    return QDir(ReportFolder()).filePath(fileName);
+    const QString site = QDir(ReportFolder()).filePath(fileName);
+    if (QFileInfo::exists(site) || !builtInDefinitionsUsed())
+        return site;
+    const QString builtIn = QStringLiteral(":/reports/") + fileName;
+    return QFileInfo::exists(builtIn) ? builtIn : site;
 }
 
 } // namespace rep

@@ -73,11 +73,15 @@ public:
     explicit Report(const QString& name) : m_name(name) {}
 
     const QString& name() const { return m_name; }
+    // The document's name, the title of its PDF and of its print job: the one set, else the
+    // definition file's name without ".fr3", else the report object's name.
+    QString title() const;
+    void setTitle(const QString& title) { m_title = title; }
 
     // Replaces the definition; throws ReportError when the text is not a report definition.
     void loadFromData(const QByteArray& data, const QString& origin = {});
     void loadFromFile(const QString& path);
-    // Loads a definition shipped with the program (ReportFolder()) when the file is there and
+    // Loads a definition shipped with the program (ReportDefinitionPath()) when there is one and
     // returns true; otherwise keeps the definition it has (a built-in layout) and returns false.
     // A file that is there but cannot be read throws ReportError.
     bool loadShipped(const QString& fileName);
@@ -113,6 +117,7 @@ private:
     void warn(const QString& text) const;
 
     QString m_name;
+    QString m_title;
     QString m_origin;
     QString m_script;
     QList<ReportPage> m_pages;
@@ -125,11 +130,16 @@ private:
 // Sets every memo of that name; a name the report does not have changes nothing.
 void SetReportMemo(Report& report, const QString& componentName, const QString& text);
 
-// The folder of the report definitions shipped with the program ("reports" beside the
-// executable, or one folder up for the test programs); tests may point it elsewhere.
+// The definitions ship inside the program (resources under ":/reports/"). A site changes one by
+// putting its own file of the same name in the report folder: the folder a setting names
+// (SetReportFolder), else "reports" beside the executable, or one folder up.
 QString ReportFolder();
 void SetReportFolder(const QString& folder);
-// The full path of a shipped definition.
+// Whether the definitions built into the program are used where the folder has no file (tests
+// turn them off to see what a missing definition does).
+void SetBuiltInReportDefinitions(bool used);
+// The path of a definition: the folder's file when there is one, else the built-in one, else
+// the folder's path (which does not exist).
 QString ReportDefinitionPath(const QString& fileName);
 
 // The built-in layouts of the data module's report objects "frxReport1" and "frxReport2",

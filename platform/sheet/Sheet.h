@@ -14,6 +14,9 @@ enum class HAlign { General = 1, Left = 2, Center = 3, Right = 4 };
 enum class VAlign { Top = 1, Center = 2, Bottom = 3 };
 enum class NumberFormat { General, Currency, Thousands, Percent };
 
+// The line style of a double border line (the outline of "生成内外边框").
+constexpr int kDoubleLine = 6;
+
 struct CellFormat {
     QString fontName = QStringLiteral("宋体");
     double fontSize = 9; // points
@@ -26,8 +29,10 @@ struct CellFormat {
     VAlign vAlign = VAlign::Bottom;
     bool wrap = false;
     NumberFormat numberFormat = NumberFormat::General;
+    // A date or time format: the cell's number is a serial date (days since 1899-12-30).
+    bool date = false;
     // Side lines: 0 none, 1 thin.
-    int left = 0, right = 0, top = 0, bottom = 0;
+    int left = 0, right = 0, top = 0, bottom = 0; // 0 none, 1 thin, kDoubleLine double
     QColor borderColor = Qt::black;
     QColor fill; // invalid: none
     bool operator==(const CellFormat&) const = default;
@@ -82,7 +87,7 @@ public:
                 change(cellRef(row, col).format);
     }
     // The lines around the range (style per side as the control takes it: -1 unchanged,
-    // 0 none, 1 thin).
+    // 0 none, 1 thin, kDoubleLine a double line).
     void setOutline(const Range& r, int style, const QColor& color = Qt::black);
     // The lines between the range's cells.
     void setInnerLines(const Range& r, int style, const QColor& color = Qt::black);

@@ -101,10 +101,19 @@ rep::Document RenderSheet(const Sheet& sheet, const QString& title, int maxPages
                 }
             }
             canvas.setPen(f.borderColor, 2);
-            if (f.left) canvas.drawLine(cell.topLeft(), cell.bottomLeft());
-            if (f.right) canvas.drawLine(cell.topRight(), cell.bottomRight());
-            if (f.top) canvas.drawLine(cell.topLeft(), cell.topRight());
-            if (f.bottom) canvas.drawLine(cell.bottomLeft(), cell.bottomRight());
+            // A double line has a second line just inside the cell.
+            const auto side = [&](int style, QPointF a, QPointF b, QPointF inward) {
+                if (!style)
+                    return;
+                canvas.drawLine(a, b);
+                if (style == kDoubleLine)
+                    canvas.drawLine(a + inward, b + inward);
+            };
+            const double gap = 5;
+            side(f.left, cell.topLeft(), cell.bottomLeft(), {gap, 0});
+            side(f.right, cell.topRight(), cell.bottomRight(), {-gap, 0});
+            side(f.top, cell.topLeft(), cell.topRight(), {0, gap});
+            side(f.bottom, cell.bottomLeft(), cell.bottomRight(), {0, -gap});
         }
         y += h;
     }

@@ -33,10 +33,17 @@ public:
         p->save();
         p->setPen(QPen(f.borderColor, 1));
         const QRect r = option.rect.adjusted(0, 0, -1, -1);
-        if (f.left) p->drawLine(r.topLeft(), r.bottomLeft());
-        if (f.right) p->drawLine(r.topRight(), r.bottomRight());
-        if (f.top) p->drawLine(r.topLeft(), r.topRight());
-        if (f.bottom) p->drawLine(r.bottomLeft(), r.bottomRight());
+        const auto side = [p](int style, QPoint a, QPoint b, QPoint inward) {
+            if (!style)
+                return;
+            p->drawLine(a, b);
+            if (style == kDoubleLine)
+                p->drawLine(a + inward, b + inward);
+        };
+        side(f.left, r.topLeft(), r.bottomLeft(), {2, 0});
+        side(f.right, r.topRight(), r.bottomRight(), {-2, 0});
+        side(f.top, r.topLeft(), r.topRight(), {0, 2});
+        side(f.bottom, r.bottomLeft(), r.bottomRight(), {0, -2});
         p->restore();
     }
 

@@ -67,10 +67,11 @@ lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f)
     if (f.wrap) format_set_text_wrap(x);
     if (const char* code = numberFormatCode(f.numberFormat)) format_set_num_format(x, code);
     const uint32_t line = rgb(f.borderColor);
-    if (f.left) { format_set_left(x, LXW_BORDER_THIN); format_set_left_color(x, line); }
-    if (f.right) { format_set_right(x, LXW_BORDER_THIN); format_set_right_color(x, line); }
-    if (f.top) { format_set_top(x, LXW_BORDER_THIN); format_set_top_color(x, line); }
-    if (f.bottom) { format_set_bottom(x, LXW_BORDER_THIN); format_set_bottom_color(x, line); }
+    const auto border = [](int style) { return uint8_t(style == kDoubleLine ? LXW_BORDER_DOUBLE : LXW_BORDER_THIN); };
+    if (f.left) { format_set_left(x, border(f.left)); format_set_left_color(x, line); }
+    if (f.right) { format_set_right(x, border(f.right)); format_set_right_color(x, line); }
+    if (f.top) { format_set_top(x, border(f.top)); format_set_top_color(x, line); }
+    if (f.bottom) { format_set_bottom(x, border(f.bottom)); format_set_bottom_color(x, line); }
     if (f.fill.isValid()) {
         format_set_pattern(x, LXW_PATTERN_SOLID);
         format_set_bg_color(x, rgb(f.fill));
@@ -292,6 +293,33 @@ NumberFormat numberFormatOf(int id, const QString& code)
     return NumberFormat::General;
 }
 
+// Built-in date and time formats, and codes that show a year, day, hour or second (quoted
+// texts, escaped characters and bracketed colours left out).
+bool isDateFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    bool quoted = false;
+    int bracket = 0;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            ++bracket;
+        } else if (c == QLatin1Char(']')) {
+            bracket = qMax(0, bracket - 1);
+        } else if (bracket == 0 && QStringLiteral("yYdDhHsS").contains(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Styles readStyles(const QByteArray& data)
 {
     Styles s;
@@ -351,6 +379,7 @@ Styles readStyles(const QByteArray& data)
                         xf.fill = s.fills[fi];
                     const int nf = a.value(QLatin1String("numFmtId")).toInt();
                     xf.numberFormat = numberFormatOf(nf, s.numFmts.value(nf));
+                    xf.date = isDateFormat(nf, s.numFmts.value(nf));
                 } else if (n == QLatin1String("alignment") && inXf) {
                     const QStringView h = a.value(QLatin1String("horizontal"));
                     xf.hAlign = h == QLatin1String("left") ? HAlign::Left : h == QLatin1String("center") ? HAlign::Center

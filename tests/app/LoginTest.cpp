@@ -1,8 +1,8 @@
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "app/UnitLogin.h"
-#include "platform/cardreader/CardReader.h"
 #include "platform/cipher/Cipher.h"
+#include "tests/support/CardDeviceDouble.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
@@ -406,40 +406,26 @@ TEST_F(LoginTest, KeysOfTheFieldsAndTheWaysOut) {
     EXPECT_FALSE(LoggedIn);
 }
 
-namespace {
-class ScriptedCardReader : public cardreader::CardReader {
-public:
-    qint64 employee = 0;
-    int reads = 0;
-    bool readICCardInfo(const QString& mode, cardreader::ICCardInfo& info) override {
-        ++reads;
-        if (mode != QLatin1String("0") || employee == 0)
-            return false;
-        info.employeeId = employee;
-        info.cardNo = QStringLiteral("C%1").arg(employee);
-        return true;
-    }
-};
-} // namespace
-
 TEST_F(LoginTest, CardLogin) {
+    // The demo cards: 王建华 (XK01) holds a valid card without password, 李秀英 (XK02) one with
+    // the card password "1234", 张伟 (XK03) a suspended one.
     conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
-    conn().exec(QStringLiteral("insert into IC_YHXX00 (ICKH00, ICKNBH, YGBH00, ZT0000, ICKMM0) values "
-                               "('C1001', 'C1001', 1001, '1', :EMPTY), ('C2001', 'C2001', 2001, '1', :PW)"),
-                {{QStringLiteral("EMPTY"), Encrypt(QString())}, {QStringLiteral("PW"), Encrypt(QStringLiteral("4321"))}});
+    conn().exec(QStringLiteral("update IC_YHXX00 set ICKMM0 = :PW where YGBH00 = 1002"),
+                {{QStringLiteral("PW"), Encrypt(QStringLiteral("4321"))}});
     conn().commit();
-    ScriptedCardReader reader;
-    cardreader::SetReader(&reader);
+    HospitalId.clear(); // read with the first login
+    CardDeviceDouble reader;
 
-    // No card yet: the default answer, the window waits with OK disabled.
+    // No card yet: the default answer, the window waits with OK disabled and shows nothing.
     TfrmLogin& w = open();
     EXPECT_EQ(LoginMode, QStringLiteral("IC"));
     EXPECT_TRUE(w.edtUser->isReadOnly());
     EXPECT_FALSE(w.btnOK->isEnabled());
     EXPECT_EQ(reader.reads, 1);
+    EXPECT_TRUE(shown().isEmpty());
 
     // A card without password in a one-department list logs in by itself.
-    reader.employee = 1001;
+    reader.load(QStringLiteral("1450001000101"), QStringLiteral("9450001A00101"));
     w.ReadLoginCard();
     EXPECT_TRUE(LoggedIn);
     EXPECT_EQ(LoginBadgeNo, QStringLiteral("XK01"));
@@ -448,14 +434,13 @@ TEST_F(LoginTest, CardLogin) {
     // A card with a password waits for it; the card's password is compared.
     restart();
     conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
-    conn().exec(QStringLiteral("insert into IC_YHXX00 (ICKH00, ICKNBH, YGBH00, ZT0000, ICKMM0) values "
-                               "('C2001', 'C2001', 2001, '1', :PW)"),
+    conn().exec(QStringLiteral("update IC_YHXX00 set ICKMM0 = :PW where YGBH00 = 1002"),
                 {{QStringLiteral("PW"), Encrypt(QStringLiteral("4321"))}});
     conn().commit();
-    reader.employee = 2001;
+    reader.load(QStringLiteral("1450001000102"), QStringLiteral("9450001A00102"));
     TfrmLogin& c = open();
     EXPECT_FALSE(LoggedIn);
-    EXPECT_EQ(c.edtUser->text(), QStringLiteral("JY01"));
+    EXPECT_EQ(c.edtUser->text(), QStringLiteral("XK02"));
     EXPECT_TRUE(c.btnOK->isEnabled());
     QTest::keyClicks(c.edtPasswd, QStringLiteral("1234")); // the login password is not the card's
     QTest::keyClick(c.edtPasswd, Qt::Key_Return);
@@ -466,15 +451,25 @@ TEST_F(LoginTest, CardLogin) {
     QTest::mouseClick(c.btnOK, Qt::LeftButton);
     EXPECT_TRUE(LoggedIn);
 
-    // A card whose employee has no active card row.
+    // A card whose employee has no active staff row.
     restart();
     conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
+    conn().exec(QStringLiteral("update BM_YGBM00 set CZBZ00 = '0' where YGBH00 = 1004"));
     conn().commit();
-    reader.employee = 1002;
+    reader.load(QStringLiteral("1450001000104"), QStringLiteral("9450001A00104"));
     TfrmLogin& n = open();
     EXPECT_EQ(shown(), QStringList{"该员工编号不存在！请输入正确的胸卡号以及密码"});
     EXPECT_FALSE(n.programEnded());
-    cardreader::SetReader(nullptr);
+
+    // A suspended card logs nobody in and says why.
+    restart();
+    conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
+    conn().commit();
+    reader.load(QStringLiteral("1450001000103"), QStringLiteral("9450001A00103"));
+    TfrmLogin& s = open();
+    EXPECT_EQ(shown(), QStringList{"此卡为暂停使用卡"});
+    EXPECT_FALSE(LoggedIn);
+    EXPECT_FALSE(s.btnOK->isEnabled());
 }
 
 TEST_F(LoginTest, ConnectionFailuresEndTheProgramWithTheirMessage) {
@@ -482,15 +477,17 @@ TEST_F(LoginTest, ConnectionFailuresEndTheProgramWithTheirMessage) {
         const char* name;
         std::function<void()> prepare;
         QString messageStart;
+        QString mentions; // what the user is told beyond the first line: which file, and why
     };
     const QList<Row> rows = {
-        {"no database", [] { DBServerName = QStringLiteral("/nonexistent-folder/his.db"); }, "第一次连接数据库失败！"},
+        {"no database", [] { DBServerName = QStringLiteral("/nonexistent-folder/his.db"); }, "第一次连接数据库失败！",
+         "/nonexistent-folder/his.db: 文件夹 /nonexistent-folder 不存在"},
         {"no account table",
          [this] {
              conn().exec(QStringLiteral("drop table XT_DBMS00"));
              conn().commit();
          },
-         "    无法打开表XT_DBMS00!    "},
+         "    无法打开表XT_DBMS00!    ", "XT_DBMS00"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -499,6 +496,8 @@ TEST_F(LoginTest, ConnectionFailuresEndTheProgramWithTheirMessage) {
         TfrmLogin& w = open();
         ASSERT_EQ(shown().size(), 1);
         EXPECT_TRUE(shown()[0].startsWith(r.messageStart)) << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].contains(r.mentions)) << shown()[0].toStdString();
+        EXPECT_FALSE(shown()[0].contains(QStringLiteral("Unable to"))) << shown()[0].toStdString();
         EXPECT_TRUE(w.programEnded());
         EXPECT_NO_THROW(w.rethrowFailure());
     }

@@ -242,6 +242,11 @@ TEST_F(MainWindowTest, APublicModuleGetsTheLoginValues) {
     ASSERT_TRUE(item);
     item->trigger();
     publicmodule::SetLibrary(nullptr);
+    RecordingMessageService::global().clear();
+    // Without a public-module library the item says so instead of doing nothing.
+    item->trigger();
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("公共模块未安装，无法打开\"科室信息查询\"。"));
+    RecordingMessageService::global().clear();
     EXPECT_EQ(recorder.module, "PUB_KSXXCX");
     EXPECT_EQ(recorder.badge, "XK01");
     EXPECT_EQ(recorder.user, 1001);
@@ -274,6 +279,14 @@ TEST_F(MainWindowTest, OneWindowPerNameWhateverTheCase) {
     QWidget* again = main->ShowFormByName(QStringLiteral("frmTestA"));
     EXPECT_TRUE(again);
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 2);
+
+    // A window that closes itself (its own exit button) leaves no empty frame behind.
+    QPointer<QWidget> self(again);
+    again->close();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(self.isNull());
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
 }
 
 TEST_F(MainWindowTest, AFormThatFailsWhileCreatedAnswersNotRegistered) {

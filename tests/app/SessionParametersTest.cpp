@@ -4,8 +4,11 @@
 #include "app/SessionParameters.h"
 #include "app/TFrmQueryModel2.h"
 #include "controls/SkinInputEdit.h"
+#include "platform/db/TriggerStates.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
+
+#include <stdexcept>
 
 class SessionParametersTest : public DbTest {
 protected:
@@ -81,21 +84,24 @@ TEST_F(SessionParametersTest, EachConversionOfTheTable) {
     EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
 }
 
-TEST_F(SessionParametersTest, ABadValueKeepsItsDefaultIsNamedAndTheRestLoads) {
+TEST_F(SessionParametersTest, ABadNumberStopsTheLoadingAndNamesTheParameter) {
     store(QStringLiteral("XK_XYYXQTSTS"), QStringLiteral("七天"));
     store(QStringLiteral("YJ_XMYXTS"), QStringLiteral("15"));
-    store(QStringLiteral("XK_JCPXMFPP"), QStringLiteral("n"));
-    store(QStringLiteral("YJ_XMCXZJTF"), QStringLiteral("  ")); // no first character: default, no warning
+    store(QStringLiteral("YJ_XMCXZJTF"), QStringLiteral("  ")); // no first character: its default, no stop
+    try {
+        InitSessionParameters();
+        ADD_FAILURE() << "a number that is not a number must stop the loading";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("系统参数XK_XYYXQTSTS的值'七天'不是有效的整数"));
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    conn().exec(QStringLiteral("UPDATE XT_XTCS00 SET VALUE0 = ' 7 ' WHERE NAME00 = 'XK_XYYXQTSTS'"));
+    conn().commit();
     InitSessionParameters();
-    EXPECT_EQ(ParamXK_XYYXQTSTS, 0);
+    EXPECT_EQ(ParamXK_XYYXQTSTS, 7);
     EXPECT_EQ(ParamYJ_XMYXTS, 15);
-    EXPECT_EQ(ParamXK_JCPXMFPP, "N");
     EXPECT_EQ(ParamYJ_XMCXZJTF, "N");
-    ASSERT_EQ(RecordingMessageService::global().shown.size(), 1);
-    const QString warning = RecordingMessageService::global().last();
-    EXPECT_TRUE(warning.contains(QStringLiteral("XK_XYYXQTSTS"))) << warning.toStdString();
-    EXPECT_FALSE(warning.contains(QStringLiteral("YJ_XMCXZJTF")));
-    RecordingMessageService::global().clear();
+    EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
 }
 
 TEST_F(SessionParametersTest, UserPreferencesVersionAndServerDate) {
@@ -123,6 +129,23 @@ TEST_F(SessionParametersTest, TheBloodBankTriggersAreFoundAndEnabled) {
     EXPECT_TRUE(broken.isEmpty());
     InitSessionParameters();
     EXPECT_FALSE(TerminateRequested());
+}
+
+TEST_F(SessionParametersTest, ABloodBankTriggerMissingFromTheEmbeddedDatabaseIsReportedAndEndsTheProgram) {
+    conn().exec(QStringLiteral("DROP TRIGGER TR_XK_SXSQ00_FX"));
+    conn().commit();
+    QStringList enabled, broken;
+    conn().dialect().triggerStates(conn(), QStringLiteral("TR_XK_%"), &enabled, &broken);
+    EXPECT_EQ(broken, QStringList{QStringLiteral("TR_XK_SXSQ00_FX")});
+    EXPECT_TRUE(db::DisabledTriggers(conn(), QStringLiteral("TR_XK_%")).isEmpty());
+    InitSessionParameters();
+    EXPECT_TRUE(TerminateRequested());
+    ASSERT_EQ(RecordingMessageService::global().shown.size(), 1);
+    const auto& shown = RecordingMessageService::global().shown[0];
+    EXPECT_EQ(shown.caption, QStringLiteral("错误"));
+    EXPECT_EQ(shown.text, QStringLiteral("系统错误,请与系统管理员联系."));
+    EXPECT_EQ(shown.details, QStringLiteral("系统如下触发器失效:  TR_XK_SXSQ00_FX."));
+    RecordingMessageService::global().clear();
 }
 
 // The base form gives every lookup edit of a window the user's preferences when it is shown; a

@@ -7,7 +7,10 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QIcon>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
@@ -128,6 +131,7 @@ TEST_F(StartupTest, AFailureDuringStartUpShowsInitialisationFailed) {
     EXPECT_EQ(shown.kind, RecordingMessageService::Shown::Dialog);
     EXPECT_EQ(shown.caption, QStringLiteral("错误"));
     EXPECT_TRUE(shown.text.startsWith(QStringLiteral("初始化失败！"))) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("'abc' 不是有效的整数"))) << shown.text.toStdString();
 }
 
 TEST_F(StartupTest, ALoginRunsTheLaterStepsInOrderAndTheLoop) {
@@ -164,4 +168,18 @@ TEST(Splash, StatusColourCyclesBlueTealRedAndRestartsOnShow) {
     splash.hide();
     splash.show();
     EXPECT_EQ(splash.statusColor(), QColor(Qt::blue));
+}
+
+TEST(ProgramFace, StandardButtonsSpeakChineseAndTheProgramHasItsOwnIcon) {
+    ASSERT_TRUE(InstallChineseTranslations());
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("保存"));
+
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 256})
+        EXPECT_FALSE(icon.pixmap(size, size).isNull()) << size;
+    EXPECT_EQ(icon.availableSizes().size(), 4);
 }

@@ -1,14 +1,12 @@
 // The documents of a request through the report engine: what each one prints, to the printer
 // (here a PDF file), to the preview, and with its definition file missing or broken.
-#include "bloodbank/crossmatch/CrossMatchData.h"
-#include "bloodbank/crossmatch/IssueService.h"
-#include "bloodbank/crossmatch/MatchGrid.h"
 #include "bloodbank/printing/BloodBankPrinting.h"
 #include "bloodbank/printing/UnitXK_print.h"
 #include "platform/reportengine/Output.h"
 #include "platform/reportengine/Report.h"
 #include "reports/ReportPreview.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/bloodbank/IssuedRequest.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -21,33 +19,11 @@ protected:
     void SetUp() override {
         BloodBankWindowTest::SetUp();
         // Request 00003 (王小明, O) cross-matched with three bags, the first re-checked, and issued.
-        conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0', SXSL00 = 6, SXDW00 = 'U', LCZDMC = '[股骨颈骨折]' WHERE SQDH00 = '00003'");
-        conn().commit();
-        const QList<QVariantMap> stock = conn().rows(
-            "SELECT * FROM VW_XK_XYKC00 WHERE XYPZMC = '悬浮红细胞' AND XX0000 = 'O' AND RHXX00 = '阳性' "
-            "AND YXRQ00 >= TO_CHAR(sysdate, 'YYYYMMDD') ORDER BY XDBH00 LIMIT 3");
-        ASSERT_EQ(stock.size(), 3);
-        MatchRequest request;
-        request.SQDH00 = QStringLiteral("00003");
-        DbBagPickLookups lookups(conn());
-        TMatchGridModel grid;
-        grid.load(conn(), request.SQDH00);
-        for (const QVariantMap& s : stock) {
-            const StockBag bag = StockBagFromValues(s);
-            bags << bag.XDBH00;
-            donors << bag.XXZXM0;
-            MatchRow row = FillNewMatchRow(request, bag, true, {}, lookups);
-            row.JCPXZT = QStringLiteral("1");
-            row.FFID00 = 30;
-            row.ZCJG00 = row.CCJG00 = QStringLiteral("阴性");
-            if (bags.size() == 1) {
-                row.FJXDXX = QStringLiteral("O");
-                row.FJXDRH = QStringLiteral("阳性");
-            }
-            grid.appendRow(row);
-        }
-        grid.save(conn(), request.SQDH00, {"20261217", "10:15:00", 1001, QStringLiteral("李秀英")});
-        IssueInput input = ReadIssueInput(conn(), request.SQDH00);
+        const MatchedRequest matched = CrossMatchRequest00003(conn());
+        ASSERT_EQ(matched.bags.size(), 3);
+        bags = matched.bags;
+        donors = matched.donors;
+        IssueInput input = ReadIssueInput(conn(), matched.requestNo);
         input.collector = QStringLiteral("陈护士");
         input.userId = 1001;
         IssueInDatabase(conn(), input, false);
@@ -63,6 +39,7 @@ protected:
         rep::SetPrintHook(nullptr);
         SetReportPreviewHook(nullptr);
         rep::SetReportFolder(QString());
+        rep::SetBuiltInReportDefinitions(true);
         BloodBankWindowTest::TearDown();
     }
 
@@ -118,6 +95,14 @@ TEST_F(DocumentPrinting, TransfusionRecordPrintsTheRequestAndItsBags) {
     EXPECT_EQ(Memo(previewed[1], "Memo1"), QStringLiteral("滨江市第一人民医院输血科检验报告单"));
 }
 
+TEST_F(DocumentPrinting, AReprintDaysLaterShowsWhenTheBloodWasIssued) {
+    conn().exec("UPDATE XK_SXSQ00 SET QXRQ00 = '20261201', QXSJ00 = '08:40:00' WHERE SQDH00 = '00003'");
+    conn().commit();
+    PrintTransfusionRecord("00003", 1, "0");
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(Memo(printed[0], "MemoFXSJ"), QStringLiteral("20261201 08:40:00"));
+}
+
 TEST_F(DocumentPrinting, AdverseReactionSheetListsTheIssuedBags) {
     PrintAdverseReactionReport("00003", 1);
     ASSERT_EQ(printed.size(), 1);
@@ -153,10 +138,15 @@ TEST_F(DocumentPrinting, CrossMatchReportPreviewsOrPrintsWithTheRecheck) {
 TEST_F(DocumentPrinting, MissingDefinitionsFallBackToTheDesignedLayouts) {
     QTemporaryDir empty;
     rep::SetReportFolder(empty.path());
+    rep::SetBuiltInReportDefinitions(false);
     PrintTransfusionRecord("00003", 1, "0");
     PrintAdverseReactionReport("00003", 1);
     PrintCrossMatchReport("00003", "0", "1");
     ASSERT_EQ(printed.size(), 3);
+    // Each document, its PDF and its print job, is named after itself, not its report object.
+    EXPECT_EQ(printed[0].title, QStringLiteral("输血记录单"));
+    EXPECT_EQ(printed[1].title, QStringLiteral("输血不良反应回报单"));
+    EXPECT_EQ(printed[2].title, QStringLiteral("交叉配血报告单"));
     EXPECT_EQ(Memo(printed[0], "Memo26"), bags.join('/'));
     EXPECT_EQ(Memo(printed[1], "Memo50"), QStringLiteral("股骨颈骨折"));
     // The cross-match report keeps a layout of its own, with the bags and the re-check.

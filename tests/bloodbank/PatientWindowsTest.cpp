@@ -200,11 +200,13 @@ TEST_F(PatientWindowsTest, PrintWithoutDefinitionSaysSo) {
     QTemporaryDir empty;
     const QString folder = rep::ReportFolder();
     rep::SetReportFolder(empty.path());
+    rep::SetBuiltInReportDefinitions(false);
     TFrmXK_BRJBXX_EDIT dialog;
     openRecord(dialog, "10001");
     dialog.bsSkinPrintClick();
     EXPECT_EQ(messages().last(), QStringLiteral("血型鉴定结果报告模版文件不存在!"));
     dialog.reject();
+    rep::SetBuiltInReportDefinitions(true);
     rep::SetReportFolder(folder);
 }
 
@@ -397,4 +399,34 @@ TEST_F(PatientWindowsTest, SiteThatPrintsShowsTheResultAfterAChange) {
     openRecord(other, "10005");
     EXPECT_FALSE(other.bsSkinPrint->isVisible());
     other.reject();
+}
+
+TEST_F(PatientWindowsTest, PrintingAChangedRecordAsksForTheSaveFirst) {
+    int previews = 0;
+    SetReportPreviewHook([&](const rep::Document&) { ++previews; });
+    TFrmXK_BRJBXX_EDIT dialog;
+    openRecord(dialog, "10005");
+    const QString stored = dialog.edttyktjd->text();
+    dialog.edttyktjd->setText(stored + QStringLiteral("抗-E"));
+    dialog.bsSkinPrintClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("患者基本信息尚未保存，请先保存再打印!"));
+    EXPECT_EQ(previews, 0);
+    // Back as stored, the record prints.
+    dialog.edttyktjd->setText(stored);
+    dialog.bsSkinPrintClick();
+    EXPECT_EQ(previews, 1);
+    dialog.reject();
+
+    // A patient found in the add mode has no stored record until it is saved.
+    TFrmXK_BRJBXX_EDIT adding;
+    adding.SetEditMode("add");
+    adding.show();
+    adding.edtzyh000->setText("260007");
+    adding.LookupPatientByNumber();
+    ASSERT_FALSE(CurrentBRID.isEmpty());
+    adding.bsSkinPrintClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("患者基本信息尚未保存，请先保存再打印!"));
+    EXPECT_EQ(previews, 1);
+    adding.reject();
+    SetReportPreviewHook(nullptr);
 }

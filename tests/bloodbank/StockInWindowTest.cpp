@@ -215,6 +215,47 @@ TEST_F(StockInWindowTest, EditingAMissingNumberNeverReportsSuccess) {
     EXPECT_EQ(w->State(), 2);
 }
 
+TEST_F(StockInWindowTest, ABagNumberAlreadyInStockIsRefused) {
+    const QString inStock =
+        conn().rows("select min(XDBH00) XDBH00 from XK_XYRK00 where CKZT00 = '0'").value(0).value("XDBH00").toString();
+    const QString out =
+        conn().rows("select min(XDBH00) XDBH00 from XK_XYRK00 where CKZT00 = '1'").value(0).value("XDBH00").toString();
+    ASSERT_FALSE(inStock.isEmpty());
+    auto w = open();
+    const int before = bagCount();
+    w->TBtnAddClick();
+    choose(w->ECmbXYLY, "血站送血");
+    w->EdtXDBH->setText(inStock);
+    w->EdtRKSL->setText("1");
+    w->TBtnSaveClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(inStock));
+    EXPECT_EQ(w->State(), 1);
+    EXPECT_EQ(bagCount(), before);
+    EXPECT_FALSE(conn().inTransaction());
+    // The database refuses it too, whatever path the row takes.
+    EXPECT_THROW(conn().exec("update XK_XYRK00 set XDBH00 = :B where RKDH00 = (select max(RKDH00) from XK_XYRK00 "
+                             "where CKZT00 = '0' and XDBH00 <> :B)",
+                             {{"B", inStock}}),
+                 db::DbError);
+    conn().rollback();
+    // A new bag is saved; editing it keeps its own number; a number only issued before is no bar.
+    w->EdtXDBH->setText("4500TEST0002");
+    w->TBtnSaveClick();
+    ASSERT_EQ(messages().last(), "保存成功！");
+    w->TBtnEditClick();
+    w->EdtXXZ->setText("改后献血者");
+    w->TBtnSaveClick();
+    EXPECT_EQ(messages().last(), "保存成功！");
+    if (!out.isEmpty()) {
+        w->TBtnAddClick();
+        choose(w->ECmbXYLY, "血站送血");
+        w->EdtXDBH->setText(out);
+        w->EdtRKSL->setText("1");
+        w->TBtnSaveClick();
+        EXPECT_EQ(messages().last(), "保存成功！");
+    }
+}
+
 TEST_F(StockInWindowTest, AFailedInsertRollsBackBeforeTheErrorAndKeepsTheState) {
     conn().exec("CREATE TRIGGER TR_TEST_REFUSE BEFORE INSERT ON XK_XYRK00 WHEN NEW.XDBH00 = 'BAD' "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");

@@ -78,3 +78,34 @@ TEST_F(TransfusionRecordTest, DeleteRemovesTheRequest) {
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toInt(), 0);
     EXPECT_FALSE(conn().inTransaction());
 }
+
+TEST(TransfusionRecordTimes, AnEndBeforeTheStartOrTheIssueIsRefused) {
+    struct Case {
+        const char* name;
+        const char *issue, *start, *end;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"in order", "2026-12-17 08:30:00", "2026-12-17 09:00:00", "2026-12-17 11:00:00", ""},
+        {"ends as it starts", "2026-12-17 08:30:00", "2026-12-17 09:00:00", "2026-12-17 09:00:00", ""},
+        {"ends before it starts", "2026-12-17 08:30:00", "2026-12-17 09:00:00", "2026-12-17 08:59:59",
+         "输血结束时间不能早于输血开始时间!"},
+        {"ends the day before", "2026-12-16 08:30:00", "2026-12-17 09:00:00", "2026-12-16 23:00:00",
+         "输血结束时间不能早于输血开始时间!"},
+        {"ends before the issue", "2026-12-17 10:00:00", "2026-12-17 08:00:00", "2026-12-17 09:00:00",
+         "输血结束时间不能早于发血时间!"},
+        {"no issue time", " ", "2026-12-17 08:00:00", "2026-12-17 09:00:00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto split = [](const char* moment) { return QString::fromUtf8(moment).split(u' '); };
+        TransfusionRecordInput in;
+        in.issueDate = split(c.issue).value(0);
+        in.issueTime = split(c.issue).value(1);
+        in.startDate = split(c.start).value(0);
+        in.startTime = split(c.start).value(1);
+        in.endDate = split(c.end).value(0);
+        in.endTime = split(c.end).value(1);
+        EXPECT_EQ(CheckRecordTimes(in), QString::fromUtf8(c.fault));
+    }
+}

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -253,16 +254,28 @@ TEST_F(GridFilterTest, BooleanColumnsAreNotFiltered)
     EXPECT_EQ(script.shown, 0);
 }
 
-TEST_F(GridFilterTest, ClosingTheDialogByItsCloseButtonCancels)
+TEST_F(GridFilterTest, ClosingTheDialogByItsCloseButtonFiltersOnTheSelectedCell)
 {
     GridWindow w;
     TDbGridEhFilter filter;
     filter.DbGridEh = w.grid;
     w.select(0, 1);
     FilterScript script([](FilterConditionDialog& d) {
+        d.EdtNotString1->setText(QStringLiteral("1"));
         d.show();
         d.close();
     });
+    filter.Execute();
+    ASSERT_EQ(GridFilterList::eh().entries.size(), 1);
+    EXPECT_EQ(w.grid->model()->rowCount(), 1);
+    EXPECT_EQ(w.names(), QStringList{QStringLiteral("xAby")});
+    // Escape is Cancel: nothing more is filtered.
+    filter.ClearFilter();
+    FilterScript escape([](FilterConditionDialog& d) {
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    w.select(0, 1);
     filter.Execute();
     EXPECT_TRUE(GridFilterList::eh().entries.isEmpty());
     EXPECT_EQ(w.grid->model()->rowCount(), 4);

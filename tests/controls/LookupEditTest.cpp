@@ -190,7 +190,7 @@ TEST_F(SkinLookupTest, KeyUpWithCtrlHeldOpensNothing)
     EXPECT_EQ(edit()->text(), QStringLiteral("ab"));
 }
 
-TEST_F(SkinLookupTest, ALetterWhosePressAShortcutTookKeepsTheChoice)
+TEST_F(SkinLookupTest, TheKeyUpOfALetterOpensThePopupWhateverTookItsPress)
 {
     type("w");
     QTest::keyClick(popup()->EditInput, Qt::Key_Down);
@@ -202,9 +202,17 @@ TEST_F(SkinLookupTest, ALetterWhosePressAShortcutTookKeepsTheChoice)
     QTest::keyRelease(edit(), Qt::Key_Alt);
     QTest::keyRelease(edit(), Qt::Key_S);
     Settle();
+    EXPECT_TRUE(popup()->isVisible());
+    EXPECT_EQ(popup()->EditInput->text(), QStringLiteral("王建华"));
+    EXPECT_EQ(edit()->ResultList.value(1), QStringLiteral("1001")); // the choice stays until a new one
+    // With EnterBh a letter's key-up opens nothing: the text just grows in the field.
+    QTest::keyClick(popup()->EditInput, Qt::Key_Escape);
+    Settle();
+    edit()->EnterBh = true;
+    edit()->setFocus();
+    QTest::keyRelease(edit(), Qt::Key_S);
+    Settle();
     EXPECT_FALSE(popup()->isVisible());
-    EXPECT_EQ(edit()->text(), QStringLiteral("王建华"));
-    EXPECT_EQ(edit()->ResultList.value(1), QStringLiteral("1001"));
 }
 
 TEST_F(SkinLookupTest, CtrlMAndCtrlPStepTheModesAndRequery)

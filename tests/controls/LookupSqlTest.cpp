@@ -2,6 +2,9 @@
 #include "tests/controls/StaffLookupForm.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -19,6 +22,9 @@ struct Case {
     const char* pattern;
     int limit;
 };
+
+// A failing case names what it is about and what was typed.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << ", typed \"" << c.typed << "\""; }
 
 class BuildLookupSQLTable : public ::testing::TestWithParam<Case> {};
 
@@ -73,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"plain: no order field, 前后: row limit in the condition", svPYM, pvQHPP, dvOracle, "", "w",
              LookupOrdering::Plain, kSelect + kWherePy + " and Rownum<=30", "%w%", 30},
         Case{"plain: no order field, 完全, other database", svPYM, pvWQPP, dvOther, "", "wj", LookupOrdering::Plain,
-             kSelect + kWherePy, "%w%j%", 0}));
+             kSelect + kWherePy, "%w%j%", 0}),
+    [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param.name); });
 
 TEST(BuildLookupSQL, TypedTextReachesOnlyThePattern)
 {

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
+
+#include "tests/support/CaseNames.h"
 
 using namespace lab;
 
@@ -52,6 +55,9 @@ const Case kCases[] = {
     {"[]+1", "", kCannotCompute, ""},
 };
 
+// A failing case names its formula and values.
+void PrintTo(const Case& c, std::ostream* os) { *os << "formula \"" << c.formula << "\" values \"" << c.values << "\""; }
+
 class ExpressionTable : public ::testing::TestWithParam<Case> {};
 
 } // namespace
@@ -64,7 +70,21 @@ TEST_P(ExpressionTable, GivesValueAndMessage) {
     EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.formula;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formulas, ExpressionTable, ::testing::ValuesIn(kCases));
+// Each case is named after its formula ("(2+3)*4" -> "Open2Plus3CloseTimes4") and its
+// position (formulas repeat).
+INSTANTIATE_TEST_SUITE_P(Formulas, ExpressionTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return CaseName(info.param.formula, {{'+', "Plus"},
+                                                                  {'-', "Minus"},
+                                                                  {'*', "Times"},
+                                                                  {'/', "Over"},
+                                                                  {'(', "Open"},
+                                                                  {')', "Close"},
+                                                                  {'[', "Item"},
+                                                                  {'.', "Point"},
+                                                                  {' ', "Space"}}) +
+                                    "_" + std::to_string(info.index);
+                         });
 
 TEST(Expression, PostfixForm) {
     EXPECT_EQ(InfixToPostfix(QStringLiteral("([101]+[102])*2")), QStringLiteral("[101]#[102]#+2#*#"));

@@ -1,12 +1,14 @@
 #include "lab/LabSampleService.h"
 #include "lab/ResultGridModel.h"
 #include "lab/UnitExpression.h"
+#include "lab/UnitJY_QFADD.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
+#include <QTest>
 
 using namespace lab;
 
@@ -230,10 +232,14 @@ TEST_F(ResultGrid, MissingOrUnusableFactorsEmptyTheCalculatedCell) {
     model->RowLeft(alt);
     EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("除零错误!"));
     EXPECT_EQ(model->row(rowOf(*model, 111)).cell, QString());
-    // A factor whose saved result is not a number.
+    // A factor whose stored result is not a number (as an instrument sent it: typed, a numeric
+    // item refuses it).
     RecordingMessageService::global().clear();
-    model->setCellText(dbil, QStringLiteral("阴性"));
-    model->RowLeft(dbil);
+    conn().exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = '阴性' WHERE YBH000 = 'LX0001' AND PYRQ00 = :P "
+                               "AND BGXMID = 107"),
+                {{QStringLiteral("P"), d}});
+    conn().commit();
+    model->LoadSampleResults(QStringLiteral("LX0001"), d);
     model->RecalcFormulaItems(QStringLiteral(",108,"));
     EXPECT_EQ(model->row(rowOf(*model, 108)).cell, QString());
     EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
@@ -310,9 +316,41 @@ TEST_F(ResultGrid, AFailedSaveRollsBackBeforeTheErrorAndKeepsTheInput) {
     SetMessageService(&RecordingMessageService::global());
     ASSERT_EQ(watch.openWhenShown, (QList<bool>{false}));
     EXPECT_EQ(watch.shown.first().text, QStringLiteral("出错"));
+    // The user reads the database's own message, without the driver's English prefix.
+    EXPECT_EQ(watch.shown.first().details, QStringLiteral("locked by the analyser"));
     EXPECT_EQ(model->row(0).cell, QStringLiteral("120"));
     EXPECT_EQ(model->row(0).rec.JYJG00, QStringLiteral("58"));
     EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 104), QStringLiteral("58"));
+}
+
+TEST_F(ResultGrid, ANumericItemRefusesWhatIsNotANumberBeforeSaving) {
+    const QString d = today();
+    model->LoadSampleResults(QStringLiteral("LX0002"), d);
+    ASSERT_EQ(model->row(0).rec.JGLX00, QStringLiteral("N"));
+    struct Case {
+        const char* typed;
+        bool saved;
+    };
+    for (const Case& c : {Case{"1.2.3", false}, Case{"<>-", false}, Case{"-", false}, Case{".", false}, Case{"5-", false},
+                          Case{"<0.5", true}, Case{">1000", true}, Case{"-1.5", true}, Case{"120", true}, Case{".5", true}}) {
+        SCOPED_TRACE(c.typed);
+        RecordingMessageService::global().clear();
+        const QString before = stored("JY_JYJG00_TEMP", "LX0002", d, 104);
+        model->setCellText(0, QString::fromUtf8(c.typed));
+        model->RowLeft(0);
+        EXPECT_FALSE(conn().inTransaction());
+        if (c.saved) {
+            EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
+            EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 104), QString::fromUtf8(c.typed));
+        } else {
+            ASSERT_EQ(RecordingMessageService::global().shown.size(), 1);
+            EXPECT_EQ(RecordingMessageService::global().shown[0].details,
+                      QStringLiteral("“血红蛋白”的结果“%1”不是有效的数值，未保存。").arg(QString::fromUtf8(c.typed)));
+            EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 104), before);
+            EXPECT_EQ(model->row(0).cell, QString::fromUtf8(c.typed)); // kept for the user to correct
+        }
+    }
+    RecordingMessageService::global().clear();
 }
 
 TEST_F(ResultGrid, CompareValuesWithThePatientsPreviousResults) {
@@ -391,10 +429,34 @@ TEST_F(LabDb, AddedItemsAreInsertedOnce) {
               1);
     EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 112, "TXM000"), QStringLiteral("180000000002"));
     EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 112, "FSBZ00"), QStringLiteral("Y"));
+    // The added row belongs to the sample's request, so the pending sample shows it.
+    EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 112, "JYYWID"), QStringLiteral("600003"));
+    EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 112, "SFDY00"), QStringLiteral("Y"));
+    TResultGridModel pending(conn());
+    pending.setMode(ModePending);
+    pending.LoadSampleResults(QStringLiteral("LX0002"), d);
+    EXPECT_TRUE(pending.ResultItemList().split(',').contains(QStringLiteral("112"))) << pending.ResultItemList().toStdString();
+    // A sample that no request owns yet keeps request id 0.
+    EXPECT_EQ(AddResultItems(conn(), {{"5003", "112", "", "ml"}}, "LX0009", d, QString(), QStringLiteral("LX")), 1);
+    EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0009", d, 112, "JYYWID"), QStringLiteral("0"));
+    EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0009", d, 112, "SFDY00"), QStringLiteral("N"));
     EXPECT_TRUE(DeleteResultRows(conn(), "LX0002", d, QStringLiteral("112")));
     EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0002", d, 112), QString());
     EXPECT_TRUE(DeleteResultRows(conn(), "LX0007", d));
     EXPECT_EQ(list(ModeMatch, QStringLiteral("A")), (QStringList{"LX0009"}));
+}
+
+TEST_F(LabDb, TypingAnItemsCodeAndEnterInTheAddDialogChoosesThatItem) {
+    const auto q = AddableItemsQuery(QStringLiteral("LX"), QStringLiteral("104,105"));
+    TfrmJY_QFADD dlg(conn(), q.sql, q.params);
+    dlg.show();
+    // "AST" is in two codes ("AST", "AST/ALT"): the exact one is chosen.
+    QTest::keyClicks(dlg.codeEdit(), QStringLiteral("ast"));
+    QTest::keyClick(dlg.codeEdit(), Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const auto chosen = dlg.selectedRows();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().value(QStringLiteral("BGXMID")).toInt(), 110);
 }
 
 TEST_F(LabDb, PositionPatternFillsTheFirstSixResults) {

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QCoreApplication>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -248,4 +250,17 @@ TEST_F(LabWindow, TypingOnTheInstrumentComboChoosesByLookup) {
     w->ShowInstrumentPicker(QStringLiteral("x"));
     w->InputEditBDE_yqExit();
     EXPECT_EQ(w->instrument(), QStringLiteral("LD"));
+}
+
+TEST_F(LabWindow, TheListPageShowsItsModesAndTheUrgentBoxWhole) {
+    open();
+    auto* urgent = w->findChild<QCheckBox*>(QStringLiteral("ChkJz"));
+    ASSERT_TRUE(urgent);
+    QWidget* page = urgent->parentWidget();
+    QCoreApplication::processEvents();
+    EXPECT_LE(urgent->mapTo(page, QPoint(urgent->width(), 0)).x(), page->width());
+    const auto modes = w->findChild<QWidget*>(QStringLiteral("RGZt"))->findChildren<QRadioButton*>();
+    ASSERT_EQ(modes.size(), 5);
+    for (QRadioButton* mode : modes)
+        EXPECT_LE(mode->mapTo(page, QPoint(mode->width(), 0)).x(), page->width()) << mode->text().toStdString();
 }

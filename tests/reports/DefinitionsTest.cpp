@@ -49,7 +49,7 @@ QList<Definition> definitions()
         d.directMemos = {"Memo1", "Memo37", "Memo24", "Memo26", "Memo27", "Memo15", "Memo16", "Memo17", "Memo18",
                          "Memo19", "Memo22", "Memo23", "Memo29", "Memo20", "Memo21", "Memo25", "Memo28", "Memo30",
                          "Memo31", "Memo39"};
-        d.dataSets << DataSet::fromRows("frxDBDatasetBLFY", {{{"FXRQ00", "2009-12-17 10:45"}, {"XDBH00", "0100012345"}}});
+        d.dataSets << DataSet::fromRows("frxDBDatasetBLFY", {{{"FXRQ00", "2009-12-17 10:45"}, {"QXRQ00", "20091217"}, {"QXSJ00", "10:30:00"}, {"XDBH00", "0100012345"}}});
         out << d;
     }
     {

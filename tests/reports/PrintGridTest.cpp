@@ -95,6 +95,10 @@ TEST(PrintGrid, WithoutTitlesColumnTitlesStandInRowOne)
     EXPECT_EQ(w.Book.text(1, 2), QStringLiteral("品种"));
     EXPECT_EQ(w.Book.text(2, 2), QStringLiteral("悬浮红细胞"));
     EXPECT_EQ(w.Book.frozenRows, 1);
+    // The first cell keeps a line along its top only, title or not.
+    const sheet::CellFormat first = w.Book.format(1, 1);
+    EXPECT_EQ(first.left + first.right + first.bottom, 0);
+    EXPECT_EQ(first.top, 1);
 }
 
 TEST(PrintGrid, SubTitleAndFooterHeightRule)
@@ -241,6 +245,11 @@ TEST(PrintGrid, FormatCommandsActOnTheSelection)
     w.OutlineBorder();
     EXPECT_EQ(w.Book.format(2, 4).top, 1);
     EXPECT_EQ(w.Book.format(3, 4).top, 0);
+    // Inner and outer lines: a double line around, thin lines between.
+    w.FillBorders();
+    EXPECT_EQ(w.Book.format(2, 4).top, sheet::kDoubleLine);
+    EXPECT_EQ(w.Book.format(4, 4).bottom, sheet::kDoubleLine);
+    EXPECT_EQ(w.Book.format(3, 4).top, 1);
     w.SetScale(50);
     EXPECT_EQ(w.F1Book1->viewScale(), 50);
 }

@@ -234,6 +234,7 @@ TEST(ReportEngine, ShippedDefinitionReplacesTheBuiltInLayoutOnlyWhenPresent)
 {
     QTemporaryDir dir;
     SetReportFolder(dir.path());
+    SetBuiltInReportDefinitions(false);
     Report r = Report::withBuiltInLayout(QStringLiteral("frxReport1"));
     ASSERT_TRUE(r.hasMemo(QStringLiteral("Memo37")));
     EXPECT_FALSE(r.loadShipped(QStringLiteral("输血记录单.fr3")));
@@ -246,7 +247,34 @@ TEST(ReportEngine, ShippedDefinitionReplacesTheBuiltInLayoutOnlyWhenPresent)
     EXPECT_FALSE(r.hasMemo(QStringLiteral("Memo37")));
     EXPECT_EQ(r.origin(), QStringLiteral("输血记录单.fr3"));
     SetReportFolder(QString());
+    SetBuiltInReportDefinitions(true);
     EXPECT_TRUE(QFileInfo::exists(ReportDefinitionPath(QStringLiteral("输血记录单.fr3"))));
+}
+
+TEST(ReportEngine, DefinitionsAreBuiltInAndASiteFileOverridesOne)
+{
+    // Started from any folder, with nothing beside it, the program finds its five documents.
+    QTemporaryDir dir;
+    SetReportFolder(dir.path());
+    for (const char* name : {"输血记录单.fr3", "输血不良反应回报单.fr3", "交叉配血报告单.fr3", "输血申请单.fr3",
+                             "血库血型鉴定结果.fr3"}) {
+        const QString path = ReportDefinitionPath(QString::fromUtf8(name));
+        EXPECT_TRUE(path.startsWith(QStringLiteral(":/reports/"))) << path.toStdString();
+        Report r(QStringLiteral("frxReport1"));
+        EXPECT_NO_THROW(r.loadFromFile(path)) << name;
+        EXPECT_TRUE(r.isLoaded()) << name;
+        EXPECT_EQ(r.title() + QStringLiteral(".fr3"), QString::fromUtf8(name));
+    }
+    // A site's own file of the same name is used instead.
+    QFile f(dir.filePath(QStringLiteral("输血记录单.fr3")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(definition());
+    f.close();
+    EXPECT_EQ(ReportDefinitionPath(QStringLiteral("输血记录单.fr3")), f.fileName());
+    Report r(QStringLiteral("frxReport1"));
+    EXPECT_TRUE(r.loadShipped(QStringLiteral("输血记录单.fr3")));
+    EXPECT_FALSE(r.hasMemo(QStringLiteral("Memo37")));
+    SetReportFolder(QString());
 }
 
 TEST(ReportEngine, PrintingAPageRangeReportsEachPage)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The steps that the login window and the switch and unlock window share.
+
+// The departments offered to a typed user: active departments of the kinds in `deptKinds`
+// (XT_YYXT00.BMXZ00), limited to the user's department rights and to the "XZDLBM" and
+// "DeptOnly" settings; without kinds, the user's own department. Numbers and names in parallel.
+struct LoginDepartments {
+    QStringList ids;
+    QStringList names;
+};
+LoginDepartments ReadLoginDepartments(const QString& typedUser, const QString& deptKinds, bool sorted);
+
+// Whether the typed user may work in this system: "super" always, else a group of the active
+// staff member with that badge number must have a right in XT_ZBQX00 for SystemCode.
+bool UserHasSystemRight(const QString& typedUser);
+
+// Whether a typed password is the stored one: the typed text is enciphered and compared with
+// the stored enciphered text; nothing stored is deciphered. A stored text of another key never
+// matches.
+bool PasswordMatches(const QString& typed, const QString& storedEnciphered);
