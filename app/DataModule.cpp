@@ -10,6 +10,16 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
+namespace {
+// A shared query's statement is released as soon as its value is read: an open read holds an
+// old view of the database, hides what other workstations commit and blocks this connection's
+// next write.
+void Release(QSqlQuery& query) {
+    query.finish();
+    query = QSqlQuery();
+}
+} // namespace
+
 TfrmDB* frmDB = nullptr;
 bool ReportConnectionOpen = false;
 
@@ -32,8 +42,10 @@ db::ConnectionSettings TfrmDB::SettingsFor(const QString& user, const QString& p
     db::ConnectionSettings s;
     s.driver = DBDriverName.isEmpty() ? SiteSettings::get().defaultDriver : DBDriverName;
     const QString server = DBServerName.isEmpty() ? SiteSettings::get().defaultServerName : DBServerName;
-    s.database = s.driver.startsWith(QLatin1String("QSQLITE"), Qt::CaseInsensitive) ? EmbeddedDatabasePath(server)
-                                                                                     : server;
+    const bool embedded = s.driver.startsWith(QLatin1String("QSQLITE"), Qt::CaseInsensitive);
+    s.database = embedded ? EmbeddedDatabasePath(server) : server;
+    if (embedded)
+        ProtectEmbeddedDatabaseFile(s.database);
     s.user = user;
     s.password = password;
     return s;
@@ -62,26 +74,29 @@ void ExecGeneralSQL(const QString& sql, const db::Params& params) {
     db::Connection& c = HisDB();
     const QString word = sql.trimmed();
     if (word.compare(QLatin1String("Commit"), Qt::CaseInsensitive) == 0) {
-        frmDB->qryGeneral = QSqlQuery();
+        Release(frmDB->qryGeneral);
         c.commit();
         return;
     }
     if (word.compare(QLatin1String("RollBack"), Qt::CaseInsensitive) == 0) {
-        frmDB->qryGeneral = QSqlQuery();
+        Release(frmDB->qryGeneral);
         c.rollback();
         return;
     }
     frmDB->qryGeneral = c.exec(sql, params);
+    Release(frmDB->qryGeneral);
 }
 
 QString QueryFirstValue(const QString& sql, const db::Params& params) {
     try {
         db::Connection& c = HisDB();
         frmDB->qryGeneral = c.exec(sql, params);
-        if (frmDB->qryGeneral.next())
-            return frmDB->qryGeneral.value(0).toString();
-        return QStringLiteral("0");
+        const QString value = frmDB->qryGeneral.next() ? frmDB->qryGeneral.value(0).toString() : QStringLiteral("0");
+        Release(frmDB->qryGeneral);
+        return value;
     } catch (const std::exception& e) {
+        if (frmDB)
+            Release(frmDB->qryGeneral);
         // The caller sees only "-1"; the reason goes to the log.
         qCWarning(lcDb).noquote() << "QueryFirstValue:" << e.what();
         return QStringLiteral("-1");
@@ -93,9 +108,12 @@ QString GetServerDateText(const QString& format) {
     db::Connection& c = HisDB();
     frmDB->qryGeneral =
         c.exec(QStringLiteral("SELECT To_Char(SYSDATE, :FMT) OraSysDate FROM DUAL"), {{QStringLiteral("FMT"), f}});
-    if (!frmDB->qryGeneral.next())
+    const bool found = frmDB->qryGeneral.next();
+    const QString value = found ? frmDB->qryGeneral.value(0).toString() : QString();
+    Release(frmDB->qryGeneral);
+    if (!found)
         throw db::DbError(QStringLiteral("无法读取服务器时间"));
-    return frmDB->qryGeneral.value(0).toString();
+    return value;
 }
 
 QDateTime GetServerDateTime(QObject* owner) {
@@ -114,7 +132,7 @@ QDate TextToDateByServer(const QString& text) {
     QDate d;
     if (frmDB->qryCmd.next())
         d = db::toDateTime(frmDB->qryCmd.value(0)).date();
-    frmDB->qryCmd = QSqlQuery();
+    Release(frmDB->qryCmd);
     return d;
 }
 
@@ -125,16 +143,21 @@ qint64 GetSequenceNextVal(const QString& sequenceName) {
         throw db::DbError(QStringLiteral("无效的序列名 %1").arg(name));
     db::Connection& c = HisDB();
     frmDB->qryGeneral = c.exec(QStringLiteral("Select %1.NextVal Val from Dual").arg(name));
-    if (!frmDB->qryGeneral.next())
+    const bool found = frmDB->qryGeneral.next();
+    const qint64 value = found ? qRound64(frmDB->qryGeneral.value(0).toDouble()) : 0;
+    Release(frmDB->qryGeneral);
+    if (!found)
         throw db::DbError(QStringLiteral("序列 %1 没有返回值").arg(name));
-    return qRound64(frmDB->qryGeneral.value(0).toDouble());
+    return value;
 }
 
 QString GetEmployeeName(qint64 employeeNo) {
     db::Connection& c = HisDB();
     frmDB->qryCmd = c.exec(QStringLiteral("select zwxm00 from bm_ygbm00 where ygbh00=:ygbh00"),
                            {{QStringLiteral("ygbh00"), employeeNo}});
-    return frmDB->qryCmd.next() ? frmDB->qryCmd.value(0).toString() : QString();
+    const QString name = frmDB->qryCmd.next() ? frmDB->qryCmd.value(0).toString() : QString();
+    Release(frmDB->qryCmd);
+    return name;
 }
 
 qint64 GetPatientIdByRecordNo(const QString& recordNo) {
@@ -142,7 +165,7 @@ qint64 GetPatientIdByRecordNo(const QString& recordNo) {
     frmDB->qryGeneral = c.exec(QStringLiteral("select BRID00 from BM_BRXXB0 where BRBLH0 = :BRBLH0"),
                                {{QStringLiteral("BRBLH0"), recordNo}});
     const qint64 id = frmDB->qryGeneral.next() ? frmDB->qryGeneral.value(0).toLongLong() : 0;
-    frmDB->qryGeneral = QSqlQuery();
+    Release(frmDB->qryGeneral);
     return id;
 }
 

@@ -200,6 +200,8 @@ void fillCombo(TExpandComboBox* combo, const QString& table, const QString& wher
         combo->addItem(frmDB->qryGeneral.value(0).toString());
         combo->Values << frmDB->qryGeneral.value(1).toString();
     }
+    frmDB->qryGeneral.finish();
+    frmDB->qryGeneral = QSqlQuery();
     combo->setCurrentIndex(itemIndex >= 0 && itemIndex < combo->count() ? itemIndex : -1);
 }
 

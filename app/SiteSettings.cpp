@@ -1,11 +1,17 @@
 #include "app/SiteSettings.h"
 
+#include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Session.h"
 #include "platform/cipher/Cipher.h"
 #include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <optional>
 
@@ -24,6 +30,8 @@
 #ifndef XK_DEFAULT_CIPHER_KEY
 #define XK_DEFAULT_CIPHER_KEY "HIS-XK-2009"
 #endif
+
+Q_LOGGING_CATEGORY(lcSite, "xk.site")
 
 namespace {
 std::optional<SiteSettings> g_settings;
@@ -46,7 +54,11 @@ SiteSettings load() {
     out.bootstrapUser = file.readString(s, QStringLiteral("BootstrapUser"), QStringLiteral(XK_DEFAULT_BOOTSTRAP_USER));
     out.bootstrapPassword =
         file.readString(s, QStringLiteral("BootstrapPassword"), QStringLiteral(XK_DEFAULT_BOOTSTRAP_PASSWORD));
-    out.cipherKey = file.readString(s, QStringLiteral("CipherKey"), QStringLiteral(XK_DEFAULT_CIPHER_KEY));
+    out.cipherKey = file.readString(s, QStringLiteral("CipherKey"));
+    out.defaultCipherKey = out.cipherKey.trimmed().isEmpty();
+    if (out.defaultCipherKey)
+        out.cipherKey = QStringLiteral(XK_DEFAULT_CIPHER_KEY);
+    out.adminGroup = file.readString(s, QStringLiteral("AdminGroup"), QStringLiteral("XTGL"));
     out.hospitalName = file.readString(s, QStringLiteral("HospitalName"), QStringLiteral("人民医院"));
     out.hospitalId = file.readString(s, QStringLiteral("HospitalId"), QStringLiteral("000000"));
     out.hospitalShortName = file.readString(s, QStringLiteral("HospitalShortName"), QStringLiteral("医院"));
@@ -70,5 +82,58 @@ QString EmbeddedDatabasePath(const QString& serverName) {
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.local/share/xkworkstation");
     QDir().mkpath(folder);
+    // The folder of the database: the user's alone.
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return QDir(folder).filePath(serverName);
+}
+
+void ProtectEmbeddedDatabaseFile(const QString& path) {
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (!QFileInfo::exists(path)) {
+        // Created empty with the user's rights alone; the database sees an empty file as a new
+        // database and gives its journal files the same rights.
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.close();
+        else
+            return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString file = path + QLatin1String(suffix);
+        if (!QFileInfo::exists(file))
+            continue;
+        const QFile::Permissions others = QFile::permissions(file) & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser);
+        if (others.toInt() != 0)
+            QFile::setPermissions(file, ownerOnly);
+    }
+}
+
+namespace {
+QString defaultKeyText() {
+    return QStringLiteral("站点设置（site.ini 的 [Site] CipherKey）没有给出密码密钥，"
+                          "程序正在使用内置的默认密钥；请系统管理员设置本院自己的密钥。");
+}
+} // namespace
+
+void LogDefaultCipherKeyNotice() {
+    if (SiteSettings::get().defaultCipherKey)
+        qCWarning(lcSite).noquote() << defaultKeyText();
+}
+
+void ShowDefaultCipherKeyNoticeToAdministrator() {
+    static bool shown = false;
+    if (shown || !SiteSettings::get().defaultCipherKey || !LoggedIn || !frmDB)
+        return;
+    try {
+        const QVariant n = HisDB().scalar(
+            QStringLiteral("select COUNT(*) from VW_XT_YHZB00 where YGBH00 = :YGBH00 and ZBDM00 = :ZBDM00"),
+            {{QStringLiteral("YGBH00"), LoginUserId}, {QStringLiteral("ZBDM00"), SiteSettings::get().adminGroup}});
+        if (n.toLongLong() <= 0)
+            return;
+    } catch (const std::exception& e) {
+        qCWarning(lcSite).noquote() << "administrators' group:" << e.what();
+        return;
+    }
+    shown = true;
+    ShowWarning(defaultKeyText());
 }

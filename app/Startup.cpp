@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/LoginIni.h"
 #include "app/MessageService.h"
+#include "app/SiteSettings.h"
 #include "app/UnitSplash.h"
 #include "platform/instance/SingleInstance.h"
 
@@ -94,6 +95,7 @@ int RunApplication() {
         setFormats();
         splash = std::make_unique<TfrmSplash>();
         ReadLoginIni();
+        LogDefaultCipherKeyNotice();
         if (!frmDB)
             new TfrmDB(qApp);
         splash->SetTitles(AppTitle());
@@ -119,6 +121,7 @@ int RunApplication() {
                 steps.checkPasswordExpiry();
             if (steps.showSystemMessages)
                 steps.showSystemMessages(SystemCode);
+            ShowDefaultCipherKeyNoticeToAdministrator();
             if (steps.fillPublicModuleVars)
                 steps.fillPublicModuleVars();
             splash->hide();

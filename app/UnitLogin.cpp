@@ -139,6 +139,16 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmLogin::~TfrmLogin() {
+    // The fields outlive this part of the window while the base class deletes them: a field
+    // that loses the focus then must not call back into a window that is already gone.
+    TimerCheckIC->stop();
+    for (QWidget* w : {static_cast<QWidget*>(edtUser), static_cast<QWidget*>(edtPasswd), static_cast<QWidget*>(cmbDept)}) {
+        w->removeEventFilter(this);
+        w->disconnect(this);
+    }
+    btnOK->disconnect(this);
+    btnExit->disconnect(this);
+    TimerCheckIC->disconnect(this);
     LoginPassword.clear();
     m_cardPassword.clear();
 }
@@ -404,6 +414,17 @@ bool TfrmLogin::CheckDepartment() {
         ShowError(QStringLiteral(" 请选择正确的部门！"));
         return false;
     }
+    // The list was filled for the badge number the field held when it was last left; the user
+    // may have typed another one since and confirmed without leaving the field (Alt+Y). The
+    // department chosen must be one the badge number now in the field may work in.
+    const QString chosen = m_deptIds.value(cmbDept->currentIndex());
+    edtUserExit();
+    const int index = m_deptIds.indexOf(chosen);
+    if (chosen.isEmpty() || index < 0) {
+        ShowError(QStringLiteral(" 请选择正确的部门！"));
+        return false;
+    }
+    cmbDept->setCurrentIndex(index);
     return true;
 }
 

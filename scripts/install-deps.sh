@@ -19,6 +19,10 @@ PACKAGES=(
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
     PACKAGES+=(xvfb xdotool imagemagick poppler-utils)
 fi
+# To build the fuzz targets of the file readers (cmake -DXK_FUZZ=ON with clang).
+if [ "${XK_WITH_FUZZ_TOOLS:-0}" = 1 ]; then
+    PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,47 +4,64 @@
 
 #include <QSqlRecord>
 
-namespace {
-constexpr int kChunk = 200;
-}
-
 void TQueryGridModel::setColumns(const QList<Column>& columns) {
     beginResetModel();
     m_columns = columns;
+    m_shown.clear();
+    for (const Column& c : m_columns)
+        m_shown << m_fieldIndex.value(c.field.toUpper(), -1);
     endResetModel();
 }
 
 void TQueryGridModel::open(QSqlQuery query) {
     beginResetModel();
     m_rows.clear();
-    m_query = std::move(query);
     m_fields.clear();
-    const QSqlRecord record = m_query.record();
-    for (int i = 0; i < record.count(); ++i)
+    m_fieldIndex.clear();
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
         m_fields << record.fieldName(i).toUpper();
+        m_fieldIndex.insert(m_fields.last(), i); // a repeated name reads as its last column
+    }
+    while (query.isActive() && query.next()) {
+        QVariantList row;
+        row.reserve(m_fields.size());
+        for (int i = 0; i < m_fields.size(); ++i)
+            row << query.value(i);
+        m_rows << row;
+    }
+    query.finish();
+    m_shown.clear();
+    for (const Column& c : m_columns)
+        m_shown << m_fieldIndex.value(c.field.toUpper(), -1);
     m_open = true;
-    m_more = true;
     endResetModel();
-    fetchMore({});
 }
 
 void TQueryGridModel::close() {
     beginResetModel();
     m_rows.clear();
-    m_query = QSqlQuery();
     m_open = false;
-    m_more = false;
     endResetModel();
 }
 
-void TQueryGridModel::fetchAll() {
-    while (m_more)
-        fetchMore({});
+QVariant TQueryGridModel::value(int row, const QString& field) const {
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    const int i = m_fieldIndex.value(field.toUpper(), -1);
+    return i < 0 ? QVariant() : m_rows[row].value(i);
 }
 
-QString TQueryGridModel::text(int row, const QString& field) const {
-    return m_rows.value(row).value(field.toUpper()).toString().trimmed();
+QVariantMap TQueryGridModel::rowValues(int row) const {
+    QVariantMap out;
+    if (row < 0 || row >= m_rows.size())
+        return out;
+    for (int i = 0; i < m_fields.size(); ++i)
+        out.insert(m_fields[i], m_rows[row].value(i));
+    return out;
 }
+
+QString TQueryGridModel::text(int row, const QString& field) const { return value(row, field).toString().trimmed(); }
 
 int TQueryGridModel::columnOf(const QString& field) const {
     for (int i = 0; i < m_columns.size(); ++i)
@@ -54,9 +71,11 @@ int TQueryGridModel::columnOf(const QString& field) const {
 }
 
 int TQueryGridModel::locate(const QString& field, const QString& value) {
-    fetchAll();
+    const int f = m_fieldIndex.value(field.toUpper(), -1);
+    if (f < 0)
+        return -1;
     for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].value(field.toUpper()).toString() == value)
+        if (m_rows[i].value(f).toString() == value)
             return i;
     return -1;
 }
@@ -68,10 +87,12 @@ int TQueryGridModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant TQueryGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_rows[index.row()].value(m_columns[index.column()].field);
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const int f = m_shown.value(index.column(), -1);
+        return f < 0 ? QVariant() : m_rows[index.row()].value(f);
+    }
     if (role == Qt::ForegroundRole && m_rowColor)
-        return m_rowColor(m_rows[index.row()]);
+        return m_rowColor(rowValues(index.row()));
     return {};
 }
 
@@ -84,27 +105,4 @@ QVariant TQueryGridModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation == Qt::Horizontal)
         return section < m_columns.size() ? QVariant(m_columns[section].title) : QVariant();
     return section + 1;
-}
-
-bool TQueryGridModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_more; }
-
-void TQueryGridModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || !m_more)
-        return;
-    QList<QVariantMap> chunk;
-    while (chunk.size() < kChunk) {
-        if (!m_query.isActive() || !m_query.next()) {
-            m_more = false;
-            break;
-        }
-        QVariantMap row;
-        for (int i = 0; i < m_fields.size(); ++i)
-            row.insert(m_fields[i], m_query.value(i));
-        chunk << row;
-    }
-    if (chunk.isEmpty())
-        return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + chunk.size() - 1));
-    m_rows += chunk;
-    endInsertRows();
 }

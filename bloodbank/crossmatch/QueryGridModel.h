@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 
-// A read-only grid over the rows of a select, fetched as the grid scrolls (a stock list of a
-// large hospital holds hundreds of thousands of bags). Only the listed columns are shown; every
-// field of a fetched row can be read.
+// A read-only grid over the rows of a select. The rows are read whole when the grid opens and
+// the statement is released at once: a statement left open between the user's actions would
+// keep the connection on an old view of the database (hiding what another workstation
+// committed) and block its next write. The rows are kept compactly, one list of values per
+// row. Only the listed columns are shown; every field of a row can be read.
 class TQueryGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -21,14 +24,14 @@ public:
 
     void setColumns(const QList<Column>& columns);
     const QList<Column>& columns() const { return m_columns; }
-    // Shows the rows of an executed select; the first rows are read at once.
+    // Shows the rows of an executed select, read whole; the query is finished.
     void open(QSqlQuery query);
     void close();
     bool isOpen() const { return m_open; }
-    // Reads every remaining row (for totals and searches over the whole result).
-    void fetchAll();
+    // Every row is read when the grid opens; kept for the callers that total or search.
+    void fetchAll() {}
 
-    QVariantMap rowValues(int row) const { return m_rows.value(row); }
+    QVariantMap rowValues(int row) const;
     QString text(int row, const QString& field) const;
     int columnOf(const QString& field) const;
     int locate(const QString& field, const QString& value);
@@ -40,15 +43,15 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
 private:
     QList<Column> m_columns;
-    QList<QVariantMap> m_rows;
-    QSqlQuery m_query;
+    QVariant value(int row, const QString& field) const;
+
+    QList<QVariantList> m_rows;
     QStringList m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QList<int> m_shown; // the field index of each column, -1 when the select lacks it
     bool m_open = false;
-    bool m_more = false;
     std::function<QVariant(const QVariantMap&)> m_rowColor;
 };

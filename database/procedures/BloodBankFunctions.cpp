@@ -27,7 +27,7 @@ db::SqlFunctionRegistrar getLsh("SF_XK_GETLSH", 1, [](db::Connection& c, const Q
     const qint64 next = c.scalar(QStringLiteral("SELECT NEXTVAL('%1')").arg(sequence)).toLongLong();
     return db::ServerClock::now().toString(QStringLiteral("yyMMdd")) +
            QStringLiteral("%1").arg(next % 1000000, 6, 10, QLatin1Char('0'));
-});
+}, db::SqlFunctionRegistrar::Writes);
 
 // The initials fit the 20-character columns that hold them. They are kept in lower case, as the
 // lookup edits search them with the typed text lower-cased.

@@ -116,6 +116,17 @@ void* Connection::sqliteHandle() const {
     return *static_cast<sqlite3* const*>(v.data());
 }
 
+QStringList Connection::busyStatements() const {
+    QStringList out;
+    auto* handle = static_cast<sqlite3*>(sqliteHandle());
+    if (!handle)
+        return out;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(handle, nullptr); st; st = sqlite3_next_stmt(handle, st))
+        if (sqlite3_stmt_busy(st) && sqlite3_stmt_readonly(st))
+            out << QString::fromUtf8(sqlite3_sql(st));
+    return out;
+}
+
 QString Connection::prepareText(const QString& sql) {
     auto it = m_translated.constFind(sql);
     if (it != m_translated.constEnd())
@@ -131,14 +142,11 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
     if (!isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
     const QString text = prepareText(sql);
-    if (isChangeStatement(text))
+    if (isChangeStatement(text) || m_dialect->selectWrites(text))
         begin();
     QSqlQuery query(database());
-    if (!query.prepare(text)) {
-        const QString message = SqlErrorText(query.lastError());
-        qCWarning(lcDb).noquote() << m_name << "prepare failed:" << message << "in" << sql;
-        throw DbError(message);
-    }
+    if (!query.prepare(text))
+        fail(query.lastError(), sql);
     if (!params.isEmpty() || text.contains(QLatin1Char(':'))) {
         const QStringList names = placeholderNames(text);
         for (const QString& placeholder : names) {
@@ -159,12 +167,23 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
             query.bindValue(placeholder, *found);
         }
     }
-    if (!query.exec()) {
-        const QString message = SqlErrorText(query.lastError());
-        qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
-        throw DbError(message);
-    }
+    if (!query.exec())
+        fail(query.lastError(), sql);
     return query;
+}
+
+void Connection::fail(const QSqlError& error, const QString& sql) {
+    const QString message = SqlErrorText(error);
+    qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
+    const QString lock = m_dialect ? m_dialect->lockErrorText(error) : QString();
+    if (lock.isEmpty())
+        throw DbError(message);
+    try {
+        rollback();
+    } catch (const DbError& e) {
+        qCWarning(lcDb).noquote() << m_name << "rollback after a lock failed:" << e.what();
+    }
+    throw DbError(lock);
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params) {
@@ -201,10 +220,14 @@ bool Connection::inTransaction() const {
 void Connection::begin() {
     if (inTransaction())
         return;
+    const QString beginText = m_dialect ? m_dialect->beginWriteText() : QString();
     if (sqliteHandle()) {
+        // A read left open holds an old view: the write lock cannot then be waited for.
+        for (const QString& open : busyStatements())
+            qCWarning(lcDb).noquote() << m_name << "a read is still open when a write begins:" << open;
         QSqlQuery query(database());
-        if (!query.exec(QStringLiteral("BEGIN")))
-            throw DbError(SqlErrorText(query.lastError()));
+        if (!query.exec(beginText.isEmpty() ? QStringLiteral("BEGIN") : beginText))
+            fail(query.lastError(), beginText);
         return;
     }
     if (!database().transaction())
@@ -217,11 +240,8 @@ void Connection::commit() {
         return;
     if (sqliteHandle()) {
         QSqlQuery query(database());
-        if (!query.exec(QStringLiteral("COMMIT"))) {
-            const QString message = SqlErrorText(query.lastError());
-            qCWarning(lcDb) << m_name << "commit failed:" << message;
-            throw DbError(message);
-        }
+        if (!query.exec(QStringLiteral("COMMIT")))
+            fail(query.lastError(), QStringLiteral("COMMIT"));
         return;
     }
     m_serverTransaction = false;

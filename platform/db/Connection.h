@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <memory>
@@ -64,9 +65,15 @@ public:
 
     // The raw handle of the embedded database (sqlite3*), or nullptr.
     void* sqliteHandle() const;
+    // The statements of the embedded database that are still reading (each holds the
+    // connection on its view of the database); empty on a server.
+    QStringList busyStatements() const;
 
 private:
     QString prepareText(const QString& sql);
+    // Throws the error of a failed statement; a lock that was waited for in vain rolls the
+    // open transaction back whole first.
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
 
     QString m_name;
     ConnectionSettings m_settings;

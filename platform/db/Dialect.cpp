@@ -54,8 +54,12 @@ QList<SqlFunctionRegistry::Entry>& registry() {
 }
 } // namespace
 
-void SqlFunctionRegistry::add(const QString& name, int argCount, SqlFunction body) {
-    registry().append({name.toUpper(), argCount, std::move(body)});
+void SqlFunctionRegistry::add(const QString& name, int argCount, SqlFunction body, bool writes) {
+    registry().append({name.toUpper(), argCount, std::move(body), writes});
+}
+
+QString lockTimeoutMessage() {
+    return QStringLiteral("数据库已被其他工作站锁定（写锁），等待超时，本次操作已全部撤销，请稍后重试。");
 }
 
 const QList<SqlFunctionRegistry::Entry>& SqlFunctionRegistry::entries() { return registry(); }

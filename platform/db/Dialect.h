@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace db {
 
@@ -34,8 +35,29 @@ public:
     virtual void triggerStates(Connection& connection, const QString& likePattern, QStringList* enabled,
                                QStringList* broken) = 0;
 
+    // The statement that begins a transaction meant to write, so that it waits for another
+    // session's write lock at its start instead of failing in its middle; empty where the
+    // driver's own begin does that.
+    virtual QString beginWriteText() const { return {}; }
+    // True when a select writes as it runs (it draws a sequence number), so that it must run
+    // inside a write transaction.
+    virtual bool selectWrites(const QString& translatedSql) const {
+        Q_UNUSED(translatedSql);
+        return false;
+    }
+    // The user's message for an error that says another session holds the lock the statement
+    // waited for; empty for any other error.
+    virtual QString lockErrorText(const QSqlError& error) const {
+        Q_UNUSED(error);
+        return {};
+    }
+
     static std::unique_ptr<Dialect> forDriver(const QString& driver);
 };
+
+// The message of a statement that waited for another workstation's lock until the busy
+// timeout: the transaction is rolled back whole.
+QString lockTimeoutMessage();
 
 // Scalar functions that the statements call (the hospital database's "SF_" functions and the
 // like); the embedded dialect registers every one of them on the connection.
@@ -47,14 +69,16 @@ public:
         QString name;
         int argCount; // -1 for any
         SqlFunction body;
+        bool writes = false; // the function changes the database (draws a number)
     };
-    static void add(const QString& name, int argCount, SqlFunction body);
+    static void add(const QString& name, int argCount, SqlFunction body, bool writes = false);
     static const QList<Entry>& entries();
 };
 
 struct SqlFunctionRegistrar {
-    SqlFunctionRegistrar(const QString& name, int argCount, SqlFunction body) {
-        SqlFunctionRegistry::add(name, argCount, std::move(body));
+    enum Kind { Reads, Writes };
+    SqlFunctionRegistrar(const QString& name, int argCount, SqlFunction body, Kind kind = Reads) {
+        SqlFunctionRegistry::add(name, argCount, std::move(body), kind == Writes);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -375,6 +376,32 @@ public:
 
     QString limitRows(const QString& select, int rows) const override {
         return QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(select).arg(rows);
+    }
+
+    // A deferred transaction that first reads and then writes cannot wait for the other
+    // workstation's lock (it would have to give up its older view): take the lock at the begin.
+    QString beginWriteText() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+
+    bool selectWrites(const QString& translatedSql) const override {
+        static const QRegularExpression writers = [] {
+            QStringList names{QStringLiteral("NEXTVAL")};
+            for (const auto& entry : SqlFunctionRegistry::entries())
+                if (entry.writes)
+                    names << QRegularExpression::escape(entry.name);
+            return QRegularExpression(QStringLiteral("\\b(%1)\\s*\\(").arg(names.join(QLatin1Char('|'))),
+                                      QRegularExpression::CaseInsensitiveOption);
+        }();
+        return translatedSql.contains(writers);
+    }
+
+    QString lockErrorText(const QSqlError& error) const override {
+        // SQLITE_BUSY (5) and SQLITE_LOCKED (6), whatever their extended form.
+        const int code = error.nativeErrorCode().toInt();
+        const int primary = code & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
+            error.databaseText().contains(QLatin1String("database is locked")))
+            return lockTimeoutMessage();
+        return {};
     }
 
     void install(Connection& connection) override {

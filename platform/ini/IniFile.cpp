@@ -16,6 +16,8 @@ IniFile::IniFile(const QString& path) : m_path(path) {
     parse(text::decodeUtf8OrGbk(f.readAll()));
 }
 
+IniFile IniFile::fromBytes(const QByteArray& bytes) { return fromText(text::decodeUtf8OrGbk(bytes)); }
+
 IniFile IniFile::fromText(const QString& text) {
     IniFile file;
     file.m_exists = true;

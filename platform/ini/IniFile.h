@@ -9,12 +9,14 @@ namespace ini {
 // A configuration file read by the rules of the Windows profile functions: a missing file,
 // section or key gives the default; section and key names are compared without regard to
 // case; the first of two equal names wins; blanks around a value and one pair of quotes
-// around it are dropped. The text may be GBK or UTF-8.
+// around it are dropped. The text may be GBK, UTF-8, or UTF-16 with its byte-order mark.
 class IniFile {
 public:
     IniFile() = default;
     explicit IniFile(const QString& path);
     static IniFile fromText(const QString& text);
+    // The bytes of a file, decoded as the file would be.
+    static IniFile fromBytes(const QByteArray& bytes);
 
     bool exists() const { return m_exists; }
     QString path() const { return m_path; }

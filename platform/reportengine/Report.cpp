@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcReport, "xk.report")
 
 namespace rep {
@@ -31,6 +34,26 @@ double num(const QXmlStreamAttributes& a, const char* name, double fallback = 0)
     const double d = v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     return ok ? d : fallback;
 }
+
+// A number of the definition held within the bounds that the layout can use: a huge, infinite
+// or invalid number gives the nearest bound (or the fallback), never an overflow.
+double bounded(const QXmlStreamAttributes& a, const char* name, double fallback, double lo, double hi)
+{
+    const double d = num(a, name, fallback);
+    if (std::isnan(d))
+        return fallback;
+    return std::clamp(d, lo, hi);
+}
+
+int boundedInt(const QXmlStreamAttributes& a, const char* name, int fallback, int lo, int hi)
+{
+    return int(std::lround(bounded(a, name, fallback, lo, hi)));
+}
+
+// Sizes in pixels, and what a master band without data set may repeat.
+constexpr double kMaxPixels = 20000;
+constexpr int kMaxDeclaredRows = 1000;
+constexpr qint64 kMaxDefinitionBytes = 16 * 1024 * 1024;
 
 bool flag(const QXmlStreamAttributes& a, const char* name, bool fallback)
 {
@@ -93,8 +116,10 @@ ReportObject readObject(const QXmlStreamAttributes& a, ReportObject::Kind kind)
     ReportObject o;
     o.kind = kind;
     o.name = a.value(QLatin1String("Name")).toString();
-    o.box = QRectF(num(a, "Left") * kUnitsPerPixel, num(a, "Top") * kUnitsPerPixel,
-                   num(a, "Width") * kUnitsPerPixel, num(a, "Height") * kUnitsPerPixel);
+    o.box = QRectF(bounded(a, "Left", 0, -kMaxPixels, kMaxPixels) * kUnitsPerPixel,
+                   bounded(a, "Top", 0, -kMaxPixels, kMaxPixels) * kUnitsPerPixel,
+                   bounded(a, "Width", 0, -kMaxPixels, kMaxPixels) * kUnitsPerPixel,
+                   bounded(a, "Height", 0, -kMaxPixels, kMaxPixels) * kUnitsPerPixel);
     return o;
 }
 
@@ -105,10 +130,10 @@ ReportObject readMemo(const QXmlStreamAttributes& a)
     if (a.hasAttribute(QLatin1String("Font.Name")))
         o.font.family = a.value(QLatin1String("Font.Name")).toString();
     if (a.hasAttribute(QLatin1String("Font.Size")))
-        o.font.pointSize = num(a, "Font.Size", 9);
+        o.font.pointSize = bounded(a, "Font.Size", 9, 1, 400);
     else if (a.hasAttribute(QLatin1String("Font.Height")))
-        o.font.pointSize = qRound(qAbs(num(a, "Font.Height", -12)) * 72.0 / 96.0 * 2) / 2.0;
-    const int style = int(num(a, "Font.Style", 0));
+        o.font.pointSize = qMax(1.0, qRound(qAbs(bounded(a, "Font.Height", -12, -533, 533)) * 72.0 / 96.0 * 2) / 2.0);
+    const int style = boundedInt(a, "Font.Style", 0, 0, 15);
     o.font.bold = style & 1;
     o.font.italic = style & 2;
     o.font.underline = style & 4;
@@ -127,8 +152,8 @@ ReportObject readMemo(const QXmlStreamAttributes& a)
     o.allowExpressions = flag(a, "AllowExpressions", true);
     const QString stretch = a.value(QLatin1String("StretchMode")).toString();
     o.stretch = stretch == QLatin1String("smActualHeight") || stretch == QLatin1String("smMaxHeight");
-    o.frameSides = int(num(a, "Frame.Typ", 0)) & 15;
-    o.frameWidth = num(a, "Frame.Width", 1) * kUnitsPerPixel;
+    o.frameSides = boundedInt(a, "Frame.Typ", 0, 0, 15);
+    o.frameWidth = bounded(a, "Frame.Width", 1, 0, 100) * kUnitsPerPixel;
     o.frameColor = windowsColor(a, "Frame.Color", Qt::black);
     o.fill = windowsColor(a, "Color", QColor());
     o.visible = flag(a, "Visible", true);
@@ -138,7 +163,7 @@ ReportObject readMemo(const QXmlStreamAttributes& a)
 ReportObject readLine(const QXmlStreamAttributes& a)
 {
     ReportObject o = readObject(a, ReportObject::Kind::Line);
-    o.frameWidth = num(a, "Frame.Width", 1) * kUnitsPerPixel;
+    o.frameWidth = bounded(a, "Frame.Width", 1, 0, 100) * kUnitsPerPixel;
     o.frameColor = windowsColor(a, "Frame.Color", Qt::black);
     o.visible = flag(a, "Visible", true);
     if (!flag(a, "Diagonal", false)) {
@@ -154,8 +179,8 @@ ReportObject readLine(const QXmlStreamAttributes& a)
 
 void Report::warn(const QString& text) const
 {
-    if (m_warnings.contains(text))
-        return; // once per report, not once per row
+    if (m_warnings.size() >= 200 || m_warnings.contains(text))
+        return; // once per report, not once per row, and not without end
     qCWarning(lcReport).noquote() << (m_origin.isEmpty() ? m_name : m_origin) << ":" << text;
     m_warnings << text;
 }
@@ -165,6 +190,8 @@ void Report::loadFromFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("无法打开报表定义文件\"%1\"：%2").arg(path, f.errorString()));
+    if (f.size() > kMaxDefinitionBytes)
+        throw ReportError(QStringLiteral("报表定义文件\"%1\"超过 %2 MB，不予读取").arg(path).arg(kMaxDefinitionBytes / (1024 * 1024)));
     loadFromData(f.readAll(), QFileInfo(path).fileName());
 }
 
@@ -201,11 +228,11 @@ void Report::loadFromData(const QByteArray& data, const QString& origin)
             const QXmlStreamAttributes a = xml.attributes();
             page.name = a.value(QLatin1String("Name")).toString();
             // The paper as laid out: a landscape page is stored wider than high.
-            page.paperMm = QSizeF(num(a, "PaperWidth", 210), num(a, "PaperHeight", 297));
-            page.leftMargin = num(a, "LeftMargin", 10);
-            page.topMargin = num(a, "TopMargin", 10);
-            page.rightMargin = num(a, "RightMargin", 10);
-            page.bottomMargin = num(a, "BottomMargin", 10);
+            page.paperMm = QSizeF(bounded(a, "PaperWidth", 210, 10, 5000), bounded(a, "PaperHeight", 297, 10, 5000));
+            page.leftMargin = bounded(a, "LeftMargin", 10, 0, 1000);
+            page.topMargin = bounded(a, "TopMargin", 10, 0, 1000);
+            page.rightMargin = bounded(a, "RightMargin", 10, 0, 1000);
+            page.bottomMargin = bounded(a, "BottomMargin", 10, 0, 1000);
             while (xml.readNextStartElement()) {
                 const auto type = bandType(xml.name());
                 if (!type) {
@@ -216,12 +243,14 @@ void Report::loadFromData(const QByteArray& data, const QString& origin)
                 const QXmlStreamAttributes ba = xml.attributes();
                 band.type = *type;
                 band.name = ba.value(QLatin1String("Name")).toString();
-                band.top = num(ba, "Top") * kUnitsPerPixel;
-                band.height = num(ba, "Height") * kUnitsPerPixel;
+                band.top = bounded(ba, "Top", 0, 0, kMaxPixels) * kUnitsPerPixel;
+                band.height = bounded(ba, "Height", 0, 0, kMaxPixels) * kUnitsPerPixel;
                 band.dataSet = ba.value(QLatin1String("DataSetName")).toString();
                 if (band.dataSet.isEmpty())
                     band.dataSet = ba.value(QLatin1String("DataSet")).toString();
-                band.rowCount = int(num(ba, "RowCount", 0));
+                // The rows of a band come from its data; a count the definition declares is
+                // held to what a printed form can use.
+                band.rowCount = boundedInt(ba, "RowCount", 0, 0, kMaxDeclaredRows);
                 band.stretched = flag(ba, "Stretched", false);
                 band.startNewPage = flag(ba, "StartNewPage", false);
                 while (xml.readNextStartElement()) {

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace sheet {
 
 void Sheet::clear()
@@ -131,6 +133,16 @@ int Sheet::lastContentRow() const
         if (it->value.isValid() && !(it->value.typeId() == QMetaType::QString && it->value.toString().isEmpty()))
             last = qMax(last, int(it.key() >> 32));
     return last;
+}
+
+QMap<int, QList<int>> Sheet::cellsByRow() const
+{
+    QMap<int, QList<int>> out;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        out[int(it.key() >> 32)] << int(it.key() & 0xFFFFFFFF);
+    for (QList<int>& cols : out)
+        std::sort(cols.begin(), cols.end());
+    return out;
 }
 
 QString FormatNumber(double value, NumberFormat format)

@@ -54,6 +54,16 @@ struct Range {
 // 1/256 of a character), frozen rows, and the bounds that saving and printing use.
 class Sheet {
 public:
+    // The bounds of a worksheet in the file format; a file that names a cell beyond them is
+    // refused.
+    static constexpr int kMaxRows = 1048576;
+    static constexpr int kMaxCols = 16384;
+    // What a file may hold before reading stops with a message: each part's size once
+    // decompressed (a small file may unpack to gigabytes), the cells and the merged areas.
+    static constexpr qint64 kMaxPartBytes = 100 * 1024 * 1024;
+    static constexpr int kMaxCells = 2000000;
+    static constexpr int kMaxMerges = 10000;
+
     static constexpr int kDefaultRowHeight = 285;   // twips
     static constexpr int kDefaultColWidth = 9 * 256; // 1/256 character
 
@@ -102,6 +112,8 @@ public:
     void setMaxCol(int col) { m_maxCol = col; }
     // The last row that holds a value.
     int lastContentRow() const;
+    // The columns of the cells that exist in each row (cells with a value or a format), by row.
+    QMap<int, QList<int>> cellsByRow() const;
 
     int frozenRows = 0;
     // Rows after which a printed page ends (1-based, ascending).

@@ -46,6 +46,9 @@ rep::Document RenderSheet(const Sheet& sheet, const QString& title, int maxPages
         return doc;
     }
     double y = bottom + 1; // forces the first page
+    // Only the cells that exist draw anything (a text, a fill, a line): a sparse sheet is not
+    // walked cell by cell.
+    const QMap<int, QList<int>> cellsByRow = sheet.cellsByRow();
     for (int r = 1; r <= rows; ++r) {
         const double h = RowHeightUnits(sheet.rowHeight(r)) * scale;
         const bool forced = sheet.pageBreaks.contains(r - 1) && y > top;
@@ -55,8 +58,8 @@ rep::Document RenderSheet(const Sheet& sheet, const QString& title, int maxPages
             canvas.newPage(paper);
             y = top;
         }
-        for (int c = 1; c <= cols; ++c) {
-            if (sheet.colWidth(c) == 0)
+        for (const int c : cellsByRow.value(r)) {
+            if (c < 1 || c > cols || sheet.colWidth(c) == 0)
                 continue;
             const CellFormat f = sheet.format(r, c);
             QRectF cell(left + x[c - 1] * scale, y, (x[c] - x[c - 1]) * scale, h);

@@ -10,6 +10,7 @@
 #include <unzip.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace sheet {
@@ -109,16 +110,16 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
         formats.insert(k, x);
         return x;
     };
-    const int rows = m_maxRow;
-    const int cols = m_maxCol;
+    const int rows = qMin(m_maxRow, kMaxRows);
+    const int cols = qMin(m_maxCol, kMaxCols);
     for (int c = 1; c <= cols; ++c) {
         const int w = colWidth(c);
         lxw_row_col_options hidden{1, 0, 0};
         worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), w / 256.0, nullptr, w == 0 ? &hidden : nullptr);
     }
-    for (int r = 1; r <= rows; ++r)
-        if (m_rowHeights.contains(r))
-            worksheet_set_row(ws, lxw_row_t(r - 1), m_rowHeights.value(r) / 20.0, nullptr);
+    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
+        if (it.key() >= 1 && it.key() <= rows)
+            worksheet_set_row(ws, lxw_row_t(it.key() - 1), it.value() / 20.0, nullptr);
     lxw_error e = LXW_NO_ERROR;
     for (auto it = m_cells.cbegin(); it != m_cells.cend() && e == LXW_NO_ERROR; ++it) {
         const int r = int(it.key() >> 32);
@@ -154,11 +155,14 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
             else if (!v.toString().isEmpty())
                 e = worksheet_write_string(ws, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), v.toString().toUtf8().constData(), fmt(first));
         }
-        // The other cells of the area keep their own lines.
-        for (int r = clipped.row1; r <= clipped.row2 && e == LXW_NO_ERROR; ++r)
-            for (int c = clipped.col1; c <= clipped.col2 && e == LXW_NO_ERROR; ++c)
-                if ((r != m.row1 || c != m.col1) && hasCell(r, c))
-                    e = worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fmt(format(r, c)));
+        // The other cells of the area keep their own lines; only the cells that exist are
+        // visited, as an area may cover the whole sheet.
+        for (auto it = m_cells.cbegin(); it != m_cells.cend() && e == LXW_NO_ERROR; ++it) {
+            const int r = int(it.key() >> 32);
+            const int c = int(it.key() & 0xFFFFFFFF);
+            if (clipped.contains(r, c) && (r != m.row1 || c != m.col1))
+                e = worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fmt(it->format));
+        }
     }
     std::vector<lxw_row_t> breaks;
     for (int row : pageBreaks)
@@ -196,39 +200,68 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
     bool isOpen() const { return m_zip != nullptr; }
 
-    bool read(const char* name, QByteArray* out)
+    enum Result { Read, Missing, TooLarge };
+    // A part of the archive, read only up to the cap whatever its header says.
+    Result read(const char* name, QByteArray* out, qint64 cap)
     {
-        if (!m_zip || unzLocateFile(m_zip, name, 0) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
-            return false;
         out->clear();
+        if (!m_zip || unzLocateFile(m_zip, name, 0) != UNZ_OK)
+            return Missing;
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return Missing;
+        if (info.uncompressed_size > quint64(cap))
+            return TooLarge;
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return Missing;
         char buf[65536];
         int n = 0;
-        while ((n = unzReadCurrentFile(m_zip, buf, sizeof buf)) > 0)
+        while ((n = unzReadCurrentFile(m_zip, buf, sizeof buf)) > 0) {
+            if (out->size() + n > cap) {
+                unzCloseCurrentFile(m_zip);
+                out->clear();
+                return TooLarge;
+            }
             out->append(buf, n);
+        }
         const bool ok = n == 0 && unzCloseCurrentFile(m_zip) == UNZ_OK;
-        return ok;
+        if (!ok)
+            out->clear();
+        return ok ? Read : Missing;
     }
 
 private:
     unzFile m_zip;
 };
 
-// "B12" -> row 12, column 2.
+// "B12" -> row 12, column 2; false for anything else, or for a cell beyond the sheet's bounds.
 bool parseCellRef(QStringView ref, int* row, int* col)
 {
     int c = 0;
     int i = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    while (i < ref.size() && i < 4) {
+        const char16_t u = QChar(ref[i]).toUpper().unicode();
+        if (u < u'A' || u > u'Z')
+            break;
+        c = c * 26 + (u - u'A' + 1);
         ++i;
     }
     bool ok = false;
     const int r = ref.mid(i).toInt(&ok);
-    if (!ok || c == 0)
+    if (!ok || c < 1 || c > Sheet::kMaxCols || r < 1 || r > Sheet::kMaxRows)
         return false;
     *row = r;
     *col = c;
     return true;
+}
+
+// A size in a file, as a whole number within [0, limit] (a huge or invalid number does not
+// overflow).
+int boundedRound(double v, int limit)
+{
+    if (!(v > 0))
+        return 0;
+    return v >= limit ? limit : qRound(v);
 }
 
 QColor argb(QStringView v)
@@ -314,7 +347,7 @@ Styles readStyles(const QByteArray& data)
                 else if (n == QLatin1String("i")) font.italic = a.value(QLatin1String("val")) != QLatin1String("0");
                 else if (n == QLatin1String("u")) font.underline = true;
                 else if (n == QLatin1String("strike")) font.strikeOut = true;
-                else if (n == QLatin1String("sz")) font.fontSize = a.value(QLatin1String("val")).toDouble();
+                else if (n == QLatin1String("sz")) font.fontSize = qBound(1, boundedRound(a.value(QLatin1String("val")).toDouble() * 2, 409 * 2), 409 * 2) / 2.0;
                 else if (n == QLatin1String("name")) font.fontName = a.value(QLatin1String("val")).toString();
                 else if (n == QLatin1String("color") && a.hasAttribute(QLatin1String("rgb"))) font.fontColor = argb(a.value(QLatin1String("rgb")));
             } else if (section == QLatin1String("borders")) {
@@ -401,19 +434,26 @@ bool Sheet::loadXlsx(const QString& path, QString* error)
     ZipReader zip(path);
     if (!zip.isOpen())
         return fail(QStringLiteral("不是有效的工作簿文件"));
+    const QString tooLarge = QStringLiteral("文件解压后超过 %1 MB，不予读取").arg(kMaxPartBytes / (1024 * 1024));
     QByteArray sheetXml, stringsXml, stylesXml;
-    if (!zip.read("xl/worksheets/sheet1.xml", &sheetXml))
-        return fail(QStringLiteral("工作簿中没有工作表"));
-    zip.read("xl/sharedStrings.xml", &stringsXml);
-    zip.read("xl/styles.xml", &stylesXml);
+    switch (zip.read("xl/worksheets/sheet1.xml", &sheetXml, kMaxPartBytes)) {
+    case ZipReader::Missing: return fail(QStringLiteral("工作簿中没有工作表"));
+    case ZipReader::TooLarge: return fail(tooLarge);
+    case ZipReader::Read: break;
+    }
+    if (zip.read("xl/sharedStrings.xml", &stringsXml, kMaxPartBytes) == ZipReader::TooLarge
+        || zip.read("xl/styles.xml", &stylesXml, kMaxPartBytes) == ZipReader::TooLarge)
+        return fail(tooLarge);
     const QStringList strings = readSharedStrings(stringsXml);
     const Styles styles = readStyles(stylesXml);
+    const QString outside = QStringLiteral("单元格超出工作表范围（%1 行，%2 列）").arg(kMaxRows).arg(kMaxCols);
 
     Sheet s;
     QXmlStreamReader x(sheetXml);
     int row = 0, col = 0;
     QString type;
     int style = 0;
+    QList<Range> merges;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
@@ -424,19 +464,30 @@ bool Sheet::loadXlsx(const QString& path, QString* error)
             const int from = a.value(QLatin1String("min")).toInt();
             const int to = a.value(QLatin1String("max")).toInt();
             const bool hidden = a.value(QLatin1String("hidden")) == QLatin1String("1");
-            // Saved widths carry the cell padding of 5 pixels (of 7 to a character).
-            const int px = qRound(a.value(QLatin1String("width")).toDouble() * 7);
+            // Saved widths carry the cell padding of 5 pixels (of 7 to a character); a column
+            // is at most 255 characters wide.
+            const int px = boundedRound(a.value(QLatin1String("width")).toDouble() * 7, 255 * 7 + 5);
             const double chars = px > 12 ? (px - 5) / 7.0 : px / 12.0;
             const int w = hidden ? 0 : qRound(chars * 256);
-            if (from > 0 && to >= from && to - from < 16384)
+            if (from > 0 && to >= from && to <= kMaxCols)
                 s.setColWidth(from, to, w);
         } else if (n == QLatin1String("row")) {
-            const int r = a.value(QLatin1String("r")).toInt();
-            if (a.hasAttribute(QLatin1String("ht")))
-                s.setRowHeight(r, qRound(a.value(QLatin1String("ht")).toDouble() * 20));
+            bool ok = false;
+            const int r = a.value(QLatin1String("r")).toInt(&ok);
+            if (a.hasAttribute(QLatin1String("r")) && (!ok || r < 1 || r > kMaxRows))
+                return fail(outside);
+            // A row is at most 409 points high.
+            if (ok && a.hasAttribute(QLatin1String("ht")))
+                s.setRowHeight(r, boundedRound(a.value(QLatin1String("ht")).toDouble() * 20, 409 * 20));
         } else if (n == QLatin1String("c")) {
-            if (!parseCellRef(a.value(QLatin1String("r")), &row, &col))
+            if (!parseCellRef(a.value(QLatin1String("r")), &row, &col)) {
+                if (a.hasAttribute(QLatin1String("r")))
+                    return fail(outside);
+                row = col = 0; // a cell without its reference is skipped
                 continue;
+            }
+            if (s.m_cells.size() >= kMaxCells && !s.hasCell(row, col))
+                return fail(QStringLiteral("单元格超过 %1 个，不予读取").arg(kMaxCells));
             type = a.value(QLatin1String("t")).toString();
             style = a.value(QLatin1String("s")).toInt();
             Cell& cell = s.cellRef(row, col);
@@ -458,21 +509,44 @@ bool Sheet::loadXlsx(const QString& path, QString* error)
         } else if (n == QLatin1String("mergeCell")) {
             const QStringList parts = a.value(QLatin1String("ref")).toString().split(QLatin1Char(':'));
             Range m;
-            if (parts.size() == 2 && parseCellRef(parts[0], &m.row1, &m.col1) && parseCellRef(parts[1], &m.row2, &m.col2))
-                s.merge(m);
+            if (parts.size() != 2 || !parseCellRef(parts[0], &m.row1, &m.col1) || !parseCellRef(parts[1], &m.row2, &m.col2))
+                return fail(outside);
+            if (m.row1 > m.row2)
+                std::swap(m.row1, m.row2);
+            if (m.col1 > m.col2)
+                std::swap(m.col1, m.col2);
+            if (merges.size() >= kMaxMerges)
+                return fail(QStringLiteral("合并区域超过 %1 个，不予读取").arg(kMaxMerges));
+            merges << m;
         } else if (n == QLatin1String("brk") && a.value(QLatin1String("man")) == QLatin1String("1")) {
-            if (const int id = a.value(QLatin1String("id")).toInt(); id > 0 && !s.pageBreaks.contains(id))
+            const int id = a.value(QLatin1String("id")).toInt();
+            if (id > 0 && id <= kMaxRows && !s.pageBreaks.contains(id) && s.pageBreaks.size() < 1026)
                 s.pageBreaks << id;
         } else if (n == QLatin1String("colBreaks")) {
             x.skipCurrentElement();
         } else if (n == QLatin1String("pane")) {
-            s.frozenRows = qRound(a.value(QLatin1String("ySplit")).toDouble());
+            s.frozenRows = boundedRound(a.value(QLatin1String("ySplit")).toDouble(), kMaxRows);
         } else if (n == QLatin1String("sheetView")) {
             s.showGridLines = a.value(QLatin1String("showGridLines")) != QLatin1String("0");
         }
     }
     if (x.hasError())
         return fail(x.errorString());
+    // A merged area reaches no further than the cells the file holds: an area over the whole
+    // sheet does not make a sheet of a million rows. Overlapping areas keep the first.
+    for (Range m : merges) {
+        m.row2 = qMin(m.row2, qMax(s.m_maxRow, m.row1));
+        m.col2 = qMin(m.col2, qMax(s.m_maxCol, m.col1));
+        if (m.row1 > s.m_maxRow || m.col1 > s.m_maxCol || (m.row1 == m.row2 && m.col1 == m.col2))
+            continue;
+        const bool overlaps = std::any_of(s.m_merges.cbegin(), s.m_merges.cend(), [&](const Range& o) {
+            return !(o.row2 < m.row1 || o.row1 > m.row2 || o.col2 < m.col1 || o.col1 > m.col2);
+        });
+        if (!overlaps)
+            s.m_merges << m;
+    }
+    std::sort(s.pageBreaks.begin(), s.pageBreaks.end());
+    s.frozenRows = qMin(s.frozenRows, s.m_maxRow);
     *this = std::move(s);
     return true;
 }

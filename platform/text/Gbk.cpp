@@ -80,6 +80,12 @@ QString decodeUtf8OrGbk(const QByteArray& bytes) {
     QByteArray b = bytes;
     if (b.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(b.mid(3));
+    // A Windows editor's "Unicode" is UTF-16 with its byte-order mark (neither mark can begin a
+    // GBK text: 0xFF is no GBK byte).
+    if (b.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(b.mid(2));
+    if (b.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(b.mid(2));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString s = utf8.decode(b);
     if (!utf8.hasError())

@@ -15,7 +15,8 @@ int gbkCharWidth(QChar c);
 QByteArray toGbk(const QString& s);
 QString fromGbk(const QByteArray& bytes);
 
-// A file's text: UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), GBK otherwise.
+// A file's text: UTF-16 after its byte-order mark; UTF-8 when the bytes are valid UTF-8 (a BOM
+// is dropped); GBK otherwise.
 QString decodeUtf8OrGbk(const QByteArray& bytes);
 
 } // namespace text

@@ -1,6 +1,15 @@
 #include "app/DataModule.h"
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "app/SiteSettings.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
 
 class DataModuleTest : public DbTest {};
 
@@ -50,4 +59,99 @@ TEST_F(DataModuleTest, TheBootstrapConnectionSeesWhatTheMainOneCommitted) {
     EXPECT_EQ(m_dm->Database1.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTCS00 WHERE NAME00 = 'T1'")).toInt(), 0);
     ExecGeneralSQL(QStringLiteral("Commit"));
     EXPECT_EQ(m_dm->Database1.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTCS00 WHERE NAME00 = 'T1'")).toInt(), 1);
+}
+
+// Every shared routine releases its statement once it has read its value: an open read would
+// hold the connection on an old view of the database and refuse its next write.
+TEST_F(DataModuleTest, SharedRoutinesLeaveNoReadOpen) {
+    struct Routine {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Routine routines[] = {
+        {"QueryFirstValue", [] { QueryFirstValue(QStringLiteral("SELECT ZWXM00 FROM BM_YGBM00 ORDER BY YGBH00")); }},
+        {"QueryFirstValue failing", [] { QueryFirstValue(QStringLiteral("SELECT 1/0, NO_COLUMN FROM BM_YGBM00")); }},
+        {"GetServerDateText", [] { GetServerDateText(QStringLiteral("YYYYMMDD")); }},
+        {"GetServerDateTime", [] { GetServerDateTime(); }},
+        {"TextToDateByServer", [] { TextToDateByServer(QStringLiteral("20261217")); }},
+        {"GetSequenceNextVal", [] { GetSequenceNextVal(QStringLiteral("SQ_XT_ERROR0_E_ID00")); }},
+        {"GetEmployeeName", [] { GetEmployeeName(1001); }},
+        {"GetPatientIdByRecordNo", [] { GetPatientIdByRecordNo(QStringLiteral("BL0010003")); }},
+        {"ExecGeneralSQL select", [] { ExecGeneralSQL(QStringLiteral("SELECT * FROM BM_YGBM00")); }},
+    };
+    for (const Routine& r : routines) {
+        SCOPED_TRACE(r.name);
+        r.call();
+        EXPECT_EQ(conn().busyStatements(), QStringList());
+    }
+    ExecGeneralSQL(QStringLiteral("RollBack"));
+}
+
+// A select that draws a number writes: it runs inside a write transaction begun at once.
+TEST_F(DataModuleTest, ASelectThatDrawsANumberBeginsAWriteTransaction) {
+    ASSERT_FALSE(conn().inTransaction());
+    conn().scalar(QStringLiteral("SELECT COUNT(*) FROM BM_YGBM00"));
+    EXPECT_FALSE(conn().inTransaction());
+    conn().scalar(QStringLiteral("select SF_XK_GETLSH('XKRKDH') from DUAL"));
+    EXPECT_TRUE(conn().inTransaction());
+    conn().rollback();
+    conn().scalar(QStringLiteral("Select SQ_XT_ERROR0_E_ID00.NextVal Val from Dual"));
+    EXPECT_TRUE(conn().inTransaction());
+    conn().rollback();
+}
+
+// The embedded database file is the user's alone, however it was left.
+TEST_F(DataModuleTest, TheEmbeddedDatabaseFileIsReadableByTheUserAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.db"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, everyone));
+    ASSERT_TRUE(QFile::copy(path, path + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::setPermissions(path + QStringLiteral("-wal"), everyone));
+    DBDriverName = QStringLiteral("QSQLITE");
+    DBServerName = path;
+    EXPECT_EQ(TfrmDB::SettingsFor(QStringLiteral("HIS"), QString()).database, path);
+    for (const QString& file : {path, path + QStringLiteral("-wal")})
+        EXPECT_EQ((QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)).toInt(),
+                  0) << file.toStdString();
+    // A new file is made before the database opens it, already the user's alone.
+    const QString fresh = dir.filePath(QStringLiteral("new.db"));
+    DBServerName = fresh;
+    TfrmDB::SettingsFor(QStringLiteral("HIS"), QString());
+    ASSERT_TRUE(QFile::exists(fresh));
+    EXPECT_EQ((QFile::permissions(fresh) & (QFile::ReadGroup | QFile::ReadOther)).toInt(), 0);
+    DBServerName = databasePath();
+}
+
+// Without a cipher key in the site settings, an administrator is told once that the built-in
+// key is in use; other users are not.
+TEST_F(DataModuleTest, TheBuiltInCipherKeyIsToldOnceToAnAdministrator) {
+    QTemporaryDir dir;
+    QFile site(dir.filePath(QStringLiteral("site.ini")));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("[Site]\nHospitalId=450001\n");
+    site.close();
+    qputenv("XK_SITE_INI", site.fileName().toLocal8Bit());
+    SiteSettings::reload();
+    EXPECT_TRUE(SiteSettings::get().defaultCipherKey);
+    auto& rec = RecordingMessageService::global();
+    rec.clear();
+    LoggedIn = true;
+    LoginUserId = 1001; // 王建华, of the blood bank's group
+    ShowDefaultCipherKeyNoticeToAdministrator();
+    EXPECT_TRUE(rec.shown.isEmpty());
+    LoginUserId = 9001; // the system administrator
+    ShowDefaultCipherKeyNoticeToAdministrator();
+    ASSERT_EQ(rec.shown.size(), 1);
+    EXPECT_TRUE(rec.shown[0].text.contains(QStringLiteral("默认密钥"))) << rec.shown[0].text.toStdString();
+    ShowDefaultCipherKeyNoticeToAdministrator();
+    EXPECT_EQ(rec.shown.size(), 1);
+    LoggedIn = false;
+    LoginUserId = 0;
+    qunsetenv("XK_SITE_INI");
+    SiteSettings::reload();
+    rec.clear();
 }

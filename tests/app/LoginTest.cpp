@@ -6,12 +6,14 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,6 +297,78 @@ TEST_F(LoginTest, RememberedUserIsOfferedAndRemoved) {
     QTest::keyClick(w.cmbDept, Qt::Key_Return);
     EXPECT_TRUE(LoggedIn);
     EXPECT_FALSE(f.exists());
+}
+
+// The department list is filled when the badge field is left. A user who then types another
+// badge number and confirms without leaving the field is checked against the rights of the
+// number in the field, not of the one the list was filled for.
+TEST_F(LoginTest, DepartmentIsCheckedForTheBadgeNumberInTheFieldHoweverConfirmed) {
+    struct Way {
+        const char* name;
+        std::function<void(TfrmLogin&)> confirm;
+        // A click takes the focus out of the badge field first, which fills the list anew
+        // for XK01 and selects its first entry.
+        bool leavesTheField;
+    };
+    const QList<Way> ways{
+        {"Alt+Y in the badge field",
+         [](TfrmLogin& w) {
+             QTest::keyClick(w.edtUser, Qt::Key_Y, Qt::AltModifier);
+             // The button clicks itself a moment after its shortcut.
+             QTest::qWaitFor([&w] { return !w.isVisible() || !RecordingMessageService::global().shown.isEmpty(); }, 2000);
+         },
+         false},
+        {"a click on the button", [](TfrmLogin& w) { QTest::mouseClick(w.btnOK, Qt::LeftButton); }, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const bool sharedDepartment : {false, true}) {
+            SCOPED_TRACE(sharedDepartment ? "血库 chosen" : "检验科 chosen");
+            restart();
+            TfrmLogin& w = open();
+            // The button's shortcut answers in the active window.
+            QApplication::setActiveWindow(&w);
+            w.activateWindow();
+            QTest::qWaitForWindowActive(&w);
+            // ADMIN may work in three departments, 检验科 among them; XK01 in 血库 alone.
+            QTest::keyClicks(w.edtUser, QStringLiteral("admin"));
+            QTest::keyClick(w.edtUser, Qt::Key_Return);
+            ASSERT_EQ(w.deptIds(), (QStringList{"101", "102", "301"}));
+            w.cmbDept->setCurrentIndex(sharedDepartment ? 0 : 1);
+            QTest::keyClicks(w.edtPasswd, QStringLiteral("1234"));
+            w.edtUser->setFocus();
+            w.edtUser->selectAll();
+            QTest::keyClicks(w.edtUser, QStringLiteral("XK01"));
+            ASSERT_EQ(w.edtUser->text(), QStringLiteral("XK01"));
+            way.confirm(w);
+            if (sharedDepartment || way.leavesTheField) {
+                EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(LoggedIn);
+                EXPECT_EQ(LoginUserId, 1001);
+                EXPECT_EQ(LoginDeptId, 101);
+                EXPECT_EQ(count(QStringLiteral("select count(*) from XT_XTRZ00 where DLKS00 = 101")), 1);
+            } else {
+                EXPECT_EQ(shown(), QStringList{QStringLiteral(" 请选择正确的部门！")});
+                EXPECT_FALSE(LoggedIn);
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(w.attempts(), 0);
+                EXPECT_EQ(count(QStringLiteral("select count(*) from XT_XTRZ00")), 0);
+                // The list now holds what XK01 may choose.
+                EXPECT_EQ(w.deptIds(), QStringList{"101"});
+            }
+        }
+    }
+}
+
+// A login window destroyed while shown, with a badge number in its field that has the focus.
+TEST_F(LoginTest, WindowDestroyedWhileShownWithATypedBadgeNumber) {
+    TfrmLogin& w = open();
+    w.activateWindow();
+    w.edtUser->setFocus();
+    QTest::keyClicks(w.edtUser, QStringLiteral("xk01"));
+    m_login.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown().isEmpty());
 }
 
 TEST_F(LoginTest, KeysOfTheFieldsAndTheWaysOut) {
