@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
 class RequestWindowsTest : public BloodBankWindowTest {
@@ -234,6 +235,21 @@ TEST_F(RequestWindowsTest, F9OnARequestCrossMatchesThatRequest) {
     EXPECT_EQ(pressF9On(QStringLiteral("00010")), match);
     EXPECT_EQ(listed(match), QStringList{"00010"});
     EXPECT_EQ(match->CurrentRequest().value(QStringLiteral("SQDH00")).toString(), QStringLiteral("00010"));
+
+    // "平    铺" puts the two windows side by side, on a screen of 1024 by 768 as well.
+    main->resize(1024, 768);
+    QAction* tile = nullptr;
+    for (QAction* a : main->WindowMenu->actions())
+        if (a->text() == QStringLiteral("平    铺"))
+            tile = a;
+    ASSERT_TRUE(tile);
+    tile->trigger();
+    const QList<QMdiSubWindow*> subs = main->MdiArea->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_FALSE(subs[0]->isMaximized() || subs[1]->isMaximized());
+    EXPECT_FALSE(subs[0]->geometry().intersects(subs[1]->geometry()))
+        << subs[0]->minimumSizeHint().width() << "x" << subs[0]->minimumSizeHint().height() << " "
+        << subs[1]->minimumSizeHint().width() << "x" << subs[1]->minimumSizeHint().height();
     main.reset();
     ClearFormRegistry();
 }
