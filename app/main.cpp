@@ -27,6 +27,7 @@
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
 #include "bloodbank/crossmatch/UnitXK_JCPX00.h"
 #include "bloodbank/patients/UnitXK_BRJBXX.h"
+#include "bloodbank/patients/UnitXK_BRJBXX_EDIT_NP.h"
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
@@ -59,6 +60,7 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_XYCK00>(QStringLiteral("TfrmXK_XYCK00"));
     RegisterFormClass<TfrmXK_HLYXDJ>(QStringLiteral("TfrmXK_HLYXDJ"));
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
+    RegisterFormClass<TFrmXK_BRJBXX_EDIT_NP>(QStringLiteral("TFrmXK_BRJBXX_EDIT_NP"));
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
     RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
