@@ -30,6 +30,7 @@
 #include "bloodbank/patients/UnitXK_BRJBXX_EDIT_NP.h"
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
+#include "bloodbank/requests/UnitXK_SXJY00.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
@@ -62,6 +63,7 @@ void RegisterModuleWindows() {
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
     RegisterFormClass<TFrmXK_BRJBXX_EDIT_NP>(QStringLiteral("TFrmXK_BRJBXX_EDIT_NP"));
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
+    RegisterFormClass<TFrmXK_SXJY00>(QStringLiteral("TFrmXK_SXJY00"));
     RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
