@@ -287,6 +287,7 @@ void TLabRequestPage::BtnAddClick() {
     IEdtZLXM->ResultList.clear();
     // A Space opens the lookup's list.
     QCoreApplication::postEvent(IEdtZLXM, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    QCoreApplication::postEvent(IEdtZLXM, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
 }
 
 bool TLabRequestPage::eventFilter(QObject* watched, QEvent* event) {

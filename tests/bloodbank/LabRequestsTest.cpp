@@ -7,13 +7,18 @@
 #include "lab/LabSampleService.h"
 #include "lab/LabTypes.h"
 #include "lab/SampleArrangement.h"
+#include "controls/Skindisplayinput.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/controls/ControlsTestUtil.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 class LabRequestsTest : public BloodBankWindowTest {
 protected:
@@ -329,4 +334,32 @@ TEST_F(LabRequestsTest, WindowShowsThePatientOfTheCurrentOrderAndTheExecutedOnes
     findPatient(page, "260005");
     EXPECT_GE(rowOf(page, 410004), 0);
     EXPECT_EQ(page->requests()->text(rowOf(page, 410004), "TXM000"), QStringLiteral("1812160001"));
+}
+
+TEST_F(LabRequestsTest, ItemChosenInTheLookupBecomesAnOrder) {
+    TFrmXK_BRJBXX_EDIT_NP window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    TLabRequestPage* page = window.TabSheet2;
+    findPatient(page, "260002");
+    const int before = page->requests()->rowCount();
+    page->BtnAdd->click();
+    Settle();
+    ASSERT_TRUE(page->IEdtZLXM->isEnabled());
+    // "增加(&A)" opens the lookup's list; typing narrows it.
+    TLookupPopup* popup = page->IEdtZLXM->DisplayForm();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClicks(popup->EditInput, QStringLiteral("ktsc"));
+    Settle();
+    QTest::keyClick(popup->EditInput, Qt::Key_Return);
+    Settle();
+    // The choice passes Enter on: the order is placed and the list read again.
+    EXPECT_TRUE(page->DBGridEhJYSQ->hasFocus());
+    const qint64 newest = conn().scalar("SELECT MAX(YJDJH0) FROM YJ_YW0000").toLongLong();
+    EXPECT_EQ(conn().scalar("SELECT d.ZLXMJC FROM YJ_YW0000 y JOIN BM_ZLZD00 d ON d.ZLXMID = y.ZLXMID WHERE y.YJDJH0 = :D",
+                            {{"D", newest}}).toString(),
+              QStringLiteral("抗体筛查"));
+    EXPECT_EQ(page->requests()->rowCount(), before + 1);
+    EXPECT_FALSE(page->IEdtZLXM->isEnabled());
+    EXPECT_FALSE(conn().inTransaction());
 }
