@@ -125,6 +125,8 @@ protected:
             }
         });
         w.TBtnInputClick();
+        // The check runs now, not in the next test's event loop.
+        QCoreApplication::processEvents();
     }
     int count(const QString& table, const QString& where = "1 = 1") {
         return conn().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
