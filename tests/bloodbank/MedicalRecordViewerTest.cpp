@@ -160,3 +160,13 @@ TEST_F(MedicalRecordViewerTest, DocumentFilesAreTypedByTheirContent) {
     EXPECT_EQ(DocumentSuffix(QByteArray("\xD0\xCF\x11\xE0", 4)), QStringLiteral("doc"));
     EXPECT_TRUE(WriteDocumentFile({}).isEmpty());
 }
+
+TEST_F(MedicalRecordViewerTest, FolderPutInPlaceByALinkIsNeverWrittenInto) {
+    QTemporaryDir elsewhere;
+    const QString link = m_docs.path() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), link));
+    SetPrivateDocumentFolder(link);
+    EXPECT_TRUE(PrivateDocumentFolder().isEmpty());
+    EXPECT_TRUE(WriteDocumentFile("{\\rtf1 x}").isEmpty());
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files).isEmpty());
+}
