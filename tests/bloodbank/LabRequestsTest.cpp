@@ -363,3 +363,25 @@ TEST_F(LabRequestsTest, ItemChosenInTheLookupBecomesAnOrder) {
     EXPECT_FALSE(page->IEdtZLXM->isEnabled());
     EXPECT_FALSE(conn().inTransaction());
 }
+
+TEST_F(LabRequestsTest, ExecuteAndBarcodeAreOfferedByTheParameters) {
+    {
+        setParam("XK_YJDZXBZ", "0");
+        TFrmXK_BRJBXX_EDIT_NP window;
+        window.show();
+        EXPECT_TRUE(window.TabSheet2->BtnExecute->isHidden());
+        EXPECT_TRUE(window.TabSheet2->EdtTXM->isHidden()); // "XK_SFZJCJHQS" is "N"
+        EXPECT_TRUE(window.TabSheet2->BtnAdd->isEnabled());
+    }
+    setParam("XK_YJDZXBZ", "1");
+    setParam("XK_SFZJCJHQS", "Y");
+    TFrmXK_BRJBXX_EDIT_NP window;
+    window.show();
+    TLabRequestPage* page = window.TabSheet2;
+    EXPECT_FALSE(page->BtnExecute->isHidden());
+    EXPECT_FALSE(page->EdtTXM->isHidden());
+    findPatient(page, "260001"); // no open orders
+    EXPECT_FALSE(page->BtnExecute->isEnabled());
+    findPatient(page, "260002");
+    EXPECT_TRUE(page->BtnExecute->isEnabled());
+}
