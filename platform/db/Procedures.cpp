@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -85,6 +87,44 @@ void ProcCall::execute(Connection& connection) {
     for (auto& p : m_params)
         if (p.output)
             p.value = query.boundValue(QLatin1Char(':') + p.name);
+}
+
+StoredResult OpenResultProcedure(Connection& connection, ProcCall& call) {
+    const ProcedureBody* body = ProcedureRegistry::find(call.name());
+    if (!body)
+        throw DbError(QStringLiteral("存储过程 %1 未登记，不能执行").arg(call.name()));
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plainName.match(call.name()).hasMatch())
+        throw DbError(QStringLiteral("存储过程名 %1 无效").arg(call.name()));
+    for (const auto& p : call.params())
+        if (!plainName.match(p.name).hasMatch())
+            throw DbError(QStringLiteral("存储过程 %1 的参数名 %2 无效").arg(call.name(), p.name));
+    if (connection.isEmbedded()) {
+        connection.begin();
+        (*body)(connection, call);
+        return call.result();
+    }
+    QStringList args;
+    Params values;
+    for (const auto& p : call.params()) {
+        args << QStringLiteral("%1 => :%1").arg(p.name);
+        values.insert(p.name, p.value);
+    }
+    QSqlQuery query = connection.exec(
+        QStringLiteral("SELECT * FROM %1(%2)").arg(call.name(), args.join(QStringLiteral(", "))), values);
+    StoredResult result;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        result.columns << record.fieldName(i).toUpper();
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < result.columns.size(); ++i)
+            row << query.value(i);
+        result.rows << row;
+    }
+    query.finish();
+    call.setResult(result);
+    return result;
 }
 
 void ProcedureRegistry::add(const QString& name, ProcedureBody body) { bodies().insert(name.toUpper(), std::move(body)); }

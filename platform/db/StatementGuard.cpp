@@ -158,6 +158,33 @@ StoredResult runOnServer(Connection& connection, const QString& sql, const QStri
 
 } // namespace
 
+ScratchWork::ScratchWork(Connection& connection) : m_connection(connection) {
+    m_own = !connection.inTransaction();
+    connection.begin();
+    if (!m_own)
+        execUnprepared(connection, QStringLiteral("SAVEPOINT XK_SCRATCH_WORK"));
+}
+
+ScratchWork::~ScratchWork() {
+    try {
+        undo();
+    } catch (const DbError& e) {
+        qCWarning(lcDb).noquote() << m_connection.name() << "undoing scratch work failed:" << e.what();
+    }
+}
+
+void ScratchWork::undo() {
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_own) {
+        m_connection.rollback();
+        return;
+    }
+    execUnprepared(m_connection, QStringLiteral("ROLLBACK TO SAVEPOINT XK_SCRATCH_WORK"));
+    execUnprepared(m_connection, QStringLiteral("RELEASE SAVEPOINT XK_SCRATCH_WORK"));
+}
+
 QStringList UnboundPlaceholders(const QString& sql, const Params& params) {
     QStringList missing;
     for (const QString& placeholder : placeholderNames(sql)) {

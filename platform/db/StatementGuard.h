@@ -32,6 +32,25 @@ struct StoredResult {
 // - the database's own message when the statement fails.
 StoredResult RunStoredSelect(Connection& connection, const QString& sql, const Params& params = {});
 
+// Work that is undone when the scope ends: what is written on the connection while it lives
+// (a report's pre-processing rows) is rolled back, and the work that was pending before it stays
+// pending, neither committed nor lost. Inside an open transaction it is a savepoint; otherwise a
+// transaction of its own, rolled back whole.
+class ScratchWork {
+public:
+    explicit ScratchWork(Connection& connection);
+    ~ScratchWork();
+    ScratchWork(const ScratchWork&) = delete;
+    ScratchWork& operator=(const ScratchWork&) = delete;
+    // Undoes the work now; throws DbError when the database refuses (the destructor logs it).
+    void undo();
+
+private:
+    Connection& m_connection;
+    bool m_own = false;
+    bool m_done = false;
+};
+
 // The placeholders of the statement (":NAME", each once) that have no entry in `params`.
 QStringList UnboundPlaceholders(const QString& sql, const Params& params);
 
