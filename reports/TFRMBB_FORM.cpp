@@ -31,6 +31,7 @@ using ireport::Parameter;
 TFRMBB_FORM::TFRMBB_FORM(QWidget* parent) : TfrmRootModel(parent) {
     setObjectName(QStringLiteral("FRMBB_FORM"));
     setWindowTitle(QStringLiteral("集成报表"));
+    setWindowState(Qt::WindowMaximized);
 
     Treereport = new QTreeWidget(this);
     Treereport->setObjectName(QStringLiteral("Treereport"));
@@ -58,6 +59,9 @@ TFRMBB_FORM::TFRMBB_FORM(QWidget* parent) : TfrmRootModel(parent) {
     BitBtn2 = new QPushButton(QStringLiteral("退出"), Panel2);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setFixedSize(90, 28);
+    // Enter on a focused button presses it, as Enter moves on to "确定".
+    BitBtn1->setAutoDefault(true);
+    BitBtn2->setAutoDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMBB_FORM::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
 
@@ -394,6 +398,7 @@ bool TFRMBB_FORM::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFRMBB_FORM::Panel2Resize() {
+    Label1->resize(qMax(0, Panel2->width() - 240), Label1->sizeHint().height());
     BitBtn1->move(Panel2->width() - 230, 8);
     BitBtn2->move(Panel2->width() - 120, 8);
 }

@@ -309,10 +309,10 @@ TEST_F(IntegratedReports, EnterMovesOnAndAnEmptyEditorStopsTheRun) {
     QTest::keyClick(days, Qt::Key_Return);
     // The last editor: Enter goes to "确定".
     EXPECT_TRUE(form.BitBtn1->hasFocus());
+    QTest::keyClick(form.BitBtn1, Qt::Key_Return);
+    EXPECT_EQ(previewed.size(), 1) << RecordingMessageService::global().last().toStdString();
     form.Action1->trigger();
     EXPECT_TRUE(form.Treereport->hasFocus());
-    form.BitBtn1Click();
-    EXPECT_EQ(previewed.size(), 1);
 }
 
 } // namespace
