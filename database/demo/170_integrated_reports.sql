@@ -15,23 +15,21 @@ INSERT INTO BB_FR3BB0 (BBID00, BBBH00, BBNAME, MBLX00, ZT0000, SQLLX0, YCLPRO, b
 <TfrxReport Version="3.23.9" DotMatrixReport="False" ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;&#13;&#10;end." PropData="">
   <TfrxDataPage Name="Data" Height="1000" Width="1000"/>
   <TfrxReportPage Name="Page1" PaperWidth="297" PaperHeight="210" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10" Orientation="poLandscape">
-    <TfrxReportTitle Name="ReportTitle1" Top="0.00" Height="78.00" Width="0.00">
+    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="100.00" Width="0.00">
       <TfrxMemoView Name="MemoTitle" Left="0.00" Top="0.00" Width="1046.92" Height="30.00" Font.Charset="134" Font.Color="0" Font.Height="-21" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="0" Text="[参数dataset.&quot;医院名称&quot;]血液入库明细"/>
       <TfrxMemoView Name="MemoLine1L" Left="0.00" Top="34.00" Width="523.46" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="入库日期：[参数dataset.&quot;KSRQ00&quot;] 至 [参数dataset.&quot;JSRQ00&quot;]"/>
       <TfrxMemoView Name="MemoLine1R" Left="523.46" Top="34.00" Width="523.46" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text="血液品种：[参数dataset.&quot;XYPZBM&quot;]"/>
       <TfrxMemoView Name="MemoLine2L" Left="0.00" Top="54.00" Width="523.46" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="制表人：[参数dataset.&quot;操作员姓名&quot;]（[参数dataset.&quot;操作员胸卡号&quot;]）"/>
       <TfrxMemoView Name="MemoLine2R" Left="523.46" Top="54.00" Width="523.46" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text="部门：[参数dataset.&quot;操作员部门&quot;]"/>
-    </TfrxReportTitle>
-    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="22.00" Width="0.00">
-      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="0.00" Width="121.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="入库日期"/>
-      <TfrxMemoView Name="MemoHead2" Left="121.74" Top="0.00" Width="170.43" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
-      <TfrxMemoView Name="MemoHead3" Left="292.16" Top="0.00" Width="194.78" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
-      <TfrxMemoView Name="MemoHead4" Left="486.94" Top="0.00" Width="60.87" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
-      <TfrxMemoView Name="MemoHead5" Left="547.81" Top="0.00" Width="73.04" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
-      <TfrxMemoView Name="MemoHead6" Left="620.85" Top="0.00" Width="73.04" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
-      <TfrxMemoView Name="MemoHead7" Left="693.89" Top="0.00" Width="60.87" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
-      <TfrxMemoView Name="MemoHead8" Left="754.76" Top="0.00" Width="121.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="有效期"/>
-      <TfrxMemoView Name="MemoHead9" Left="876.49" Top="0.00" Width="170.43" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="来源"/>
+      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="78.00" Width="121.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="入库日期"/>
+      <TfrxMemoView Name="MemoHead2" Left="121.74" Top="78.00" Width="170.43" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
+      <TfrxMemoView Name="MemoHead3" Left="292.16" Top="78.00" Width="194.78" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
+      <TfrxMemoView Name="MemoHead4" Left="486.94" Top="78.00" Width="60.87" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
+      <TfrxMemoView Name="MemoHead5" Left="547.81" Top="78.00" Width="73.04" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
+      <TfrxMemoView Name="MemoHead6" Left="620.85" Top="78.00" Width="73.04" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
+      <TfrxMemoView Name="MemoHead7" Left="693.89" Top="78.00" Width="60.87" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
+      <TfrxMemoView Name="MemoHead8" Left="754.76" Top="78.00" Width="121.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="有效期"/>
+      <TfrxMemoView Name="MemoHead9" Left="876.49" Top="78.00" Width="170.43" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="来源"/>
     </TfrxPageHeader>
     <TfrxMasterData Name="MasterData1" Top="0.00" Height="20.00" Width="0.00" DataSet="主数据Dataset" DataSetName="主数据Dataset">
       <TfrxMemoView Name="MemoData1" Left="0.00" Top="0.00" Width="121.74" Height="20.00" Font.Charset="134" Font.Color="0" Font.Height="-12" Font.Name="宋体" Font.Style="0" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="[主数据Dataset.&quot;RKRQ00&quot;]"/>
@@ -57,21 +55,19 @@ INSERT INTO BB_FR3BB0 (BBID00, BBBH00, BBNAME, MBLX00, ZT0000, SQLLX0, YCLPRO, b
 <TfrxReport Version="3.23.9" DotMatrixReport="False" ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;&#13;&#10;end." PropData="">
   <TfrxDataPage Name="Data" Height="1000" Width="1000"/>
   <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10" Orientation="poPortrait">
-    <TfrxReportTitle Name="ReportTitle1" Top="0.00" Height="78.00" Width="0.00">
+    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="100.00" Width="0.00">
       <TfrxMemoView Name="MemoTitle" Left="0.00" Top="0.00" Width="718.11" Height="30.00" Font.Charset="134" Font.Color="0" Font.Height="-21" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="0" Text="[参数dataset.&quot;医院名称&quot;]血液库存汇总"/>
       <TfrxMemoView Name="MemoLine1L" Left="0.00" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="ABO血型：[参数dataset.&quot;XX0000&quot;]"/>
       <TfrxMemoView Name="MemoLine1R" Left="359.05" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text="统计日期：[参数dataset.&quot;TJRQ00&quot;]"/>
       <TfrxMemoView Name="MemoLine2L" Left="0.00" Top="54.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="制表人：[参数dataset.&quot;操作员姓名&quot;]"/>
       <TfrxMemoView Name="MemoLine2R" Left="359.05" Top="54.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text=""/>
-    </TfrxReportTitle>
-    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="22.00" Width="0.00">
-      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="0.00" Width="224.41" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
-      <TfrxMemoView Name="MemoHead2" Left="224.41" Top="0.00" Width="67.32" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
-      <TfrxMemoView Name="MemoHead3" Left="291.73" Top="0.00" Width="78.54" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
-      <TfrxMemoView Name="MemoHead4" Left="370.27" Top="0.00" Width="78.54" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="袋数"/>
-      <TfrxMemoView Name="MemoHead5" Left="448.82" Top="0.00" Width="89.76" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
-      <TfrxMemoView Name="MemoHead6" Left="538.58" Top="0.00" Width="67.32" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
-      <TfrxMemoView Name="MemoHead7" Left="605.90" Top="0.00" Width="112.20" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="最近效期"/>
+      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="78.00" Width="224.41" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
+      <TfrxMemoView Name="MemoHead2" Left="224.41" Top="78.00" Width="67.32" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
+      <TfrxMemoView Name="MemoHead3" Left="291.73" Top="78.00" Width="78.54" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
+      <TfrxMemoView Name="MemoHead4" Left="370.27" Top="78.00" Width="78.54" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="袋数"/>
+      <TfrxMemoView Name="MemoHead5" Left="448.82" Top="78.00" Width="89.76" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
+      <TfrxMemoView Name="MemoHead6" Left="538.58" Top="78.00" Width="67.32" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
+      <TfrxMemoView Name="MemoHead7" Left="605.90" Top="78.00" Width="112.20" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="最近效期"/>
     </TfrxPageHeader>
     <TfrxMasterData Name="MasterData1" Top="0.00" Height="20.00" Width="0.00" DataSet="主数据Dataset" DataSetName="主数据Dataset">
       <TfrxMemoView Name="MemoData1" Left="0.00" Top="0.00" Width="224.41" Height="20.00" Font.Charset="134" Font.Color="0" Font.Height="-12" Font.Name="宋体" Font.Style="0" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="[主数据Dataset.&quot;XYPZMC&quot;]"/>
@@ -95,22 +91,20 @@ INSERT INTO BB_FR3BB0 (BBID00, BBBH00, BBNAME, MBLX00, ZT0000, SQLLX0, YCLPRO, b
 <TfrxReport Version="3.23.9" DotMatrixReport="False" ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;&#13;&#10;end." PropData="">
   <TfrxDataPage Name="Data" Height="1000" Width="1000"/>
   <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10" Orientation="poPortrait">
-    <TfrxReportTitle Name="ReportTitle1" Top="0.00" Height="78.00" Width="0.00">
+    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="100.00" Width="0.00">
       <TfrxMemoView Name="MemoTitle" Left="0.00" Top="0.00" Width="718.11" Height="30.00" Font.Charset="134" Font.Color="0" Font.Height="-21" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="0" Text="[参数dataset.&quot;医院名称&quot;]血液效期预警"/>
       <TfrxMemoView Name="MemoLine1L" Left="0.00" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="预警天数：[参数dataset.&quot;YJTS00&quot;] 天内到期"/>
       <TfrxMemoView Name="MemoLine1R" Left="359.05" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text="批次号：[参数dataset.&quot;PCH000&quot;]"/>
       <TfrxMemoView Name="MemoLine2L" Left="0.00" Top="54.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="制表人：[参数dataset.&quot;操作员姓名&quot;]"/>
       <TfrxMemoView Name="MemoLine2R" Left="359.05" Top="54.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text=""/>
-    </TfrxReportTitle>
-    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="22.00" Width="0.00">
-      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="0.00" Width="143.62" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
-      <TfrxMemoView Name="MemoHead2" Left="143.62" Top="0.00" Width="164.14" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
-      <TfrxMemoView Name="MemoHead3" Left="307.76" Top="0.00" Width="51.29" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
-      <TfrxMemoView Name="MemoHead4" Left="359.05" Top="0.00" Width="61.55" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
-      <TfrxMemoView Name="MemoHead5" Left="420.60" Top="0.00" Width="61.55" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
-      <TfrxMemoView Name="MemoHead6" Left="482.16" Top="0.00" Width="51.29" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
-      <TfrxMemoView Name="MemoHead7" Left="533.45" Top="0.00" Width="102.59" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="有效期"/>
-      <TfrxMemoView Name="MemoHead8" Left="636.04" Top="0.00" Width="82.07" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="剩余天数"/>
+      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="78.00" Width="143.62" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
+      <TfrxMemoView Name="MemoHead2" Left="143.62" Top="78.00" Width="164.14" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
+      <TfrxMemoView Name="MemoHead3" Left="307.76" Top="78.00" Width="51.29" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
+      <TfrxMemoView Name="MemoHead4" Left="359.05" Top="78.00" Width="61.55" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
+      <TfrxMemoView Name="MemoHead5" Left="420.60" Top="78.00" Width="61.55" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
+      <TfrxMemoView Name="MemoHead6" Left="482.16" Top="78.00" Width="51.29" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
+      <TfrxMemoView Name="MemoHead7" Left="533.45" Top="78.00" Width="102.59" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="有效期"/>
+      <TfrxMemoView Name="MemoHead8" Left="636.04" Top="78.00" Width="82.07" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="剩余天数"/>
     </TfrxPageHeader>
     <TfrxMasterData Name="MasterData1" Top="0.00" Height="20.00" Width="0.00" DataSet="主数据Dataset" DataSetName="主数据Dataset">
       <TfrxMemoView Name="MemoData1" Left="0.00" Top="0.00" Width="143.62" Height="20.00" Font.Charset="134" Font.Color="0" Font.Height="-12" Font.Name="宋体" Font.Style="0" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="[主数据Dataset.&quot;XDBH00&quot;]"/>
@@ -135,22 +129,20 @@ INSERT INTO BB_FR3BB0 (BBID00, BBBH00, BBNAME, MBLX00, ZT0000, SQLLX0, YCLPRO, b
 <TfrxReport Version="3.23.9" DotMatrixReport="False" ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;&#13;&#10;end." PropData="">
   <TfrxDataPage Name="Data" Height="1000" Width="1000"/>
   <TfrxReportPage Name="Page1" PaperWidth="297" PaperHeight="210" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10" Orientation="poLandscape">
-    <TfrxReportTitle Name="ReportTitle1" Top="0.00" Height="78.00" Width="0.00">
+    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="100.00" Width="0.00">
       <TfrxMemoView Name="MemoTitle" Left="0.00" Top="0.00" Width="1046.92" Height="30.00" Font.Charset="134" Font.Color="0" Font.Height="-21" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="0" Text="[参数dataset.&quot;医院名称&quot;]血液出库明细"/>
       <TfrxMemoView Name="MemoLine1L" Left="0.00" Top="34.00" Width="523.46" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="出库日期：[参数dataset.&quot;KSRQ00&quot;] 至 [参数dataset.&quot;JSRQ00&quot;]"/>
       <TfrxMemoView Name="MemoLine1R" Left="523.46" Top="34.00" Width="523.46" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text="出库类型：[参数dataset.&quot;CKLXMC&quot;]"/>
       <TfrxMemoView Name="MemoLine2L" Left="0.00" Top="54.00" Width="523.46" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="制表人：[参数dataset.&quot;操作员姓名&quot;]"/>
       <TfrxMemoView Name="MemoLine2R" Left="523.46" Top="54.00" Width="523.46" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text=""/>
-    </TfrxReportTitle>
-    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="22.00" Width="0.00">
-      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="0.00" Width="141.48" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="出库日期"/>
-      <TfrxMemoView Name="MemoHead2" Left="141.48" Top="0.00" Width="141.48" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="出库类型"/>
-      <TfrxMemoView Name="MemoHead3" Left="282.95" Top="0.00" Width="198.07" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
-      <TfrxMemoView Name="MemoHead4" Left="481.02" Top="0.00" Width="226.36" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
-      <TfrxMemoView Name="MemoHead5" Left="707.38" Top="0.00" Width="70.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
-      <TfrxMemoView Name="MemoHead6" Left="778.12" Top="0.00" Width="84.89" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
-      <TfrxMemoView Name="MemoHead7" Left="863.00" Top="0.00" Width="70.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
-      <TfrxMemoView Name="MemoHead8" Left="933.74" Top="0.00" Width="113.18" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="金额"/>
+      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="78.00" Width="141.48" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="出库日期"/>
+      <TfrxMemoView Name="MemoHead2" Left="141.48" Top="78.00" Width="141.48" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="出库类型"/>
+      <TfrxMemoView Name="MemoHead3" Left="282.95" Top="78.00" Width="198.07" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
+      <TfrxMemoView Name="MemoHead4" Left="481.02" Top="78.00" Width="226.36" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
+      <TfrxMemoView Name="MemoHead5" Left="707.38" Top="78.00" Width="70.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
+      <TfrxMemoView Name="MemoHead6" Left="778.12" Top="78.00" Width="84.89" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
+      <TfrxMemoView Name="MemoHead7" Left="863.00" Top="78.00" Width="70.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
+      <TfrxMemoView Name="MemoHead8" Left="933.74" Top="78.00" Width="113.18" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="金额"/>
     </TfrxPageHeader>
     <TfrxMasterData Name="MasterData1" Top="0.00" Height="20.00" Width="0.00" DataSet="主数据Dataset" DataSetName="主数据Dataset">
       <TfrxMemoView Name="MemoData1" Left="0.00" Top="0.00" Width="141.48" Height="20.00" Font.Charset="134" Font.Color="0" Font.Height="-12" Font.Name="宋体" Font.Style="0" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="[主数据Dataset.&quot;CKRQ00&quot;]"/>
@@ -175,20 +167,18 @@ INSERT INTO BB_FR3BB0 (BBID00, BBBH00, BBNAME, MBLX00, ZT0000, SQLLX0, YCLPRO, b
 <TfrxReport Version="3.23.9" DotMatrixReport="False" ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;&#13;&#10;end." PropData="">
   <TfrxDataPage Name="Data" Height="1000" Width="1000"/>
   <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10" Orientation="poPortrait">
-    <TfrxReportTitle Name="ReportTitle1" Top="0.00" Height="58.00" Width="0.00">
+    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="80.00" Width="0.00">
       <TfrxMemoView Name="MemoTitle" Left="0.00" Top="0.00" Width="718.11" Height="30.00" Font.Charset="134" Font.Color="0" Font.Height="-21" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="0" Text="[参数dataset.&quot;医院名称&quot;]在库血液一览"/>
       <TfrxMemoView Name="MemoLine1L" Left="0.00" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="制表人：[参数dataset.&quot;操作员姓名&quot;]"/>
       <TfrxMemoView Name="MemoLine1R" Left="359.05" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text="部门：[参数dataset.&quot;操作员部门&quot;]"/>
-    </TfrxReportTitle>
-    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="22.00" Width="0.00">
-      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="0.00" Width="116.45" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="存放位置"/>
-      <TfrxMemoView Name="MemoHead2" Left="116.45" Top="0.00" Width="135.86" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
-      <TfrxMemoView Name="MemoHead3" Left="252.31" Top="0.00" Width="155.27" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
-      <TfrxMemoView Name="MemoHead4" Left="407.57" Top="0.00" Width="48.52" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
-      <TfrxMemoView Name="MemoHead5" Left="456.09" Top="0.00" Width="58.22" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
-      <TfrxMemoView Name="MemoHead6" Left="514.32" Top="0.00" Width="58.22" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
-      <TfrxMemoView Name="MemoHead7" Left="572.54" Top="0.00" Width="48.52" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
-      <TfrxMemoView Name="MemoHead8" Left="621.06" Top="0.00" Width="97.04" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="有效期"/>
+      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="58.00" Width="116.45" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="存放位置"/>
+      <TfrxMemoView Name="MemoHead2" Left="116.45" Top="58.00" Width="135.86" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
+      <TfrxMemoView Name="MemoHead3" Left="252.31" Top="58.00" Width="155.27" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
+      <TfrxMemoView Name="MemoHead4" Left="407.57" Top="58.00" Width="48.52" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
+      <TfrxMemoView Name="MemoHead5" Left="456.09" Top="58.00" Width="58.22" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
+      <TfrxMemoView Name="MemoHead6" Left="514.32" Top="58.00" Width="58.22" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
+      <TfrxMemoView Name="MemoHead7" Left="572.54" Top="58.00" Width="48.52" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
+      <TfrxMemoView Name="MemoHead8" Left="621.06" Top="58.00" Width="97.04" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="有效期"/>
     </TfrxPageHeader>
     <TfrxMasterData Name="MasterData1" Top="0.00" Height="20.00" Width="0.00" DataSet="主数据Dataset" DataSetName="主数据Dataset">
       <TfrxMemoView Name="MemoData1" Left="0.00" Top="0.00" Width="116.45" Height="20.00" Font.Charset="134" Font.Color="0" Font.Height="-12" Font.Name="宋体" Font.Style="0" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="[主数据Dataset.&quot;CFWZ00&quot;]"/>
@@ -213,12 +203,10 @@ INSERT INTO BB_FR3BB0 (BBID00, BBBH00, BBNAME, MBLX00, ZT0000, SQLLX0, YCLPRO, b
 <TfrxReport Version="3.23.9" DotMatrixReport="False" ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;&#13;&#10;end." PropData="">
   <TfrxDataPage Name="Data" Height="1000" Width="1000"/>
   <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10" Orientation="poPortrait">
-    <TfrxReportTitle Name="ReportTitle1" Top="0.00" Height="38.00" Width="0.00">
+    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="60.00" Width="0.00">
       <TfrxMemoView Name="MemoTitle" Left="0.00" Top="0.00" Width="718.11" Height="30.00" Font.Charset="134" Font.Color="0" Font.Height="-21" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="0" Text="科室用血排名"/>
-    </TfrxReportTitle>
-    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="22.00" Width="0.00">
-      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="0.00" Width="478.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="科室"/>
-      <TfrxMemoView Name="MemoHead2" Left="478.74" Top="0.00" Width="239.37" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
+      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="38.00" Width="478.74" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="科室"/>
+      <TfrxMemoView Name="MemoHead2" Left="478.74" Top="38.00" Width="239.37" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
     </TfrxPageHeader>
     <TfrxMasterData Name="MasterData1" Top="0.00" Height="20.00" Width="0.00" DataSet="主数据Dataset" DataSetName="主数据Dataset">
       <TfrxMemoView Name="MemoData1" Left="0.00" Top="0.00" Width="478.74" Height="20.00" Font.Charset="134" Font.Color="0" Font.Height="-12" Font.Name="宋体" Font.Style="0" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="[主数据Dataset.&quot;KSMC00&quot;]"/>
@@ -237,15 +225,13 @@ INSERT INTO BB_FR3BB0 (BBID00, BBBH00, BBNAME, MBLX00, ZT0000, SQLLX0, YCLPRO, b
 <TfrxReport Version="3.23.9" DotMatrixReport="False" ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;&#13;&#10;end." PropData="">
   <TfrxDataPage Name="Data" Height="1000" Width="1000"/>
   <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10" Orientation="poPortrait">
-    <TfrxReportTitle Name="ReportTitle1" Top="0.00" Height="58.00" Width="0.00">
+    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="80.00" Width="0.00">
       <TfrxMemoView Name="MemoTitle" Left="0.00" Top="0.00" Width="718.11" Height="30.00" Font.Charset="134" Font.Color="0" Font.Height="-21" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="0" Text="[参数dataset.&quot;医院名称&quot;]血液报废统计"/>
       <TfrxMemoView Name="MemoLine1L" Left="0.00" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="出库日期：[参数dataset.&quot;KSRQ00&quot;] 至 [参数dataset.&quot;JSRQ00&quot;]"/>
       <TfrxMemoView Name="MemoLine1R" Left="359.05" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text=""/>
-    </TfrxReportTitle>
-    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="22.00" Width="0.00">
-      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="0.00" Width="398.95" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
-      <TfrxMemoView Name="MemoHead2" Left="398.95" Top="0.00" Width="159.58" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="袋数"/>
-      <TfrxMemoView Name="MemoHead3" Left="558.53" Top="0.00" Width="159.58" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
+      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="58.00" Width="398.95" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
+      <TfrxMemoView Name="MemoHead2" Left="398.95" Top="58.00" Width="159.58" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="袋数"/>
+      <TfrxMemoView Name="MemoHead3" Left="558.53" Top="58.00" Width="159.58" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
     </TfrxPageHeader>
     <TfrxMasterData Name="MasterData1" Top="0.00" Height="20.00" Width="0.00" DataSet="主数据Dataset" DataSetName="主数据Dataset">
       <TfrxMemoView Name="MemoData1" Left="0.00" Top="0.00" Width="398.95" Height="20.00" Font.Charset="134" Font.Color="0" Font.Height="-12" Font.Name="宋体" Font.Style="0" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="[主数据Dataset.&quot;XYPZMC&quot;]"/>
@@ -265,19 +251,17 @@ INSERT INTO BB_FR3BB0 (BBID00, BBBH00, BBNAME, MBLX00, ZT0000, SQLLX0, YCLPRO, b
 <TfrxReport Version="3.23.9" DotMatrixReport="False" ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;&#13;&#10;end." PropData="">
   <TfrxDataPage Name="Data" Height="1000" Width="1000"/>
   <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10" Orientation="poPortrait">
-    <TfrxReportTitle Name="ReportTitle1" Top="0.00" Height="58.00" Width="0.00">
+    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="80.00" Width="0.00">
       <TfrxMemoView Name="MemoTitle" Left="0.00" Top="0.00" Width="718.11" Height="30.00" Font.Charset="134" Font.Color="0" Font.Height="-21" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="0" Text="[参数dataset.&quot;医院名称&quot;]当日入库血液"/>
       <TfrxMemoView Name="MemoLine1L" Left="0.00" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haLeft" VAlign="vaCenter" Frame.Typ="0" Text="入库日期：[参数dataset.&quot;RKRQ00&quot;]"/>
       <TfrxMemoView Name="MemoLine1R" Left="359.05" Top="34.00" Width="359.05" Height="18.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="0" HAlign="haRight" VAlign="vaCenter" Frame.Typ="0" Text="制表人：[参数dataset.&quot;操作员姓名&quot;]"/>
-    </TfrxReportTitle>
-    <TfrxPageHeader Name="PageHeader1" Top="0.00" Height="22.00" Width="0.00">
-      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="0.00" Width="162.15" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
-      <TfrxMemoView Name="MemoHead2" Left="162.15" Top="0.00" Width="185.32" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
-      <TfrxMemoView Name="MemoHead3" Left="347.47" Top="0.00" Width="57.91" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
-      <TfrxMemoView Name="MemoHead4" Left="405.38" Top="0.00" Width="69.49" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
-      <TfrxMemoView Name="MemoHead5" Left="474.88" Top="0.00" Width="69.49" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
-      <TfrxMemoView Name="MemoHead6" Left="544.37" Top="0.00" Width="57.91" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
-      <TfrxMemoView Name="MemoHead7" Left="602.28" Top="0.00" Width="115.82" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="有效期"/>
+      <TfrxMemoView Name="MemoHead1" Left="0.00" Top="58.00" Width="162.15" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血袋编号"/>
+      <TfrxMemoView Name="MemoHead2" Left="162.15" Top="58.00" Width="185.32" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血液品种"/>
+      <TfrxMemoView Name="MemoHead3" Left="347.47" Top="58.00" Width="57.91" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="血型"/>
+      <TfrxMemoView Name="MemoHead4" Left="405.38" Top="58.00" Width="69.49" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="Rh(D)"/>
+      <TfrxMemoView Name="MemoHead5" Left="474.88" Top="58.00" Width="69.49" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="数量"/>
+      <TfrxMemoView Name="MemoHead6" Left="544.37" Top="58.00" Width="57.91" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="单位"/>
+      <TfrxMemoView Name="MemoHead7" Left="602.28" Top="58.00" Width="115.82" Height="22.00" Font.Charset="134" Font.Color="0" Font.Height="-13" Font.Name="宋体" Font.Style="1" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="有效期"/>
     </TfrxPageHeader>
     <TfrxMasterData Name="MasterData1" Top="0.00" Height="20.00" Width="0.00" DataSet="主数据Dataset" DataSetName="主数据Dataset">
       <TfrxMemoView Name="MemoData1" Left="0.00" Top="0.00" Width="162.15" Height="20.00" Font.Charset="134" Font.Color="0" Font.Height="-12" Font.Name="宋体" Font.Style="0" HAlign="haCenter" VAlign="vaCenter" Frame.Typ="15" Text="[主数据Dataset.&quot;XDBH00&quot;]"/>

@@ -82,3 +82,26 @@ TEST_F(StatementGuardTest, AFailingSelectGivesTheDatabaseMessage) {
     const QString message = refusal("select NOSUCHCOLUMN from T_GUARD");
     EXPECT_TRUE(message.contains("NOSUCHCOLUMN", Qt::CaseInsensitive)) << message.toStdString();
 }
+
+TEST_F(StatementGuardTest, ScratchWorkIsUndoneAndLeavesThePendingWorkPending) {
+    {
+        // Without pending work: a transaction of its own, rolled back whole.
+        db::ScratchWork scratch(conn());
+        conn().exec("DELETE FROM T_GUARD");
+        EXPECT_EQ(rowCount(), 0);
+    }
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_FALSE(conn().inTransaction());
+
+    conn().exec("INSERT INTO T_GUARD (ID, MC) VALUES (3, '冷沉淀')");
+    {
+        db::ScratchWork scratch(conn());
+        conn().exec("DELETE FROM T_GUARD WHERE ID = 1");
+        EXPECT_EQ(rowCount(), 2);
+        scratch.undo();
+    }
+    EXPECT_TRUE(conn().inTransaction());
+    EXPECT_EQ(rowCount(), 3);
+    conn().commit();
+    EXPECT_EQ(rowCount(), 3);
+}
