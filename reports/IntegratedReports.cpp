@@ -78,44 +78,6 @@ rep::DataSet titleRow(const ReportInfo& info, const QHash<QString, QVariant>& va
     return rep::DataSet(TitleDataSetName(), fields, {row});
 }
 
-// Runs the pre-processing procedure; its output parameter's value as text.
-QString runPreprocessProc(db::Connection& main, const ReportInfo& info) {
-    if (!db::ProcedureRegistry::find(info.preProcedure))
-        throw db::DbError(QStringLiteral("存储过程 %1 未登记，不能执行").arg(info.preProcedure));
-    db::ProcCall call(info.preProcedure);
-    QString output;
-    QString lastType = QStringLiteral("CHAR");
-    const QList<QVariantMap> rows = main.rows(
-        QStringLiteral("select CSMC00, CSLX00, OUTBZ0, CSZ000 from BB_YCLPCS where BBID00 = :BBID00 order by XH0000"),
-        {{QStringLiteral("BBID00"), info.id}});
-    for (const QVariantMap& row : rows) {
-        const QString name = text(row.value(QStringLiteral("CSMC00"))).trimmed();
-        QString type = text(row.value(QStringLiteral("CSLX00"))).trimmed().toUpper();
-        if (type != QLatin1String("CHAR") && type != QLatin1String("NUMBER"))
-            type = lastType;
-        lastType = type;
-        if (text(row.value(QStringLiteral("OUTBZ0"))).trimmed().compare(QLatin1String("IN"), Qt::CaseInsensitive) != 0) {
-            output = name;
-            call.out(name);
-            continue;
-        }
-        const QString source = text(row.value(QStringLiteral("CSZ000"))).trimmed();
-        QVariant value = source;
-        if (source.startsWith(QLatin1Char(':'))) {
-            const Parameter* p = findParameter(info, source.mid(1));
-            if (!p)
-                throw db::DbError(QStringLiteral("预处理参数 %1 引用的报表参数 %2 不存在").arg(name, source));
-            value = statementValue(*p);
-        }
-        if (type == QLatin1String("NUMBER"))
-            value = numberValue(value);
-        else
-            value = text(value);
-        call.in(name, value);
-    }
-    call.execute(main);
-    return output.isEmpty() ? QString() : text(call.value(output));
-}
 
 RunResult runStatementReport(db::Connection& main, ReportInfo& info) {
     const QString statement = ReportStatement(main, info.id);
@@ -132,7 +94,7 @@ RunResult runStatementReport(db::Connection& main, ReportInfo& info) {
         scratch.emplace(main);
         QString output;
         try {
-            output = runPreprocessProc(main, info);
+            output = RunPreprocessProc(main, info);
         } catch (const db::DbError& e) {
             // An unset output would feed the statement a wrong batch: the run stops.
             throw RunFailure(QStringLiteral("预处理过程执行失败"), e.message(), info.preProcedure);
@@ -196,6 +158,44 @@ RunResult runProcedureReport(ReportInfo& info, const std::function<db::Connectio
 }
 
 } // namespace
+
+QString RunPreprocessProc(db::Connection& main, const ReportInfo& info) {
+    if (!db::ProcedureRegistry::find(info.preProcedure))
+        throw db::DbError(QStringLiteral("存储过程 %1 未登记，不能执行").arg(info.preProcedure));
+    db::ProcCall call(info.preProcedure);
+    QString output;
+    QString lastType = QStringLiteral("CHAR");
+    const QList<QVariantMap> rows = main.rows(
+        QStringLiteral("select CSMC00, CSLX00, OUTBZ0, CSZ000 from BB_YCLPCS where BBID00 = :BBID00 order by XH0000"),
+        {{QStringLiteral("BBID00"), info.id}});
+    for (const QVariantMap& row : rows) {
+        const QString name = text(row.value(QStringLiteral("CSMC00"))).trimmed();
+        QString type = text(row.value(QStringLiteral("CSLX00"))).trimmed().toUpper();
+        if (type != QLatin1String("CHAR") && type != QLatin1String("NUMBER"))
+            type = lastType;
+        lastType = type;
+        if (text(row.value(QStringLiteral("OUTBZ0"))).trimmed().compare(QLatin1String("IN"), Qt::CaseInsensitive) != 0) {
+            output = name;
+            call.out(name);
+            continue;
+        }
+        const QString source = text(row.value(QStringLiteral("CSZ000"))).trimmed();
+        QVariant value = source;
+        if (source.startsWith(QLatin1Char(':'))) {
+            const Parameter* p = findParameter(info, source.mid(1));
+            if (!p)
+                throw db::DbError(QStringLiteral("预处理参数 %1 引用的报表参数 %2 不存在").arg(name, source));
+            value = statementValue(*p);
+        }
+        if (type == QLatin1String("NUMBER"))
+            value = numberValue(value);
+        else
+            value = text(value);
+        call.in(name, value);
+    }
+    call.execute(main);
+    return output.isEmpty() ? QString() : text(call.value(output));
+}
 
 QString MainDataSetName() { return QStringLiteral("主数据Dataset"); }
 QString TitleDataSetName() { return QStringLiteral("参数dataset"); }

@@ -77,6 +77,11 @@ QString ParameterCaption(const QString& caption);
 // statement cannot run or could change data.
 TQueryOption LookupOptionFor(db::Connection& connection, const QString& statement);
 
+// Runs the report's pre-processing procedure (a registered one only) with the parameters of
+// BB_YCLPCS on the main connection and gives its output parameter's value as text. Throws
+// DbError.
+QString RunPreprocessProc(db::Connection& main, const ReportInfo& info);
+
 // A run that stops: the caption and text of its message, and the details when it has them.
 struct RunFailure : std::runtime_error {
     RunFailure(QString caption, QString text, QString details = {})

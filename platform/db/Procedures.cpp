@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QRegularExpression>
 
 namespace db {
@@ -112,17 +111,7 @@ StoredResult OpenResultProcedure(Connection& connection, ProcCall& call) {
     }
     QSqlQuery query = connection.exec(
         QStringLiteral("SELECT * FROM %1(%2)").arg(call.name(), args.join(QStringLiteral(", "))), values);
-    StoredResult result;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        result.columns << record.fieldName(i).toUpper();
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < result.columns.size(); ++i)
-            row << query.value(i);
-        result.rows << row;
-    }
-    query.finish();
+    const StoredResult result = ReadWhole(query);
     call.setResult(result);
     return result;
 }

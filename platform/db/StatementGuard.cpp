@@ -76,7 +76,9 @@ void checkEmbedded(Connection& connection, sqlite3* handle, const QString& sql, 
         throw writeRefused(sql);
 }
 
-StoredResult readAll(QSqlQuery& query) {
+} // namespace
+
+StoredResult ReadWhole(QSqlQuery& query) {
     StoredResult result;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
@@ -91,6 +93,8 @@ StoredResult readAll(QSqlQuery& query) {
     query.finish();
     return result;
 }
+
+namespace {
 
 QVariant boundValue(const Params& params, const QString& key) {
     auto found = params.constFind(key);
@@ -140,7 +144,7 @@ StoredResult runOnServer(Connection& connection, const QString& sql, const QStri
             ok = query.exec();
         }
         if (ok)
-            result = readAll(query);
+            result = ReadWhole(query);
         else
             error = query.lastError();
     }
@@ -211,7 +215,7 @@ StoredResult RunStoredSelect(Connection& connection, const QString& sql, const P
     if (auto* handle = static_cast<sqlite3*>(connection.sqliteHandle())) {
         checkEmbedded(connection, handle, sql, text);
         QSqlQuery query = connection.exec(sql, params);
-        return readAll(query);
+        return ReadWhole(query);
     }
     return runOnServer(connection, sql, text, params);
 }

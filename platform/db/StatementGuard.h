@@ -51,6 +51,9 @@ private:
     bool m_done = false;
 };
 
+// Every row of an executed query, read whole; the query is finished afterwards.
+StoredResult ReadWhole(QSqlQuery& query);
+
 // The placeholders of the statement (":NAME", each once) that have no entry in `params`.
 QStringList UnboundPlaceholders(const QString& sql, const Params& params);
 

@@ -165,6 +165,27 @@ TEST_F(IntegratedReports, LoadingAReportBuildsAnEditorPerAskedParameter) {
     EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("自定义报表不存在!"));
 }
 
+TEST_F(IntegratedReports, ListsAreFilledFromTheirStatementAndABadStatementIsSaidWithItsCaption) {
+    TFRMBB_FORM form;
+    ASSERT_TRUE(form.LoadReport(2));
+    auto* groups = form.findChild<TSkinExpandComboBox*>(QStringLiteral("param1"));
+    ASSERT_TRUE(groups);
+    EXPECT_EQ(groups->itemText(0), QStringLiteral("全部"));
+    EXPECT_EQ(groups->Values, (QStringList{"%", "A", "B", "O", "AB"}));
+    EXPECT_EQ(groups->currentIndex(), -1);
+
+    // A lookup statement that would write is refused before it runs, and says so.
+    conn().exec("update BB_CSMX00 set CSZSQL = 'delete from BM_TYZD00' where BBID00 = 1 and XH0000 = 3");
+    conn().commit();
+    const int codes = count("select COUNT(*) from BM_TYZD00");
+    RecordingMessageService::global().clear();
+    ASSERT_TRUE(form.LoadReport(1));
+    ASSERT_EQ(RecordingMessageService::global().shown.size(), 1);
+    EXPECT_EQ(RecordingMessageService::global().shown[0].caption, QStringLiteral("辅助框编辑"));
+    EXPECT_TRUE(RecordingMessageService::global().last().startsWith(QStringLiteral("无效的SQL语句：delete from BM_TYZD00")));
+    EXPECT_EQ(count("select COUNT(*) from BM_TYZD00"), codes);
+}
+
 TEST_F(IntegratedReports, AStatementReportBindsItsParametersAndFillsTheTitleRow) {
     ireport::ReportInfo info = load(1);
     set(info, "KSRQ00", "20000101", "2000.01.01");
