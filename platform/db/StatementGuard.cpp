@@ -134,20 +134,20 @@ StoredResult runOnServer(Connection& connection, const QString& sql, const QStri
     };
     StoredResult result;
     QSqlError error;
-    {
-        QSqlQuery query(connection.database());
-        query.setForwardOnly(true);
-        bool ok = query.prepare(text);
-        if (ok) {
-            for (const QString& placeholder : placeholderNames(text))
-                query.bindValue(placeholder, boundValue(params, placeholder.mid(1)));
-            ok = query.exec();
-        }
-        if (ok)
-            result = ReadWhole(query);
-        else
-            error = query.lastError();
+    // The query outlives the undo: its prepared statement is freed once the transaction works
+    // again.
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    bool ok = query.prepare(text);
+    if (ok) {
+        for (const QString& placeholder : placeholderNames(text))
+            query.bindValue(placeholder, boundValue(params, placeholder.mid(1)));
+        ok = query.exec();
     }
+    if (ok)
+        result = ReadWhole(query);
+    else
+        error = query.lastError();
     undo();
     if (error.isValid()) {
         // SQLSTATE 25006: a write in a read-only transaction.
