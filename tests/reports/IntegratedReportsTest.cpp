@@ -312,6 +312,26 @@ TEST_F(IntegratedReports, TheWindowRunsAReportIntoThePreview) {
     EXPECT_TRUE(previewed[0].pages[0].findText(QStringLiteral("滨江市人民医院在库血液一览")));
 }
 
+TEST_F(IntegratedReports, EnterInTheTreeOpensATypeOrLoadsAReportAndArrowsEmptyTheBox) {
+    TFRMBB_FORM form;
+    form.FillReportTree();
+    QTreeWidgetItem* stock = form.Treereport->topLevelItem(1);
+    form.Treereport->setCurrentItem(stock);
+    QTest::keyClick(form.Treereport, Qt::Key_Return);
+    EXPECT_TRUE(stock->isExpanded());
+    EXPECT_EQ(stock->data(0, TFRMBB_FORM::StateImageRole).toInt(), TFRMBB_FORM::TypeOpenImage);
+    EXPECT_FALSE(form.BitBtn1->isEnabled());
+    form.Treereport->setCurrentItem(stock->child(0));
+    QTest::keyClick(form.Treereport, Qt::Key_Return);
+    EXPECT_EQ(form.reportId(), 1);
+    EXPECT_TRUE(form.findChild<QDateEdit*>(QStringLiteral("param1")));
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
+    QTest::keyClick(form.Treereport, Qt::Key_Down);
+    EXPECT_EQ(stock->child(0)->data(0, TFRMBB_FORM::StateImageRole).toInt(), TFRMBB_FORM::ReportImage);
+    EXPECT_EQ(form.reportId(), 0);
+    EXPECT_FALSE(form.BitBtn1->isEnabled());
+}
+
 TEST_F(IntegratedReports, EnterMovesOnAndAnEmptyEditorStopsTheRun) {
     TFRMBB_FORM form;
     form.show();
