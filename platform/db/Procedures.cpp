@@ -99,7 +99,8 @@ StoredResult OpenResultProcedure(Connection& connection, ProcCall& call) {
         if (!plainName.match(p.name).hasMatch())
             throw DbError(QStringLiteral("存储过程 %1 的参数名 %2 无效").arg(call.name(), p.name));
     if (connection.isEmbedded()) {
-        connection.begin();
+        // A procedure that returns rows reads: it takes no write lock unless it writes, so that
+        // it does not wait for another connection's pending work.
         (*body)(connection, call);
         return call.result();
     }

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,7 +265,13 @@ TEST_F(IntegratedReports, AProcedureReportRunsOnTheReportConnectionWithDates) {
 
     OpenReportConnection();
     ASSERT_TRUE(ReportConnectionOpen);
+    // Pending work on the main connection does not hold the report connection up.
+    conn().exec("insert into BB_MBLX00 (MBLX00, MBMC00, MBBH00) values (9, '临时', 9)");
+    QElapsedTimer clock;
+    clock.start();
     const ireport::RunResult r = run(info, &m_dm->ReportConnection);
+    EXPECT_LT(clock.elapsed(), 2000);
+    conn().rollback();
     ASSERT_GT(r.main.rowCount(), 0);
     int total = 0;
     for (int i = 0; i < r.main.rowCount(); ++i) {
