@@ -154,6 +154,15 @@ TEST_F(IntegratedReports, LoadingAReportBuildsAnEditorPerAskedParameter) {
     EXPECT_EQ(product->QueryOption.FieldList.mid(0, 8),
               (QStringList{"MC0000", "名称", "50", "是", "BH0000", "编码", "50", "是"}));
     EXPECT_TRUE(product->QueryOption.TableName.contains("where ZDMC00 = '血液品种'"));
+    // The lookup runs over the wrapped statement: an exact code finds its row.
+    product->EnterBh = true;
+    ASSERT_TRUE(product->EnterLookup(QStringLiteral("0201")));
+    EXPECT_EQ(product->ResultList.mid(0, 2), (QStringList{"新鲜冰冻血浆", "0201"}));
+    QVariant value;
+    QString display;
+    ASSERT_TRUE(form.ReadEditor(3, &value, &display));
+    EXPECT_EQ(value.toString(), QStringLiteral("0201"));
+    EXPECT_EQ(display, QStringLiteral("新鲜冰冻血浆"));
     // The login value has no editor.
     EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("param4")));
     QStringList captions;
