@@ -31,6 +31,7 @@
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
 #include "bloodbank/requests/UnitXK_SXJY00.h"
+#include "reports/TFRMBB_FORM.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
@@ -70,6 +71,7 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
+    RegisterFormClass<TFRMBB_FORM>(QStringLiteral("TFRMBB_FORM"));
     // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
     labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
 }

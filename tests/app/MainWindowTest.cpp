@@ -180,9 +180,9 @@ TEST_F(MainWindowTest, AddedEntriesAreNotAddedTwiceOnAUserSwitch) {
     conn().exec(QStringLiteral("INSERT INTO T_TEMPTYPE (F_SYSID, F_TYPEID, F_TYPENAME) VALUES ('O', 1, '血库报表')"));
     conn().exec(QStringLiteral("INSERT INTO T_CTLTEMP (F_SYSID, F_TEMPID, F_TEMPTYPE, F_TEMPNAME) VALUES ('O', 7, 1, '月报')"));
     conn().exec(QStringLiteral("INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES "
-                               "('O', 'O$7', 'T7', '血液月报', '1'), ('0', '0@3', 'R3', '用血报表', '1')"));
-    conn().exec(QStringLiteral("INSERT INTO BB_MBLX00 (MBLX00, MBLXMC) VALUES ('1', '报表')"));
-    conn().exec(QStringLiteral("INSERT INTO BB_FR3BB0 (BBID00, BBMC00, ZT0000, MBLX00) VALUES (3, '用血报表', '0', '1')"));
+                               "('O', 'O$7', 'T7', '血液月报', '1'), ('0', '0@33', 'R33', '用血报表', '1')"));
+    conn().exec(QStringLiteral("INSERT INTO BB_MBLX00 (MBLX00, MBMC00, MBBH00) VALUES (11, '报表', 11)"));
+    conn().exec(QStringLiteral("INSERT INTO BB_FR3BB0 (BBID00, BBNAME, ZT0000, MBLX00) VALUES (33, '用血报表', '0', 11)"));
     conn().commit();
     int previewed = 0;
     MainHooks().showTemplatePreview = [&](int id) { previewed = id; };
