@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QTableView>
 
 // A grid's column header that shows titles written with two levels ("参考值|下限"): the upper
 // text once over the neighbouring columns that share it, the lower text under it; a column

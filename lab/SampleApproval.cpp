@@ -97,9 +97,11 @@ bool MarkSampleUrgent(db::Connection& c, const QString& ybh, const QString& pyrq
     });
 }
 
-bool RevokeArrangedSample(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error) {
+bool RevokeArrangedSample(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error, bool bacteria) {
     const db::Params sample{{P("YBH"), ybh.trimmed()}, {P("PYRQ"), pyrq.trimmed()}};
     return Committed(c, error, [&] {
+        if (bacteria)
+            c.exec(QStringLiteral("DELETE FROM JY_XJBGJG WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"), sample);
         c.exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYYWID = 0, SFDY00 = 'N', ZLXMID = NULL, TXM000 = NULL, "
                               "CKXX00 = NULL, CKSX00 = NULL, CKFW00 = NULL, JGZCBZ = NULL, JJZSX0 = NULL, JJZXX0 = NULL, "
                               "SFCJJZ = NULL WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"),
@@ -115,9 +117,11 @@ bool RevokeArrangedSample(db::Connection& c, const QString& ybh, const QString& 
 }
 
 bool RevokeApprovedSample(db::Connection& c, const QString& ybh, const QString& pyrq, const QString& reason,
-                          qint64 userId, QString* error) {
+                          qint64 userId, QString* error, bool bacteria) {
     const db::Params sample{{P("YBH"), ybh.trimmed()}, {P("PYRQ"), pyrq.trimmed()}};
     return Committed(c, error, [&] {
+        if (bacteria)
+            c.exec(QStringLiteral("UPDATE JY_XJBGJG SET SHR000 = NULL WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"), sample);
         db::Params p = sample;
         p.insert(P("YY"), db::textOrNull(reason.trimmed()));
         p.insert(P("USR"), userId);

@@ -8,6 +8,7 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardItemModel>
