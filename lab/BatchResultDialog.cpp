@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -54,7 +55,7 @@ TBatchResultDialog::TBatchResultDialog(const QString& instrument, QWidget* paren
     DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     root->addWidget(DBGridEh1, 1);
     connect(Qry_JYBRXX, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
-        if (it->column() == ColTick)
+        if (!m_quiet && it->column() == ColTick)
             paintRow(it->row());
     });
 
@@ -210,7 +211,7 @@ bool TBatchResultDialog::requireItem() {
 }
 
 void TBatchResultDialog::LoadSampleList() {
-    const QSignalBlocker block(Qry_JYBRXX);
+    const QScopedValueRollback quiet(m_quiet, true);
     Qry_JYBRXX->setRowCount(0);
     const auto rows = BatchSampleList(HisDB(), dateText(), instrument());
     Qry_JYBRXX->setRowCount(int(rows.size()));
@@ -243,7 +244,7 @@ bool TBatchResultDialog::isTicked(int row) const {
 
 void TBatchResultDialog::setTicked(int row, bool tick) {
     QStandardItem* it = Qry_JYBRXX->item(row, ColTick);
-    const QSignalBlocker block(Qry_JYBRXX);
+    const QScopedValueRollback quiet(m_quiet, true);
     it->setText(tick ? QStringLiteral("Y") : QStringLiteral("N"));
     it->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
     paintRow(row);
@@ -268,12 +269,10 @@ void TBatchResultDialog::paintRow(int row) {
         return;
     // A tick box reports its state through the check mark; the text "Y"/"N" follows it.
     const bool on = tick->checkState() == Qt::Checked;
-    if ((tick->text() == QLatin1String("Y")) != on) {
-        const QSignalBlocker block(Qry_JYBRXX);
+    const QScopedValueRollback quiet(m_quiet, true);
+    if ((tick->text() == QLatin1String("Y")) != on)
         tick->setText(on ? QStringLiteral("Y") : QStringLiteral("N"));
-    }
     const QColor colour = TResultGridModel::ColorFromBgr(on ? kTicked : kUnticked);
-    const QSignalBlocker block(Qry_JYBRXX);
     for (int c = 0; c < ColCount; ++c)
         if (QStandardItem* it = Qry_JYBRXX->item(row, c))
             it->setBackground(colour);

@@ -77,6 +77,7 @@ private:
     void paintRow(int row);
     QGridLayout* m_commandArea;
     bool m_shownOnce = false;
+    bool m_quiet = false; // the list is being filled or painted: no tick handling
 };
 
 } // namespace lab

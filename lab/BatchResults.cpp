@@ -65,8 +65,10 @@ bool parseNumber(const QString& text, double* v, QString* message) {
 } // namespace
 
 QList<QVariantMap> BatchSampleList(db::Connection& c, const QString& pyrq, const QString& instrument) {
-    return c.rows(QStringLiteral("SELECT DISTINCT PYRQ00, YBH000, BRXM00 FROM JY_YW0000 WHERE PYRQ00 = :PYRQ AND YQDH00 = :YQDH "
-                                 "AND JGZT00 IN ('4', '5') ORDER BY YBH000"),
+    // The patient's name as requested, or as the patient register keeps it.
+    return c.rows(QStringLiteral("SELECT DISTINCT y.PYRQ00, y.YBH000, COALESCE(y.BRXM00, b.XM0000) BRXM00 FROM JY_YW0000 y "
+                                 "LEFT JOIN BM_BRXXB0 b ON b.BRID00 = y.BRID00 WHERE y.PYRQ00 = :PYRQ AND y.YQDH00 = :YQDH "
+                                 "AND y.JGZT00 IN ('4', '5') ORDER BY y.YBH000"),
                   {{P("PYRQ"), pyrq}, {P("YQDH"), instrument}});
 }
 

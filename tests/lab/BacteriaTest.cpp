@@ -300,3 +300,4 @@ TEST_F(Bacteria, TheBacteriologyReportListsBacteriaAntibioticsAndComments) {
     ASSERT_FALSE(doc.isEmpty());
     EXPECT_TRUE(labresult::BacteriaReportRows(conn(), today(), QStringLiteral("LX0001")).isEmpty());
 }
+

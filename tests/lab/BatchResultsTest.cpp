@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace lab;
 
@@ -184,6 +185,8 @@ TEST_F(Batch, TheDialogListsTheDaysSamplesWithTicksAndColours) {
     for (int r = 0; r < dlg.sampleCount(); ++r)
         numbers << dlg.sampleNumber(r);
     EXPECT_EQ(numbers, (QStringList{"LX0001", "LX0002", "LX0005", "LX0008"}));
+    EXPECT_EQ(dlg.DBGridEh1->model()->rowCount(), 4);
+    EXPECT_EQ(dlg.DBGridEh1->model()->index(1, 2).data().toString(), QStringLiteral("李桂兰"));
     EXPECT_EQ(dlg.rowColour(0), QColor(204, 232, 204));
     EXPECT_FALSE(dlg.Edit1->isEnabled());
 
