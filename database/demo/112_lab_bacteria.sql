@@ -84,12 +84,13 @@ INSERT INTO JY_XJZJPY (INFORNO, ZJPYNR) VALUES
     ('002', '耐甲氧西林金黄色葡萄球菌(MRSA)：对所有β-内酰胺类抗生素耐药，建议选用万古霉素或利奈唑胺。'),
     ('003', '血培养阳性，建议根据药敏结果选用抗生素，并于治疗后复查血培养。');
 
+-- Bacteria result texts belong to no report item: the result grid's general phrases leave them out.
 INSERT INTO JY_DYFZB0 (ID0000, MC0000, LB0000, BGXMID, XH0000, PYSM00, WBSM00) VALUES
-    (21, '培养48小时有细菌生长', '3', 0, 1, 'PY48XSYXJSZ', 'UYWB'),
-    (22, '培养5天无细菌生长', '3', 0, 2, 'PY5TWXJSZ', 'UYGF'),
-    (23, '少量生长', '3', 0, 3, 'SLSZ', 'IJTT'),
-    (24, '中量生长', '3', 0, 4, 'ZLSZ', 'KJTT'),
-    (25, '大量生长', '3', 0, 5, 'DLSZ', 'DJTT');
+    (21, '培养48小时有细菌生长', '3', NULL, 1, 'PY48XSYXJSZ', 'UYWB'),
+    (22, '培养5天无细菌生长', '3', NULL, 2, 'PY5TWXJSZ', 'UYGF'),
+    (23, '少量生长', '3', NULL, 3, 'SLSZ', 'IJTT'),
+    (24, '中量生长', '3', NULL, 4, 'ZLSZ', 'KJTT'),
+    (25, '大量生长', '3', NULL, 5, 'DLSZ', 'DJTT');
 
 -- Blood-culture samples of today: XB0001 arranged with two bacteria, XB0002 matched with
 -- nothing recorded, XB0003 approved, XB0004 printed.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QTableView>
 
 using namespace lab;
@@ -301,3 +302,49 @@ TEST_F(Bacteria, TheBacteriologyReportListsBacteriaAntibioticsAndComments) {
     EXPECT_TRUE(labresult::BacteriaReportRows(conn(), today(), QStringLiteral("LX0001")).isEmpty());
 }
 
+
+TEST_F(Bacteria, TheDatabaseKeepsAnApprovedSamplesBacteriaAsTheyAre) {
+    const QString date = today();
+    struct Change {
+        const char* what;
+        std::function<bool(QString*)> run;
+    };
+    const Change changes[] = {
+        {"delete", [&](QString* e) { return DeleteBacteriaResult(conn(), date, QStringLiteral("XB0003"), QStringLiteral("5"), e); }},
+        {"category", [&](QString* e) { return UpdateAntibioticField(conn(), AntibioticField::Sensitivity, QStringLiteral("9"), QStringLiteral("R"), e); }},
+        {"add", [&](QString* e) {
+             return AddAntibiotics(conn(), {date, QStringLiteral("XB0003"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("10:00:00")},
+                                   {QStringLiteral("7")}, e);
+         }},
+    };
+    for (const Change& c : changes) {
+        QString error;
+        EXPECT_FALSE(c.run(&error)) << c.what;
+        EXPECT_TRUE(error.contains(QStringLiteral("该标本状态不可修改!"))) << c.what;
+        EXPECT_FALSE(conn().inTransaction());
+    }
+    EXPECT_EQ(count("XB0003"), 2);
+    EXPECT_EQ(value("SELECT YMSM00 FROM JY_XJBGJG WHERE BGJGID = 9"), QStringLiteral("S"));
+    // The same changes while the sample waits for approval go through.
+    QString error;
+    EXPECT_TRUE(UpdateAntibioticField(conn(), AntibioticField::Sensitivity, QStringLiteral("1"), QStringLiteral("I"), &error)) << error.toStdString();
+}
+
+TEST_F(Bacteria, TypingOnABacteriasNameReplacesItByTheChosenOne) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    b->setCurrentBacteriaRow(1);
+    b->DG_XJJG00->setCurrentIndex(b->QRY_XJJG00->index(1, TBacteriaMode::BcName));
+    b->ShowBacteriaEditor(QStringLiteral("4"));
+    ASSERT_TRUE(b->InpEdtXJ->isVisible());
+    EXPECT_EQ(b->InpEdtXJ->text(), QStringLiteral("4"));
+    b->InpEdtXJ->ResultList = QStringList{QStringLiteral("4"), QStringLiteral("表皮葡萄球菌")};
+    b->InpEdtXJAccept(true);
+    EXPECT_FALSE(b->InpEdtXJ->isVisible());
+    EXPECT_EQ(count("XB0001", "XJID00 = 4"), 3);
+    EXPECT_EQ(count("XB0001", "XJID00 = 3"), 0);
+    EXPECT_EQ(b->bacteriaValue(b->currentBacteriaRow(), "ZWMC00"), QStringLiteral("表皮葡萄球菌"));
+    // Without a chosen bacteria the editor only closes.
+    b->ShowBacteriaEditor(QStringLiteral("x"));
+    b->InpEdtXJAccept(true);
+    EXPECT_EQ(count("XB0001", "XJID00 = 4"), 3);
+}
