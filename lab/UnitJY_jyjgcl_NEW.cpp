@@ -1924,7 +1924,10 @@ void TFrmJY_jyjgcl_NEW::SpB_PLDYClick() {
             if (CurrentYBH000 != ybh)
                 continue;
             QString error;
-            if (ApproveSample(&error) == Approval::Failed) {
+            if (BacteriaMode) {
+                if (ApproveBacteria() == Approval::Failed)
+                    break; // its failure is said by the microbiology approval
+            } else if (ApproveSample(&error) == Approval::Failed) {
                 ShowMessageDialog(LabWindowCaption(), QStringLiteral("结果批审失败，请联系管理员"), error);
                 break;
             }

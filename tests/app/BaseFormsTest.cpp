@@ -1,3 +1,5 @@
+#include <QEvent>
+#include <QCoreApplication>
 #include "app/TFrmQueryModel2.h"
 
 #include <QAction>

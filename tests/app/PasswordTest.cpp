@@ -1,3 +1,4 @@
+#include <QTabWidget>
 #include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/PasswordChange.h"

@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include "app/Globals.h"
 #include "app/UnitXT_Message.h"
 #include "tests/support/DbFixture.h"

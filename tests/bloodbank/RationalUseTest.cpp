@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include "app/HeldEditsModel.h"
 #include "bloodbank/records/UnitXK_HLYXDJ.h"
 #include "platform/text/Gbk.h"

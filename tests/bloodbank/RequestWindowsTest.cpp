@@ -1,3 +1,4 @@
+#include <QListWidget>
 #include "bloodbank/patients/ListGrid.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/patients/StaffLookupEdit.h"

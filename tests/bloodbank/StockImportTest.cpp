@@ -1,3 +1,4 @@
+#include <QLabel>
 #include "app/Globals.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/stock/StockImport.h"

@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "controls/SkinInputEdit.h"
 #include "lab/BacteriaPanel.h"
+#include "lab/LabPanels.h"
 #include "lab/BacteriaResults.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
 #include "platform/labresult/LabReport.h"
@@ -347,4 +348,16 @@ TEST_F(Bacteria, TypingOnABacteriasNameReplacesItByTheChosenOne) {
     b->ShowBacteriaEditor(QStringLiteral("x"));
     b->InpEdtXJAccept(true);
     EXPECT_EQ(count("XB0001", "XJID00 = 4"), 3);
+}
+
+TEST_F(Bacteria, ARangeApprovalApprovesTheSamplesWithBacteria) {
+    openOn(1, QStringLiteral("1"));
+    w->XJJGSPClick();
+    w->rangePanel()->Edt_ybhFrom->setText(QStringLiteral("1"));
+    w->rangePanel()->Edt_ybhEnd->setText(QStringLiteral("2"));
+    w->SpB_PLDYClick();
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600101"), QStringLiteral("6"));
+    EXPECT_EQ(count("XB0001", "SHR000 = 2001"), 8);
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600102"), QStringLiteral("5"));
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("没有数据可以审核")));
 }
