@@ -1,5 +1,3 @@
-#include <QEvent>
-#include <QCoreApplication>
 #include "app/TFrmQueryModel2.h"
 
 #include <QAction>

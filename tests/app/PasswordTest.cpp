@@ -1,4 +1,3 @@
-#include <QTabWidget>
 #include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/PasswordChange.h"

@@ -1,4 +1,3 @@
-#include <QPushButton>
 #include "app/Globals.h"
 #include "app/UnitXT_Message.h"
 #include "tests/support/DbFixture.h"

@@ -1,4 +1,3 @@
-#include <QPushButton>
 #include "app/HeldEditsModel.h"
 #include "bloodbank/records/UnitXK_HLYXDJ.h"
 #include "platform/text/Gbk.h"

@@ -1,4 +1,3 @@
-#include <QListWidget>
 #include "bloodbank/patients/ListGrid.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/patients/StaffLookupEdit.h"

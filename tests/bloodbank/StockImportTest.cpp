@@ -1,4 +1,3 @@
-#include <QLabel>
 #include "app/Globals.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/stock/StockImport.h"

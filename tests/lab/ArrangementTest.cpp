@@ -8,7 +8,6 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
-#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardItemModel>
