@@ -47,11 +47,8 @@ TInputEditBDE* dictionaryLookup(QWidget* parent, const char* name, const QString
     auto& q = e->QueryOption;
     q.RecordNumber = 30;
     q.TableName = table;
-    QStringList columns;
-    for (const auto& [column, title] : fields) {
+    for (const auto& [column, title] : fields)
         q.addField(column, title, 90, true);
-        columns << column;
-    }
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "lab/BacteriaResults.h"
 
+#include "lab/LabTransaction.h"
 #include "platform/db/DbError.h"
 
 namespace lab {
@@ -7,20 +8,6 @@ namespace lab {
 namespace {
 
 QString P(const char* name) { return QString::fromLatin1(name); }
-
-template <class Work>
-bool Committed(db::Connection& c, QString* error, Work&& work) {
-    try {
-        work();
-        c.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        c.rollback();
-        if (error)
-            *error = e.message();
-        return false;
-    }
-}
 
 // An id typed nowhere but taken from a chosen row: bound as a number, NULL when there is none.
 QVariant idOrNull(const QString& id) {

@@ -1,6 +1,7 @@
 #include "lab/SampleApproval.h"
 
 #include "app/Helpers.h"
+#include "lab/LabTransaction.h"
 #include "platform/cipher/Cipher.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -10,21 +11,6 @@ namespace lab {
 namespace {
 
 QString P(const char* name) { return QString::fromLatin1(name); }
-
-// Runs one change and commits; on failure rolls back and hands the error back.
-template <class Work>
-bool Committed(db::Connection& c, QString* error, Work&& work) {
-    try {
-        work();
-        c.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        c.rollback();
-        if (error)
-            *error = e.message();
-        return false;
-    }
-}
 
 } // namespace
 
