@@ -256,6 +256,7 @@ void TBacteriaMode::clear() {
     m_loading = false;
     m_pyrq.clear();
     m_ybh.clear();
+    m_commentsLoaded = false;
 }
 
 void TBacteriaMode::setEditStateFrom(const QString& date, const QString& sample) {

@@ -913,6 +913,10 @@ void TFrmJY_jyjgcl_NEW::UpdateBacteriaMode() {
     PC->setTabVisible(PC->indexOf(ImagePage), !BacteriaMode);
     PC->setTabVisible(PC->indexOf(BacteriaPanel->antibioticPage()), BacteriaMode);
     PC->setTabVisible(PC->indexOf(BacteriaPanel->commentPage()), BacteriaMode);
+    if (!BacteriaMode) {
+        BacteriaPanel->clear();
+        return;
+    }
     BacteriaPanel->LoadBacteriaResults(listDate(), listValue(listRow(), QStringLiteral("YBH000")));
     BacteriaPanel->setEditStateFrom(listDate(), CmbYbh->currentText());
 }

@@ -8,10 +8,13 @@
 #include "lab/BacteriaResults.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
 #include "platform/labresult/LabReport.h"
+#include "platform/reportengine/Output.h"
 #include "tests/lab/LabWindowFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -360,4 +363,27 @@ TEST_F(Bacteria, ARangeApprovalApprovesTheSamplesWithBacteria) {
     EXPECT_EQ(count("XB0001", "SHR000 = 2001"), 8);
     EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600102"), QStringLiteral("5"));
     EXPECT_TRUE(messages().texts().contains(QStringLiteral("没有数据可以审核")));
+}
+
+TEST_F(Bacteria, ApproveAndPrintPrintsTheBacteriologyReport) {
+    QList<rep::Document> printed;
+    QTemporaryDir dir;
+    rep::SetPrintHook([&](const rep::Document& doc, int, int, QString* error) {
+        printed << doc;
+        return rep::ExportPdf(doc, dir.filePath(QStringLiteral("xb.pdf")), error);
+    });
+    openOn(1, QStringLiteral("1"));
+    w->M_SHDYClick();
+    rep::SetPrintHook(nullptr);
+    ASSERT_EQ(printed.size(), 1);
+    QStringList texts;
+    for (const auto& page : printed.first().pages)
+        for (const auto& item : page.items)
+            texts << item.text;
+    const QString all = texts.join(u'|');
+    EXPECT_TRUE(all.contains(QStringLiteral("细菌：大肠埃希菌")));
+    EXPECT_TRUE(all.contains(QStringLiteral("头孢曲松(CRO)")));
+    EXPECT_TRUE(all.contains(QStringLiteral("专家评语：")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("xb.pdf"))));
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600101"), QStringLiteral("8"));
 }
