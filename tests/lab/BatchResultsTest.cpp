@@ -245,3 +245,22 @@ TEST_F(Batch, AModificationNeedsANumericItemAndASignedOffset) {
     EXPECT_EQ(dlg.Edit4->text(), QStringLiteral("+0"));
     EXPECT_EQ(result(QStringLiteral("LX0002"), 104, "YSJYJG"), QStringLiteral("PLXG"));
 }
+
+TEST_F(Batch, AnEntryThatFailsPartWayWritesNothingAndSaysNoSuccess) {
+    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_STOP BEFORE UPDATE OF JYJG00 ON JY_JYJG00_TEMP WHEN OLD.YBH000 = 'LX0005' "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    conn().commit();
+    TFrmJY_PLLR dlg(QStringLiteral("LX"));
+    dlg.show();
+    dlg.chooseItem(QStringLiteral("106"));
+    dlg.setTicked(0, true); // LX0001, written first
+    dlg.setTicked(2, true); // LX0005, refused
+    dlg.Edt_jg->setEditText(QStringLiteral("30"));
+    dlg.Button2Click();
+    EXPECT_EQ(result(QStringLiteral("LX0001"), 106), QStringLiteral("25.6"));
+    EXPECT_TRUE(result(QStringLiteral("LX0001"), 106, "YSJYJG") != QStringLiteral("PLLR"));
+    EXPECT_FALSE(dlg.Panel6->isVisible());
+    ASSERT_FALSE(messages().shown.isEmpty());
+    EXPECT_EQ(messages().shown.last().text, QStringLiteral("批量录入出错"));
+    EXPECT_FALSE(conn().inTransaction());
+}
