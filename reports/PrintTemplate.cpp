@@ -6,13 +6,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ServerClock.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/StatementGuard.h"
 #include "reports/UnitTpl_ParamValue.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QHash>
 #include <cmath>
 
@@ -76,12 +74,6 @@ QStringList splitParts(const QString& expression, const QString& op) {
     return op.isEmpty() ? QStringList{expression} : expression.split(op);
 }
 
-// Until the shared statement guard is on this branch: a statement is refused when its first
-// word changes data or the dialect says the select writes.
-bool statementWrites(db::Connection& c, const QString& sql) {
-    const QString text = c.dialect().translate(sql);
-    return db::isChangeStatement(text) || c.dialect().selectWrites(text);
-}
 
 // Parameter names may be Chinese ("品种"), which the database drivers do not take as
 // placeholder names: such placeholders are renamed for the run (outside quoted texts and
@@ -535,28 +527,14 @@ bool ReadTemplateRows(db::Connection* c, const QString& sql, const QVariantMap& 
             *error = QStringLiteral("数据库连接 His_DB 未打开");
         return false;
     }
-    if (statementWrites(*c, sql)) {
-        if (error)
-            *error = QStringLiteral("模板语句会修改数据，已拒绝执行");
-        return false;
-    }
     try {
         QVariantMap values = binds;
         const QString text = asciiPlaceholders(sql, values);
-        QSqlQuery q = c->exec(text, values);
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i) {
-            data.Columns << rec.fieldName(i).toUpper();
-            data.Types << rec.field(i).metaType().id();
-        }
-        while ((maxRows < 0 || data.Rows.size() < maxRows) && q.next()) {
-            QVariantList row;
-            row.reserve(rec.count());
-            for (int i = 0; i < rec.count(); ++i)
-                row << q.value(i);
-            data.Rows << row;
-        }
-        q.finish();
+        db::StoredResult result = db::RunStoredSelect(*c, text, values);
+        data.Columns = result.columns;
+        data.Rows = maxRows >= 0 ? result.rows.mid(0, maxRows) : result.rows;
+        for (int i = 0; i < data.Columns.size(); ++i)
+            data.Types << int(QMetaType::UnknownType);
     } catch (const db::DbError& e) {
         data.clear();
         if (error)
