@@ -141,8 +141,14 @@ void TemplatePages::RenderAll(rep::Document& doc) {
     doc.title = QStringLiteral("岚峰科技票据打印");
     TPrintTemplate& t = m_tpl;
     const bool hasGrid = !t.Grids.isEmpty() && t.Grids.first().Visible;
-    // Each master row gets its forms; without master rows the form is drawn once.
-    const int masterRows = t.Master.Open ? int(t.Master.Rows.size()) : 0;
+    // Each master row gets its forms (with a grid, when the grid follows the master row by its
+    // master field); without master rows the form is drawn once.
+    bool followsMaster = !hasGrid;
+    if (hasGrid) {
+        const QString field = t.Grids.first().MasterField;
+        followsMaster = !field.isEmpty() && t.GridData.hasColumn(field) && t.Master.hasColumn(field);
+    }
+    const int masterRows = t.Master.Open && followsMaster ? int(t.Master.Rows.size()) : 0;
     const int passes = qMax(1, masterRows);
 
     const QSizeF paper = PaperSizeMm() * rep::kUnitsPerMm;

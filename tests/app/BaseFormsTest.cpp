@@ -1,5 +1,7 @@
 #include "app/TFrmQueryModel2.h"
 
+#include <QEvent>
+#include <QCoreApplication>
 #include <QAction>
 #include <QPointer>
 #include <QStandardItemModel>

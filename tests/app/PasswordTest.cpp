@@ -8,6 +8,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QTabWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,6 +2,7 @@
 #include "app/UnitXT_Message.h"
 #include "tests/support/DbFixture.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>

@@ -3,6 +3,7 @@
 #include "platform/text/Gbk.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
+#include <QPushButton>
 #include <QDateEdit>
 #include <gtest/gtest.h>
 

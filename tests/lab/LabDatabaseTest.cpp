@@ -8,6 +8,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QLineEdit>
 #include <QDate>
 #include <QTest>
 

@@ -445,3 +445,37 @@ TEST_F(PrintTemplateTest, ALongCellTextMakesItsRowGrow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintTemplateTest, AGridWithoutAMasterFieldIsDrawnOnceWhateverTheMasterRows) {
+    exec(QStringLiteral("CREATE TABLE TM (K TEXT)"));
+    exec(QStringLiteral("INSERT INTO TM VALUES ('一'), ('二')"));
+    gridTemplate(QStringLiteral("SELECT K AS X FROM TM"), 0,
+                 QStringLiteral("SELECT BMMC00 FROM BM_BMBM00 WHERE BMBH00 IN (101, 102) ORDER BY BMBH00"));
+    column(0, QStringLiteral("名称"), QStringLiteral("X"));
+    TPrintTemplate t;
+    ASSERT_TRUE(t.Load({}, QStringLiteral("O"), 90));
+    const rep::Document doc = render(t);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pages[0].texts().count(QStringLiteral("一")), 1);
+}
+
+TEST_F(PrintTemplateTest, EachMasterRowGetsItsOwnGridRows) {
+    exec(QStringLiteral("CREATE TABLE TD (K TEXT, V TEXT)"));
+    exec(QStringLiteral("INSERT INTO TD VALUES ('血库', '甲'), ('检验科', '乙'), ('血库', '丙')"));
+    gridTemplate(QStringLiteral("SELECT K, V FROM TD ORDER BY V"), 0,
+                 QStringLiteral("SELECT BMMC00 AS K FROM BM_BMBM00 WHERE BMBH00 IN (101, 102) ORDER BY BMBH00"));
+    column(0, QStringLiteral("内容"), QStringLiteral("V"));
+    label(1, QStringLiteral("科室"), QStringLiteral("K"));
+    TPrintTemplate t;
+    ASSERT_TRUE(t.Load({}, QStringLiteral("O"), 90));
+    const rep::Document doc = render(t);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pages[0].findByName(QStringLiteral("lbl1Design"))->text, QStringLiteral("血库"));
+    EXPECT_TRUE(doc.pages[0].findText(QStringLiteral("甲")) && doc.pages[0].findText(QStringLiteral("丙")));
+    EXPECT_FALSE(doc.pages[0].findText(QStringLiteral("乙")));
+    EXPECT_TRUE(doc.pages[1].findText(QStringLiteral("乙")));
+}
+
+} // namespace

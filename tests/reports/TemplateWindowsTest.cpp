@@ -222,6 +222,9 @@ TEST_F(TemplatePreviewTest, TheStockSheetIsPreviewedPrintedByRangeAndExported) {
         EXPECT_TRUE(header);
         EXPECT_TRUE(w.ExportTo(dir.filePath(QStringLiteral("库存.pdf"))));
         EXPECT_GT(QFile(dir.filePath(QStringLiteral("库存.pdf"))).size(), 1000);
+        // A failed export is said, not passed over.
+        EXPECT_FALSE(w.ExportTo(dir.filePath(QStringLiteral("无此文件夹/库存.xlsx"))));
+        EXPECT_TRUE(RecordingMessageService::global().last().startsWith(QStringLiteral("导出失败")));
     });
     EXPECT_TRUE(ShowTemplatePreview(1));
     EXPECT_TRUE(seen);
