@@ -343,7 +343,10 @@ void TemplatePages::drawFitted(const QRectF& cell, const TxxFont& font, int alig
             fromTop = true;
     }
     m_canvas->setFont(fontSpec(font, size));
-    m_canvas->drawText(cell, hFlags(align) | (fromTop ? Qt::AlignTop : Qt::AlignVCenter) | Qt::TextWordWrap, text);
+    // Wrapped by words; a text without breaks (a bag number, a date) is wrapped anywhere
+    // rather than drawn beyond its cell.
+    const int wrap = lines > 1 && !text.contains(QLatin1Char(' ')) ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+    m_canvas->drawText(cell, hFlags(align) | (fromTop ? Qt::AlignTop : Qt::AlignVCenter) | wrap, text);
 }
 
 double TemplatePages::drawHeader(Origin o, TxxGrid& g, const QList<int>& cols) {

@@ -155,6 +155,7 @@ void TFrm_Tpl_ParamValue::BuildEditors(const QList<TSqlParamList>& params, int l
         }
         case 4: {
             auto* d = new TQWAdvDatePicker(PnlCtrl);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             d->setDate(QDate::currentDate());
             d->setStyleSheet(QString::fromLatin1(kEditorStyle).arg(QStringLiteral("QDateEdit")));
             editor = d;
@@ -166,6 +167,7 @@ void TFrm_Tpl_ParamValue::BuildEditors(const QList<TSqlParamList>& params, int l
             panel->setGeometry(x - 98, y, 240, 57);
             auto* d = new TQWAdvDatePicker(panel);
             d->setObjectName(QStringLiteral("DatePart"));
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             d->setDate(QDate::currentDate());
             d->setGeometry(98, 0, kEditorWidth, kEditorHeight);
             d->setStyleSheet(QStringLiteral("QDateEdit:focus { background: aqua; }"));

@@ -62,11 +62,11 @@ INSERT INTO T_CTLLABEL (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_CAPTION, F_FI
                         F_FONTSTYLE, F_FONTCOLOR, F_HALIGN, F_VALIGN, F_DISPERSE, F_MULLINE,
                         F_LEFT, F_TOP, F_WIDTH, F_HEIGHT, F_VISUAL) VALUES
     ('O', 1, 1, 'lblTitle', '血液库存表', NULL, '1', '宋体', 16, '10', 0, '2', '2', '1', '0', 700, 100, 700, 90, '1'),
-    ('O', 1, 2, 'lblZBR', '制表人：', NULL, '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 150, 260, 160, 50, '1'),
-    ('O', 1, 3, 'lblZBRValue', '', 'CS_制表人', '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 310, 260, 300, 50, '1'),
-    ('O', 1, 4, 'lblPZ', '品种：', NULL, '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 650, 260, 120, 50, '1'),
-    ('O', 1, 5, 'lblPZValue', '', 'CS_品种', '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 770, 260, 400, 50, '1'),
-    ('O', 1, 6, 'lblDate', '', 'XT_DAY', '1', '宋体', 9, '00', 0, '1', '2', '0', '0', 1450, 260, 500, 50, '1'),
+    ('O', 1, 2, 'lblZBR', '制表人：', NULL, '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 150, 215, 160, 50, '1'),
+    ('O', 1, 3, 'lblZBRValue', '', 'CS_制表人', '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 310, 215, 300, 50, '1'),
+    ('O', 1, 4, 'lblPZ', '品种：', NULL, '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 650, 215, 120, 50, '1'),
+    ('O', 1, 5, 'lblPZValue', '', 'CS_品种', '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 770, 215, 400, 50, '1'),
+    ('O', 1, 6, 'lblDate', '', 'XT_DAY', '1', '宋体', 9, '00', 0, '1', '2', '0', '0', 1450, 215, 500, 50, '1'),
     ('O', 1, 7, 'lblPage', '', 'XT_PAGE', '1', '宋体', 9, '00', 0, '2', '2', '0', '0', 900, 2780, 300, 50, '1'),
     ('O', 1, 8, 'lblHint', '库存以本表打印时为准', NULL, '0', '宋体', 9, '00', 255, '0', '2', '0', '0', 150, 2780, 600, 50, '1'),
     ('O', 2, 1, 'lblTitle', '科室输血申请汇总', NULL, '1', '宋体', 15, '10', 0, '2', '2', '0', '0', 400, 100, 1300, 90, '1'),
@@ -84,7 +84,7 @@ INSERT INTO T_CTLLABEL (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_CAPTION, F_FI
 -- Edits: expressions over the master row.
 INSERT INTO T_CTLEDIT (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_FIELD, F_HALIGN, F_VALIGN, F_DISPERSE, F_PRINT,
                        F_LEFT, F_TOP, F_WIDTH, F_HEIGHT, F_FONTNAME, F_FONTSIZE, F_FONTSTYLE, F_FONTCOLOR, F_VISUAL) VALUES
-    ('O', 1, 1, 'edtUser', 'XT_BMMC', '1', '2', '0', '1', 1450, 200, 500, 50, '宋体', 9, '00', 0, '1'),
+    ('O', 1, 1, 'edtUser', 'XT_BMMC', '1', '2', '0', '1', 1450, 2780, 500, 50, '宋体', 9, '00', 0, '1'),
     ('O', 2, 1, 'edtCount', '申请||SQS000||单，共||SXSL00', '0', '2', '0', '1', 150, 320, 900, 50, '宋体', 10, '00', 0, '1'),
     ('O', 2, 2, 'edtAverage', 'SXSL00/SQS000', '1', '2', '0', '1', 1500, 320, 400, 50, '宋体', 10, '00', 0, '1');
 
@@ -95,7 +95,7 @@ INSERT INTO T_CTLDATE (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_FIELD, F_PRINT
 
 INSERT INTO T_CTLLINE (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_COLOR, F_PRINT, F_LEFT, F_TOP, F_LENGTH,
                        F_DIRECTION, F_THICKNESS, F_VISUAL) VALUES
-    ('O', 1, 1, 'lnTitle', 0, '1', 150, 220, 1800, 1, 2, '1'),
+    ('O', 1, 1, 'lnTitle', 0, '1', 150, 200, 1800, 1, 2, '1'),
     ('O', 2, 1, 'lnTitle', 0, '1', 150, 200, 1800, 1, 2, '1'),
     ('O', 2, 2, 'lnFoot', 0, '1', 150, 2730, 1800, 1, 1, '1'),
     ('O', 3, 1, 'lnTop', 0, '1', 50, 110, 950, 1, 1, '1'),
@@ -110,7 +110,7 @@ INSERT INTO T_CTLGRID (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_SQL, F_MASTERF
      'SELECT XDBH00, XYPZMC, XX0000, RHXX00, RKSL00, RKDW00, YXRQ00, DJ0000, JE0000 FROM XK_XYRK00 '
      || 'WHERE CKZT00 = ''0'' AND RKZT00 = ''1'' AND (:品种 = ''全部'' OR XYPZMC = :品种) '
      || 'AND (:血型 = ''全部'' OR XX0000 = :血型) AND YXRQ00 >= :失效日期起 ORDER BY XYPZMC, XX0000, YXRQ00',
-     NULL, 2, 60, 55, 40, 15132390, 16777215, 0, 150, 300, 1800, 2400,
+     NULL, 2, 60, 55, 40, 15132390, 16777215, 0, 150, 280, 1800, 2400,
      '宋体', 10, 0, '10', '宋体', 9, 0, '00', '1', '1', '0', '1', '1', 0, 1, 0, '0', '1', '0'),
     ('O', 2, 1, 'grdRequest',
      'SELECT s.KSMC00, s.SQDH00, s.CH0000, s.LCZDMC, s.SXCF00, s.SXSL00, s.SXDW00, s.SQRQ00, '
@@ -118,7 +118,7 @@ INSERT INTO T_CTLGRID (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_SQL, F_MASTERF
      || 'WHEN ''3'' THEN ''已发血'' ELSE ''作废'' END AS ZTMC00 FROM XK_SXSQ00 s '
      || 'WHERE s.SQRQ00 >= :开始日期 AND s.SQRQ00 <= SUBSTR(:截止时间, 1, 8) ORDER BY s.SQDH00',
      'KSMC00', 1, 70, 55, 30, 14811135, 16777215, 8421504, 150, 400, 1800, 2250,
-     '宋体', 10, 0, '10', '宋体', 9, 0, '00', '1', '1', '0', '1', '1', 5, 0, 0, '1', '1', '0'),
+     '宋体', 10, 0, '10', '宋体', 9, 0, '00', '1', '1', '0', '1', '1', 0, 0, 0, '1', '1', '0'),
     ('O', 3, 1, 'grdBag',
      'SELECT XDBH00, XYPZMC, XX0000, RHXX00, RKSL00, RKDW00, YXRQ00 FROM XK_XYRK00 '
      || 'WHERE CKZT00 = ''0'' AND RKZT00 = ''1'' AND RKRQ00 >= :入库日期起 AND RKSL00 >= :最少数量 ORDER BY XDBH00',
@@ -145,6 +145,6 @@ INSERT INTO T_CTLGRIDCOL (F_SYSID, F_TEMPID, F_SEQUENCE, F_COLID, F_COLCAPTION, 
     ('O', 2, 1, 6, '申请日期', 'SQRQ00', '2', 220, '0', '0', NULL, '1', '1', '0'),
     ('O', 2, 1, 7, '状态', 'ZTMC00', '2', 150, '0', '0', NULL, '1', '1', '0'),
     ('O', 3, 1, 0, '血袋编号', 'XDBH00', '2', 330, '0', '0', NULL, '1', '1', '0'),
-    ('O', 3, 1, 1, '品种', 'XYPZMC', '2', 300, '0', '0', NULL, '1', '1', '0'),
+    ('O', 3, 1, 1, '品种', 'XYPZMC', '2', 260, '0', '0', NULL, '1', '1', '0'),
     ('O', 3, 1, 2, '血型', 'XX0000||RHXX00', '2', 160, '0', '0', NULL, '1', '1', '0'),
-    ('O', 3, 1, 3, '失效日期', 'YXRQ00', '2', 160, '0', '0', NULL, '1', '1', '0');
+    ('O', 3, 1, 3, '失效日期', 'YXRQ00', '2', 200, '0', '0', NULL, '1', '1', '0');

@@ -479,3 +479,25 @@ TEST_F(PrintTemplateTest, EachMasterRowGetsItsOwnGridRows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintTemplateTest, WithAnIntervalOfFiveALineFollowsEveryFifthRowOnly) {
+    exec(QStringLiteral("CREATE TABLE TI (K TEXT)"));
+    for (int i = 1; i <= 8; ++i)
+        conn().exec(QStringLiteral("INSERT INTO TI VALUES (:K)"), {{QStringLiteral("K"), QString::number(i)}});
+    gridTemplate(QStringLiteral("SELECT K FROM TI ORDER BY K"));
+    exec(QStringLiteral("UPDATE T_CTLGRID SET F_INTERVAL = 5 WHERE F_TEMPID = 90"));
+    column(0, QStringLiteral("序号"), QStringLiteral("K"));
+    TPrintTemplate t;
+    ASSERT_TRUE(t.Load({}, QStringLiteral("O"), 90));
+    const rep::Document doc = render(t);
+    // Body from 360 (grid top 300, header 60), rows of 50, box end 900.
+    QList<double> between;
+    for (const rep::PageItem& item : doc.pages[0].items)
+        if (item.kind == rep::PageItem::Kind::Line && item.line.dy() == 0 && item.line.y1() > 360 && item.line.y1() < 900)
+            between << item.line.y1();
+    EXPECT_EQ(between, QList<double>{610});
+}
+
+} // namespace
