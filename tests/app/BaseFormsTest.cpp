@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>

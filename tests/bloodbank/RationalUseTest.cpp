@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QDateEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QDate>
 #include <QTest>
+#include <QLineEdit>
 
 using namespace lab;
 
