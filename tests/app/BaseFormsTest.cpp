@@ -1,7 +1,5 @@
 #include "app/TFrmQueryModel2.h"
 
-#include <QEvent>
-#include <QCoreApplication>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>

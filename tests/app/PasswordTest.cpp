@@ -8,7 +8,6 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
-#include <QTabWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>

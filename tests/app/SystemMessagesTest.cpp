@@ -2,7 +2,6 @@
 #include "app/UnitXT_Message.h"
 #include "tests/support/DbFixture.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>

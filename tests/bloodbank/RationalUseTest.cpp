@@ -3,7 +3,6 @@
 #include "platform/text/Gbk.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
-#include <QPushButton>
 #include <QDateEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -14,7 +14,6 @@
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 #include "tests/controls/ControlsTestUtil.h"
 
-#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

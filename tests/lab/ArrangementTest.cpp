@@ -7,7 +7,6 @@
 #include "tests/lab/LabWindowFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
-#include <QLabel>
 #include <QDate>
 #include <QComboBox>
 #include <QLineEdit>

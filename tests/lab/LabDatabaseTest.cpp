@@ -8,7 +8,6 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
-#include <QLineEdit>
 #include <QDate>
 #include <QTest>
 #include <QLineEdit>

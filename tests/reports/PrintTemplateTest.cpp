@@ -287,6 +287,12 @@ TEST_F(PrintTemplateTest, TotalExpressionsWorkOnTheColumnsTotals) {
     EXPECT_EQ(CalcTotalExpression(g, QStringLiteral("A/Z"), false), QString());
     EXPECT_EQ(CalcTotalExpression(g, QStringLiteral("B||袋"), false), QStringLiteral("3袋"));
     EXPECT_EQ(CalcTotalExpression(g, QStringLiteral("X"), false), QString());
+    // Rounding to two decimals takes halves to the even neighbour.
+    g.Columns[0].PageTotal.Sum = *Decimal::parse(QStringLiteral("0.125"));
+    g.Columns[1].PageTotal.Sum = Decimal();
+    EXPECT_EQ(CalcTotalExpression(g, QStringLiteral("A+B"), false), QStringLiteral("0.12"));
+    g.Columns[0].PageTotal.Sum = *Decimal::parse(QStringLiteral("-0.135"));
+    EXPECT_EQ(CalcTotalExpression(g, QStringLiteral("A-B"), false), QStringLiteral("-0.14"));
 }
 
 TEST_F(PrintTemplateTest, PageRangesAreReadClampedAndRefusedWhenReversed) {
