@@ -507,3 +507,22 @@ TEST_F(PrintTemplateTest, WithAnIntervalOfFiveALineFollowsEveryFifthRowOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintTemplateTest, AFailingMasterStatementIsSaidAndTheFormIsDrawnWithoutIt) {
+    gridTemplate({}, 0, QStringLiteral("SELECT NOSUCH FROM NOWHERE"));
+    label(1, QStringLiteral("科室"), QStringLiteral("NOSUCH"));
+    TPrintTemplate t;
+    ASSERT_TRUE(t.Load({}, QStringLiteral("O"), 90));
+    EXPECT_FALSE(t.Master.Open);
+    const auto& shown = RecordingMessageService::global().shown;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().text.startsWith(QStringLiteral("无效的SQL语句：SELECT NOSUCH FROM NOWHERE")));
+    EXPECT_EQ(shown.first().caption, QStringLiteral("报表"));
+    const rep::Document doc = render(t);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pages[0].findByName(QStringLiteral("lbl1Design"))->text, QStringLiteral("科室"));
+}
+
+} // namespace
