@@ -567,7 +567,13 @@ void TemplatePages::drawTotalRow(Origin o, TxxGrid& g, const QList<int>& cols, d
 }
 
 void TemplatePages::exportTitleLines(bool above) {
-    const int lastCol = qMax(1, m_sheet.maxCol());
+    // A title spans the grid's columns (those of its first slice).
+    int gridCols = 0;
+    if (!m_tpl.Grids.isEmpty()) {
+        int last = -1;
+        gridCols = int(sliceColumns(m_tpl.Grids.first(), 0, &last).size());
+    }
+    const int lastCol = qMax(1, qMax(m_sheet.maxCol(), gridCols));
     for (const TemplateTitleLine& line : m_titleLines) {
         if (line.AboveGrid != above)
             continue;

@@ -369,6 +369,14 @@ TEST_F(PrintTemplateTest, RowsFillPagesWithPageAndGrandTotals) {
     EXPECT_EQ(exported.text(2, 1), QStringLiteral("袋01"));
     EXPECT_EQ(exported.text(12, 1), QStringLiteral("小计"));
     EXPECT_EQ(exported.pageBreaks.size(), 3);
+    // A title above the grid spans the grid's columns.
+    label(1, QStringLiteral("库存"), {});
+    TPrintTemplate titled;
+    ASSERT_TRUE(titled.Load({}, QStringLiteral("O"), 90));
+    render(titled, true, &exported);
+    EXPECT_EQ(exported.text(1, 1), QStringLiteral(" 库存"));
+    ASSERT_TRUE(exported.mergeAt(1, 2));
+    EXPECT_EQ(*exported.mergeAt(1, 2), (sheet::Range{1, 1, 1, 2}));
 }
 
 TEST_F(PrintTemplateTest, AWideGridIsSplitIntoSlicesWithItsFixedColumnOnEach) {
