@@ -69,6 +69,7 @@ TFrm_Tpl_Preview::TFrm_Tpl_Preview(QWidget* parent) : QDialog(parent), m_templat
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (rep::ExecPrintDialog(*m_printer, 1, qMax(1, m_doc.pageCount()), this))
             m_printerChosen = true;
+        updateActions();
     });
     actClose = action("actClose", QStringLiteral("关  闭"), {}, [this] { reject(); });
     actFirst = action("actFirst", QStringLiteral("第一笔"), {}, [this] { Preview->firstPage(); });
@@ -203,7 +204,9 @@ void TFrm_Tpl_Preview::updateActions() {
     const bool pages = m_doc.pageCount() > 0;
     actPrintAll->setEnabled(!m_busy && pages);
     actPrintNo->setEnabled(!m_busy && pages);
-    actPrint->setEnabled(!m_busy && pages && rep::PrinterInstalled());
+    // The current page prints when there is a printer: an installed one or one set up here
+    // (a PDF file, say).
+    actPrint->setEnabled(!m_busy && pages && (m_printerChosen || rep::PrinterInstalled()));
 }
 
 void TFrm_Tpl_Preview::ApplyZoomText(const QString& text) {

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimeEdit>
@@ -288,6 +289,36 @@ TEST_F(TemplatePreviewTest, TheOtherDemoTemplatesLayOut) {
     // Ten labels on a page.
     const int bags = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XK_XYRK00 WHERE CKZT00 = '0' AND RKZT00 = '1'")).toInt();
     EXPECT_EQ(docs[1].pageCount(), (bags + 9) / 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TemplatePreviewTest, ARangePrintedToAPdfPrinterHoldsThosePages) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("范围.pdf"));
+    rep::SetPrintDialogHook([&](QPrinter& printer, int, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    SetTemplatePreviewHook([&](TFrm_Tpl_Preview& w) {
+        w.actPrinter->trigger();
+        EXPECT_TRUE(w.actPrint->isEnabled());
+        w.rbPrintPage->setChecked(true);
+        w.edtPageRange->setText(QStringLiteral("2-3"));
+        int from = 0, to = 0;
+        ASSERT_TRUE(w.RangeFromPanel(&from, &to));
+        EXPECT_TRUE(w.PrintPages(from, to));
+    });
+    EXPECT_TRUE(ShowTemplatePreview(1));
+    rep::SetPrintDialogHook(nullptr);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+    EXPECT_TRUE(printed.isEmpty()); // nothing went to the default printer
 }
 
 } // namespace
