@@ -591,6 +591,37 @@ TEST_F(MainWindowTest, SwitchingUserClosesTheWindowsAndCloseAllClosesTheLastFirs
     EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH_TYZD")));
 }
 
+TEST_F(MainWindowTest, TileArrangesTheOpenWindowsSideBySideMaximizedOnesToo) {
+    // The module windows open maximized; tiling shows every window next to the others.
+    RegisterFormClass(QStringLiteral("TfrmTestC"), [] {
+        auto* w = new TfrmTestA;
+        w->setObjectName(QStringLiteral("frmTestC"));
+        w->setWindowState(Qt::WindowMaximized);
+        return static_cast<QWidget*>(w);
+    });
+    main->resize(1024, 768);
+    main->show();
+    for (const char* n : {"frmTestA", "frmTestB", "frmTestC"})
+        ASSERT_TRUE(main->ShowFormByName(QLatin1String(n))) << n;
+    ASSERT_TRUE(main->MdiArea->activeSubWindow()->isMaximized());
+    QAction* tile = nullptr;
+    for (QAction* a : main->WindowMenu->actions())
+        if (a->text() == QStringLiteral("平    铺"))
+            tile = a;
+    ASSERT_TRUE(tile);
+    tile->trigger();
+    const QList<QMdiSubWindow*> subs = main->MdiArea->subWindowList();
+    ASSERT_EQ(subs.size(), 3);
+    const QRect area = main->MdiArea->viewport()->rect();
+    for (int i = 0; i < subs.size(); ++i) {
+        EXPECT_FALSE(subs[i]->isMaximized()) << i;
+        EXPECT_TRUE(area.contains(subs[i]->geometry())) << i;
+        EXPECT_LT(subs[i]->width() * subs[i]->height(), area.width() * area.height()) << i;
+        for (int j = i + 1; j < subs.size(); ++j)
+            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry())) << i << " " << j;
+    }
+}
+
 TEST_F(MainWindowTest, TheStockInDialogRunsModallyAndIsFreed) {
     QPointer<QDialog> made;
     RegisterFormClass(QStringLiteral("TfrmXK_XYRK00"), [&made] {
