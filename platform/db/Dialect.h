@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -32,6 +33,20 @@ public:
     // that exist but are invalid or disabled.
     virtual void triggerStates(Connection& connection, const QString& likePattern, QStringList* enabled,
                                QStringList* broken) = 0;
+
+    // The schema scripts. "sqlite" or "pg": a script named "NNN_name.<suffix>.sql" runs only on
+    // this engine, a plain "NNN_name.sql" on every engine.
+    virtual QString scriptSuffix() const = 0;
+    // Whether a table of that name exists.
+    virtual bool tableExists(Connection& connection, const QString& table) = 0;
+    // Runs a whole schema or demo script (several statements, triggers and functions included)
+    // inside the connection's open transaction.
+    virtual void runScript(Connection& connection, const QString& script, const QString& origin) = 0;
+    // Called once the scripts of a schema step ran, inside its transaction.
+    virtual void afterScripts(Connection& connection) { Q_UNUSED(connection); }
+    // Whether every statement in a transaction runs under a savepoint of its own, so that a
+    // failed statement undoes only itself, as on the embedded database.
+    virtual bool needsStatementSavepoints() const { return false; }
 
     static std::unique_ptr<Dialect> forDriver(const QString& driver);
 };
