@@ -87,7 +87,7 @@ int NextSampleNumber(db::Connection& c, const QString& instrument) {
     const QVariant v = c.scalar(
         QStringLiteral("SELECT NVL(MAX(TO_NUMBER(SUBSTR(YBH000, 3, 4))), 0) + 1 FROM JY_YW0000 "
                        "WHERE YQDH00 = :YQDH AND PYRQ00 = TO_CHAR(SYSDATE, 'YYYYMMDD') "
-                       "AND SUBSTR(YBH000, 3, 4) NOT GLOB '*[^0-9]*'"),
+                       "AND XK_IS_DIGITS(SUBSTR(YBH000, 3, 4)) = 1"),
         {{QStringLiteral("YQDH"), instrument}});
     return qMax(1, v.toInt());
 }
@@ -147,6 +147,8 @@ int AddResultItems(db::Connection& c, const QList<NewResultItem>& items, const Q
                    const QString& barcode, const QString& instrument) {
     int added = 0;
     const bool ok = Committed(c, QStringLiteral("新增项目出错"), true, [&] {
+        // two lab users adding items to one sample take turns: each item is there once
+        c.dialect().lockKey(c, QStringLiteral("JY_JYJG00_TEMP/%1/%2").arg(pyrq, ybh));
         for (const NewResultItem& it : items) {
             QSqlQuery q = c.exec(
                 QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, TXM000, FSBZ00, ZLXMID, BGXMID, JYJG00, "

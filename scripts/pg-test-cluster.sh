@@ -20,7 +20,7 @@ setup)
     fi
     [ $rc = 0 ] || exit $rc
     psql=(psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres)
-    "${psql[@]}" -d postgres -c 'CREATE ROLE "HIS" LOGIN' -c 'CREATE ROLE "LOGIN" LOGIN' \
+    "${psql[@]}" -d postgres -c 'CREATE ROLE "HIS" LOGIN SUPERUSER' -c 'CREATE ROLE "LOGIN" LOGIN SUPERUSER' \
         -c 'CREATE DATABASE xk_demo' -c 'CREATE DATABASE xk_empty'
     PGUSER=postgres "$createdb_tool" --demo "$dir:$port/xk_demo"
     PGUSER=postgres "$createdb_tool" "$dir:$port/xk_empty"

@@ -32,6 +32,17 @@ QVariant birthDateToAge(db::Connection&, const QVariantList& a) {
 
 const db::SqlFunctionRegistrar ageFunction(QStringLiteral("SF_JY_CSRQTONL"), 1, birthDateToAge);
 
+// XK_IS_DIGITS(text): 1 when the text is digits only (or empty), 0 when not, NULL for NULL.
+const db::SqlFunctionRegistrar digitsFunction(QStringLiteral("XK_IS_DIGITS"), 1,
+                                              [](db::Connection&, const QVariantList& a) -> QVariant {
+                                                  if (a.value(0).isNull())
+                                                      return {};
+                                                  for (const QChar ch : a.value(0).toString())
+                                                      if (ch < u'0' || ch > u'9')
+                                                          return qint64(0);
+                                                  return qint64(1);
+                                              });
+
 // Adds to a sample the calculated items whose first factor it has, one row per item, bound to
 // the factor's request; items the sample already has (working or approved) are left alone.
 void insertCalculatedItems(db::Connection& c, db::ProcCall& call) {

@@ -138,3 +138,17 @@ CREATE OR REPLACE FUNCTION XK_JOIN_STEP(acc text, val text, sep text) RETURNS te
 $$;
 DROP AGGREGATE IF EXISTS GROUP_CONCAT(text, text);
 CREATE AGGREGATE GROUP_CONCAT(text, text) (SFUNC = XK_JOIN_STEP, STYPE = text);
+
+-- The sequences as the embedded database lists them (the last number drawn, or the one
+-- before the first), for the tools and tests that read them.
+CREATE OR REPLACE VIEW XT_SEQUENCE AS
+SELECT pg_catalog.upper(s.sequencename::text) AS SEQ_NAME,
+       COALESCE(s.last_value, s.start_value - s.increment_by) AS LAST_VALUE,
+       s.increment_by AS INCREMENT_BY
+  FROM pg_catalog.pg_sequences s
+ WHERE s.schemaname = pg_catalog.current_schema();
+
+-- 1 when a text is digits only (or empty), 0 when not.
+CREATE OR REPLACE FUNCTION XK_IS_DIGITS(t text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN t IS NULL THEN NULL WHEN t ~ '^[0-9]*$' THEN 1 ELSE 0 END
+$$;

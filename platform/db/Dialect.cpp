@@ -55,6 +55,11 @@ std::unique_ptr<Dialect> Dialect::forDriver(const QString& driver) {
     return std::make_unique<OracleDialect>();
 }
 
+void Dialect::lockKey(Connection& connection, const QString& key) {
+    Q_UNUSED(key);
+    connection.begin();
+}
+
 namespace {
 QList<SqlFunctionRegistry::Entry>& registry() {
     static QList<SqlFunctionRegistry::Entry> list;

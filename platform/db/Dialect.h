@@ -44,6 +44,10 @@ public:
     virtual void runScript(Connection& connection, const QString& script, const QString& origin) = 0;
     // Called once the scripts of a schema step ran, inside its transaction.
     virtual void afterScripts(Connection& connection) { Q_UNUSED(connection); }
+    // Opens the transaction and holds a lock on a key until it ends, so that workstations
+    // writing the same thing (one sample's results) take turns. The embedded database has one
+    // writer at a time already.
+    virtual void lockKey(Connection& connection, const QString& key);
     // Whether every statement in a transaction runs under a savepoint of its own, so that a
     // failed statement undoes only itself, as on the embedded database.
     virtual bool needsStatementSavepoints() const { return false; }

@@ -205,6 +205,11 @@ public:
             (q.value(1).toString() == QLatin1String("D") ? broken : enabled)->append(q.value(0).toString());
     }
 
+    void lockKey(Connection& connection, const QString& key) override {
+        connection.begin();
+        connection.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:K))"), {{QStringLiteral("K"), key}});
+    }
+
     QString scriptSuffix() const override { return QStringLiteral("pg"); }
 
     bool tableExists(Connection& connection, const QString& table) override {

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -75,6 +77,20 @@ db::ConnectionSettings DbTest::settings() const {
     }
     s.database = m_path;
     return s;
+}
+
+bool DbTest::waitForBlockedSession(int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        QSqlQuery q(adminDatabase());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = :D AND wait_event_type = 'Lock'"));
+        q.bindValue(QStringLiteral(":D"), m_serverDatabase);
+        if (q.exec() && q.next() && q.value(0).toInt() > 0)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 void DbTest::SetUp() {

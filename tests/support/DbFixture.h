@@ -23,6 +23,9 @@ protected:
     // The settings that open one more connection to the test's database (another workstation).
     db::ConnectionSettings settings() const;
     static bool onServer();
+    // On the server: waits until another session of the test's database waits for a lock (a
+    // workstation blocked by this one); false after the timeout.
+    bool waitForBlockedSession(int timeoutMs = 15000);
 
     std::unique_ptr<TfrmDB> m_dm;
 
