@@ -18,8 +18,8 @@ CREATE TABLE ZY_BRXXB0 (            -- admissions
     CYRQ00 TEXT,                    -- discharge date, empty while in hospital
     FBMC00 TEXT,                    -- fee class
     YBLB00 TEXT,                    -- insurance kind
-    ZYE000 NUMERIC DEFAULT 0,          -- balance
-    YKZYE0 NUMERIC DEFAULT 0           -- balance available
+    ZYE000 REAL DEFAULT 0,          -- balance
+    YKZYE0 REAL DEFAULT 0           -- balance available
 );
 CREATE INDEX IX_ZY_BRXXB0_ZYH000 ON ZY_BRXXB0 (ZYH000);
 CREATE INDEX IX_ZY_BRXXB0_BRID00 ON ZY_BRXXB0 (BRID00);
@@ -38,7 +38,7 @@ CREATE TABLE SF_BRXXB0 (            -- outpatient registrations
     GHSJ00 TEXT,
     FBMC00 TEXT,
     YBLB00 TEXT,
-    MZYE00 NUMERIC DEFAULT 0,          -- outpatient balance
+    MZYE00 REAL DEFAULT 0,          -- outpatient balance
     THBZ00 TEXT DEFAULT '0'         -- '1' withdrawn
 );
 CREATE INDEX IX_SF_BRXXB0_GHH000 ON SF_BRXXB0 (GHH000);
@@ -73,7 +73,7 @@ CREATE TABLE IF NOT EXISTS BM_ZLZD00 ( -- treatment items
     ZLXMMC TEXT,
     XMFL00 TEXT,                    -- kind: 'JY' lab test, 'SX' transfusion, 'ZL' treatment
     DW0000 TEXT,
-    DJ0000 NUMERIC DEFAULT 0,          -- price
+    DJ0000 REAL DEFAULT 0,          -- price
     ZXKS00 INTEGER,                 -- executing department
     PYSM00 TEXT,
     WBSM00 TEXT,
@@ -87,10 +87,10 @@ CREATE TABLE YJ_YW0000 (            -- medical-technology orders, one row per it
     ZYGHID INTEGER,                 -- admission id ('1') or registration id ('0')
     MZZYBZ TEXT,                    -- '0' outpatient, '1' inpatient
     YZMXID INTEGER,                 -- ward order line
-    SL0000 NUMERIC DEFAULT 1,
+    SL0000 REAL DEFAULT 1,
     DW0000 TEXT,
-    DJ0000 NUMERIC DEFAULT 0,
-    JE0000 NUMERIC DEFAULT 0,          -- amount charged
+    DJ0000 REAL DEFAULT 0,
+    JE0000 REAL DEFAULT 0,          -- amount charged
     XMZT00 TEXT DEFAULT '0',        -- '0' ordered, '3' executed, '9' void
     SFBZ00 TEXT DEFAULT '0',        -- '1' charged
     KDYS00 INTEGER,                 -- ordering doctor
@@ -112,7 +112,7 @@ CREATE TABLE YJ_YW0000 (            -- medical-technology orders, one row per it
     ZXSJ00 TEXT,
     ZXR000 INTEGER,                 -- executing user
     ZXKS00 INTEGER,
-    ZXSL00 NUMERIC
+    ZXSL00 REAL
 );
 CREATE INDEX IX_YJ_YW0000_YJDJH0 ON YJ_YW0000 (YJDJH0);
 CREATE INDEX IX_YJ_YW0000_BRID00 ON YJ_YW0000 (BRID00, ZLXMID, XMZT00);
@@ -212,7 +212,7 @@ CREATE TABLE XK_SXSQ00 (
     LCZDMC TEXT,
     SXSZ00 TEXT,                    -- nature
     SXCF00 TEXT,                    -- component
-    SXSL00 NUMERIC,
+    SXSL00 REAL,
     SXDW00 TEXT,
     CXRXM0 TEXT,                    -- sample taker
     CYRQ00 TEXT,                    -- sampling date

@@ -183,6 +183,8 @@ public:
         // orafce's functions after ours, the tables in public
         if (!q.exec(QStringLiteral("SET search_path = public, oracle, pg_catalog")))
             throw DbError(firstLine(q.lastError()));
+        // the server's notices ("already exists, skipping") are not the user's business
+        q.exec(QStringLiteral("SET client_min_messages = warning"));
         // the server's clock read in the workstation's zone, as Oracle's SYSDATE is
         const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
         if (!zone.isEmpty()) {
@@ -267,6 +269,9 @@ private:
         static const QRegularExpression view(QStringLiteral("\\bCREATE\\s+VIEW\\s+IF\\s+NOT\\s+EXISTS\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
         s.replace(view, QStringLiteral("CREATE OR REPLACE VIEW"));
+        // money and quantities: exact on the server (REAL there is a 4-byte float)
+        static const QRegularExpression real(QStringLiteral("\\bREAL\\b"), QRegularExpression::CaseInsensitiveOption);
+        s.replace(real, QStringLiteral("NUMERIC"));
         static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
         s.replace(blob, QStringLiteral("BYTEA"));
         static const QRegularExpression encrypt(QStringLiteral("\\bENCRYPT\\s*\\(\\s*'((?:[^']|'')*)'\\s*\\)"),

@@ -436,3 +436,40 @@ TEST_F(TwoWorkstations, TwoCrossMatchesOfOneBagBothStand) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_JCPXBG WHERE XDBH00 = 'T001'").toInt(), 2);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQDH00 IN ('00003', '00010') AND SQZT00 = '2'").toInt(), 2);
 }
+
+TEST_F(TwoWorkstations, AFailedConnectionNamesTheServerAndTheReasonNeverThePassword) {
+    db::ConnectionSettings s = settings();
+    s.database = s.database.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/no_such_hospital");
+    s.password = QStringLiteral("s3cret-pw");
+    db::Connection c(QStringLiteral("workstation2"));
+    try {
+        c.open(s);
+        FAIL() << "opened a database that does not exist";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no_such_hospital"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("does not exist"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("s3cret-pw")));
+    }
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST_F(TwoWorkstations, ALostConnectionRollsBackWhatWasPendingAndSaysSo) {
+    db::Connection other(QStringLiteral("workstation2"));
+    other.open(settings());
+    other.exec("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE XDBH00 = 'T001'");
+    ASSERT_TRUE(other.inTransaction());
+    const QVariant pid = other.scalar("SELECT pg_backend_pid()");
+    // The server goes away under the workstation (here: its session is ended).
+    conn().scalar("SELECT pg_terminate_backend(:P)", {{"P", pid}});
+    conn().commit();
+    try {
+        other.exec("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE XDBH00 = 'T002'");
+        other.commit();
+        FAIL() << "went on as if saved";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("连接已断开"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("未提交的修改已撤销"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(other.inTransaction());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYRK00 WHERE XDBH00 IN ('T001', 'T002') AND CKZT00 = '0'").toInt(), 2);
+}
