@@ -148,7 +148,3 @@ SELECT pg_catalog.upper(s.sequencename::text) AS SEQ_NAME,
   FROM pg_catalog.pg_sequences s
  WHERE s.schemaname = pg_catalog.current_schema();
 
--- 1 when a text is digits only (or empty), 0 when not.
-CREATE OR REPLACE FUNCTION XK_IS_DIGITS(t text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
-    SELECT CASE WHEN t IS NULL THEN NULL WHEN t ~ '^[0-9]*$' THEN 1 ELSE 0 END
-$$;

@@ -17,6 +17,15 @@ namespace db {
 
 namespace {
 
+// The SQLSTATE of the server's last failed statement on this thread; none when the server
+// gave none, which is how a lost connection shows.
+thread_local QString t_failedState;
+
+QString stateOf(const QSqlError& e) {
+    t_failedState = e.nativeErrorCode();
+    return t_failedState;
+}
+
 QHash<QString, Connection*>& openConnections() {
     static QHash<QString, Connection*> map;
     return map;
@@ -165,11 +174,11 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
     // savepoint, so that only the statement is undone, as on the embedded database.
     QSqlQuery mark(database());
     if (!mark.exec(QStringLiteral("SAVEPOINT xk_statement")))
-        failStatement(errorText(mark.lastError()), sql);
+        failStatement((stateOf(mark.lastError()), errorText(mark.lastError())), sql);
     try {
         QSqlQuery query = run(text, sql, params);
         if (!mark.exec(QStringLiteral("RELEASE SAVEPOINT xk_statement")))
-            failStatement(errorText(mark.lastError()), sql);
+            failStatement((stateOf(mark.lastError()), errorText(mark.lastError())), sql);
         return query;
     } catch (const DbError&) {
         if (m_serverTransaction)
@@ -187,11 +196,16 @@ void Connection::syncServerClock() {
     query.prepare(QStringLiteral("SELECT set_config('xk.clock', :C, false)"));
     query.bindValue(QStringLiteral(":C"), fixed.isValid() ? fixed.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
     if (!query.exec())
-        failStatement(errorText(query.lastError()), QStringLiteral("set_config"));
+        failStatement((stateOf(query.lastError()), errorText(query.lastError())), QStringLiteral("set_config"));
 }
 
 void Connection::failStatement(const QString& message, const QString& sql) {
-    if (!isEmbedded()) {
+    // A statement the server refused has its SQLSTATE; a connection that is gone gives none,
+    // or one of the classes of a lost connection ("08", "57P").
+    const QString state = t_failedState;
+    t_failedState.clear();
+    const bool maybeLost = state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"));
+    if (!isEmbedded() && maybeLost) {
         QSqlQuery probe(database());
         if (!probe.exec(QStringLiteral("SELECT 1"))) {
             const bool pending = m_serverTransaction;
@@ -210,7 +224,7 @@ void Connection::failStatement(const QString& message, const QString& sql) {
 QSqlQuery Connection::run(const QString& text, const QString& sql, const Params& params) {
     QSqlQuery query(database());
     if (!query.prepare(text))
-        failStatement(errorText(query.lastError()), sql);
+        failStatement((stateOf(query.lastError()), errorText(query.lastError())), sql);
     if (!params.isEmpty() || text.contains(QLatin1Char(':'))) {
         const QStringList names = placeholderNames(text);
         for (const QString& placeholder : names) {
@@ -232,7 +246,7 @@ QSqlQuery Connection::run(const QString& text, const QString& sql, const Params&
         }
     }
     if (!query.exec())
-        failStatement(errorText(query.lastError()), sql);
+        failStatement((stateOf(query.lastError()), errorText(query.lastError())), sql);
     return query;
 }
 
@@ -277,7 +291,7 @@ void Connection::begin() {
         return;
     }
     if (!database().transaction())
-        failStatement(errorText(database().lastError()), QStringLiteral("BEGIN"));
+        failStatement((stateOf(database().lastError()), errorText(database().lastError())), QStringLiteral("BEGIN"));
     m_serverTransaction = true;
 }
 
@@ -295,7 +309,7 @@ void Connection::commit() {
     }
     m_serverTransaction = false;
     if (!database().commit())
-        failStatement(errorText(database().lastError()), QStringLiteral("COMMIT"));
+        failStatement((stateOf(database().lastError()), errorText(database().lastError())), QStringLiteral("COMMIT"));
 }
 
 void Connection::rollback() {
@@ -313,7 +327,7 @@ void Connection::rollback() {
     m_serverTransaction = false;
     m_clockGeneration = -1; // a clock set inside the transaction went with it
     if (!database().rollback())
-        failStatement(errorText(database().lastError()), QStringLiteral("ROLLBACK"));
+        failStatement((stateOf(database().lastError()), errorText(database().lastError())), QStringLiteral("ROLLBACK"));
 }
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
