@@ -50,6 +50,7 @@ SiteSettings load() {
     out.hospitalName = file.readString(s, QStringLiteral("HospitalName"), QStringLiteral("人民医院"));
     out.hospitalId = file.readString(s, QStringLiteral("HospitalId"), QStringLiteral("000000"));
     out.hospitalShortName = file.readString(s, QStringLiteral("HospitalShortName"), QStringLiteral("医院"));
+    out.localFolder = file.readString(s, QStringLiteral("LocalFolder"), QString());
     return out;
 }
 } // namespace

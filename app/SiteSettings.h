@@ -17,6 +17,9 @@ struct SiteSettings {
     QString hospitalName;
     QString hospitalId;
     QString hospitalShortName;
+    // The folder for the files written for the programs beside the workstation, when the
+    // program's own folder is not writable; empty: the program's folder.
+    QString localFolder;
 
     static const SiteSettings& get();
     static void reload();

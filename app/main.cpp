@@ -1,6 +1,8 @@
 // The workstation's entry: the one place that knows every module.
+#include "app/AutoUpdate.h"
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/InterfaceFiles.h"
 #include "app/MessageService.h"
 #include "app/PublicVars.h"
 #include "app/Session.h"
@@ -23,10 +25,14 @@
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
+#include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
+#include "bloodbank/records/UnitXK_HLYXDJ.h"
 #include "controls/ControlMessages.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
+#include "platform/labresult/LabReport.h"
+#include "reports/ReportPreview.h"
 #include "reports/UnitPrintGrid.h"
 
 #include <QApplication>
@@ -45,12 +51,16 @@ void RegisterModuleWindows() {
     RegisterFormClass<TFrmXK_TYZDCX>(QStringLiteral("TFrmXK_TYZDCX"));
     // The stock-in dialog is run modally by its action, created through the registry.
     RegisterFormClass<TfrmXK_XYRK00>(QStringLiteral("TfrmXK_XYRK00"));
+    RegisterFormClass<TfrmXK_XYCK00>(QStringLiteral("TfrmXK_XYCK00"));
+    RegisterFormClass<TfrmXK_HLYXDJ>(QStringLiteral("TfrmXK_HLYXDJ"));
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
     RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
+    // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
+    labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
 }
 
 // The query tool bar's grid tools: one filter and one column chooser per window, made when
@@ -95,7 +105,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     InitApplication();
+    Startup().checkForUpdate = [](const QString& systemCode, bool atStart) {
+        return CheckForUpdate(systemCode, atStart ? 1 : 0);
+    };
     Startup().runLogin = RunLoginWindow;
+    SessionVoiceShowRequest = [](const QString& act, const QString& text) { SendVoiceShowRequest(act, text); };
     Startup().fillPublicModuleVars = FillPublicModuleVars;
     Startup().createMainWindow = [] { return static_cast<QMainWindow*>(new TfrmMain); };
     Startup().createWindowTabBar = [](QMainWindow* w) { CreateWindowTabBar(static_cast<TfrmMain*>(w)); };

@@ -7,6 +7,8 @@
 #include "controls/SkinInputEdit.h"
 #include "lab/LabSampleService.h"
 #include "lab/ResultGridModel.h"
+#include "lab/ResultImages.h"
+#include "lab/SampleApproval.h"
 #include "lab/SampleHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -80,6 +83,13 @@ struct Fixture {
             "INSERT INTO XT_ICD900 (ICD900, JBMC00, PYSM00, WBSM00) SELECT 'X' || i, '诊断' || i, "
             "CHAR(97 + i % 26) || CHAR(97 + (i / 26) % 26) || CHAR(97 + (i / 676) % 26) || i, "
             "CHAR(97 + (i / 7) % 26) || CHAR(97 + i % 26) || i FROM n"));
+        // Eight instrument pictures of the first sample of today (the demo's drawn histogram).
+        conn.exec(QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, BGXMID, SFDY00, PHOTO1) "
+                                 "SELECT 0, 'BX0001', :D, 999992 + n.i, 'Y', p.PHOTO1 FROM "
+                                 "(SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
+                                 "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) n, "
+                                 "(SELECT PHOTO1 FROM JY_JYJG00_TEMP WHERE YBH000 = 'XE0001' AND BGXMID = 999996) p"),
+                  {{QStringLiteral("D"), kToday.toString(QStringLiteral("yyyyMMdd"))}});
         conn.commit();
         conn.exec(QStringLiteral("ANALYZE"));
         conn.commit();
@@ -169,6 +179,47 @@ void BM_DiagnosisLookup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DiagnosisLookup)->Unit(benchmark::kMillisecond);
+
+// "结果批审" over 200 of today's samples: each shown (its results) and approved, the database
+// moving its forty results into the approved table. Within 2 s for the 200.
+void BM_ApproveRangeOf200(benchmark::State& state) {
+    Fixture& f = fixture();
+    lab::TResultGridModel model(f.conn);
+    model.setMode(lab::ModePending);
+    int first = 1;
+    for (auto _ : state) {
+        for (int s = first; s < first + 200; ++s) {
+            const QString ybh = QStringLiteral("BX%1").arg(s, 4, 10, QLatin1Char('0'));
+            model.LoadSampleResults(ybh, f.today());
+            lab::ApprovalInput in;
+            in.ybh = ybh;
+            in.pyrq = f.today();
+            in.userId = 1;
+            for (const lab::ResultRow& r : model.rows())
+                if (r.cell.trimmed().isEmpty())
+                    in.blankItems << r.rec.BGXMID;
+            QString error;
+            if (!lab::ApproveSampleInDb(f.conn, in, &error))
+                state.SkipWithError(error.toStdString().c_str());
+            lab::CriticalValueLines(f.conn, ybh, f.today());
+        }
+        first += 200;
+    }
+}
+BENCHMARK(BM_ApproveRangeOf200)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The page "图像" with eight pictures: read, decoded from memory and shown. Within 100 ms.
+void BM_ImagePage(benchmark::State& state) {
+    Fixture& f = fixture();
+    lab::TResultImagePage page;
+    page.resize(330, 700);
+    for (auto _ : state) {
+        page.LoadResultImages(f.conn, QStringLiteral("BX0001"), f.today(), QStringLiteral("BX|大生化"));
+        if (page.title(8)->text().isEmpty())
+            state.SkipWithError("the pictures are missing");
+    }
+}
+BENCHMARK(BM_ImagePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

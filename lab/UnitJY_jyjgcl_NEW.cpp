@@ -7,10 +7,19 @@
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "controls/Skindisplayinput.h"
+#include "lab/LabPanels.h"
 #include "lab/LabSampleService.h"
 #include "lab/LabWidgets.h"
+#include "lab/ResultImages.h"
+#include "lab/SampleApproval.h"
+#include "lab/SampleArrangement.h"
+#include "lab/UnitJY_JJZTS.h"
+#include "lab/UnitJY_Password.h"
 #include "lab/UnitJY_QFADD.h"
+#include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
+#include "platform/labresult/LabResultLibrary.h"
+#include "platform/reportengine/Report.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -268,7 +277,9 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     PC->setObjectName(QStringLiteral("PC"));
     PC->setFixedWidth(330);
     PC->addTab(buildListPage(), QStringLiteral("列表"));
-    PC->addTab(new QLabel(QStringLiteral("结果图像功能尚未提供"), PC), QStringLiteral("图像"));
+    ImagePage = new TResultImagePage(PC);
+    ImagePage->setObjectName(QStringLiteral("TabSheetImage"));
+    PC->addTab(ImagePage, QStringLiteral("图像"));
     PC->addTab(new QWidget(PC), QStringLiteral("比较"));
     PC->setTabVisible(2, false);
     PC->addTab(new QLabel(QStringLiteral("细菌抗生素功能尚未提供"), PC), QStringLiteral("细菌抗生素"));
@@ -318,9 +329,20 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     item("N3", QStringLiteral("批量修改"));
     item("M_SEND", QStringLiteral("发送->"));
     item("M_COPY", QStringLiteral("从...复制"));
-    for (QAction* a : JGSHDY_Menu->actions())
-        if (!a->isSeparator())
-            connect(a, &QAction::triggered, this, &TFrmJY_jyjgcl_NEW::notYetThere);
+    const std::pair<const char*, void (TFrmJY_jyjgcl_NEW::*)()> menuItems[] = {
+        {"M_SH", &TFrmJY_jyjgcl_NEW::TBtnConfirmClick}, {"XJJGSP", &TFrmJY_jyjgcl_NEW::XJJGSPClick},
+        {"M_DY", &TFrmJY_jyjgcl_NEW::TBtnPrintClick},   {"M_SHDY", &TFrmJY_jyjgcl_NEW::M_SHDYClick},
+        {"SHCX", &TFrmJY_jyjgcl_NEW::TBtnCanClick},     {"M_SEND", &TFrmJY_jyjgcl_NEW::M_SENDClick},
+        {"M_COPY", &TFrmJY_jyjgcl_NEW::M_COPYClick}};
+    for (QAction* a : JGSHDY_Menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        auto handler = &TFrmJY_jyjgcl_NEW::notYetThere; // the batch dialogs come with their own work
+        for (const auto& [name, slot] : menuItems)
+            if (a->objectName() == QLatin1String(name))
+                handler = slot;
+        connect(a, &QAction::triggered, this, handler);
+    }
 
     // Wiring.
     connect(CmbGL, &QComboBox::currentIndexChanged, this, [this] {
@@ -342,8 +364,11 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     connect(TBtnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(TBtnAdd, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::TBtnAddClick);
     connect(TBtnDelete, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::TBtnDeleteClick);
-    for (QPushButton* b : {TBtnConfirm, TBtnPrint, TBtnPPrint, TBtnCan})
-        connect(b, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::notYetThere);
+    connect(TBtnConfirm, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::TBtnConfirmClick);
+    connect(TBtnPrint, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::TBtnPrintClick);
+    connect(TBtnPPrint, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::TBtnPPrintClick);
+    connect(TBtnCan, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::TBtnCanClick);
+    connect(PC, &QTabWidget::currentChanged, this, &TFrmJY_jyjgcl_NEW::PCChange);
     connect(tsDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmJY_jyjgcl_NEW::tsDBGrid1HeadingClick);
     connect(tsDBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { showListMenu(tsDBGrid1->viewport()->mapToGlobal(p)); });
@@ -563,6 +588,33 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
     });
     connect(Button_OK, &QPushButton::clicked, this, &TFrmJY_jyjgcl_NEW::Button_OKClick);
     connect(Button_Cancel, &QPushButton::clicked, Panel19, &QWidget::hide);
+
+    const LabPanelContext context{[this] { return instrument(); }, [this] { return listDate(); },
+                                  [] { return LoginUserId; }, [this] { return BacteriaMode; }};
+    PanelDy = new TMatchingPanel(HisDB(), context, page);
+    PanelDy->onConfirmed = [this](int next) {
+        EditZyh->clear();
+        NextSampleNumber = next;
+        LoadSampleList();
+        CmbYbh->setEditText(QString::number(NextSampleNumber));
+        edtYBH000->setText(QString::number(NextSampleNumber).rightJustified(4, u'0'));
+        EditZyh->selectAll();
+        CmbYbh->setFocus();
+    };
+    PanelDy->onTakenBack = [this] { m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00); };
+    PanelDy->focusHeaderNumber = [this] { EditZyh->setFocus(); };
+    PanelDy->focusHeaderSampleCombo = [this] { CmbYbh->setFocus(); };
+    v->addWidget(PanelDy, 2);
+    SendResult = new TSendPanel(HisDB(), context, page);
+    SendResult->onSent = [this] { LoadSampleList(); };
+    v->addWidget(SendResult);
+    PanelCopy = new TCopyPanel(HisDB(), context, page);
+    PanelCopy->currentSample = [this] { return qMakePair(CurrentYBH000, CurrentPYRQ00); };
+    PanelCopy->onCopied = [this] { m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00); };
+    v->addWidget(PanelCopy);
+    Panel_PLDY = new TRangePanel(page);
+    Panel_PLDY->onConfirm = [this] { SpB_PLDYClick(); };
+    v->addWidget(Panel_PLDY);
 
     tsDBGrid1 = new QTableView(page);
     tsDBGrid1->setObjectName(QStringLiteral("tsDBGrid1"));
@@ -1060,8 +1112,10 @@ void TFrmJY_jyjgcl_NEW::FindPatientByNumber() {
         return;
     auto& c = HisDB();
     if (!HeaderUnlocked) {
-        if (viewMode() == ModeMatch)
-            return; // matching unowned instrument results comes with the matching panel
+        if (viewMode() == ModeMatch) {
+            StartMatching();
+            return;
+        }
         const auto samples = PatientSamples(c, PatientClass, number);
         if (samples.isEmpty()) {
             ShowPlainMessage(QStringLiteral("该病人检验信息不存在，请重新录入或以申请方式操作！"));
@@ -1350,7 +1404,25 @@ bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
         ShowInstrumentPicker(key->text().trimmed());
         return true;
     }
-    if (watched == EdtYB) {
+    if (watched == Edt_TXM) {
+        if (isEnterKey(key)) {
+            Edt_TXMKeyPress();
+            return true;
+        }
+        if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
+            const QString t = edtYBH000->text().trimmed();
+            if (!t.isEmpty() && digitsOnly(t)) {
+                const int n = qMax(1, t.toInt() + (key->key() == Qt::Key_PageDown ? 1 : -1));
+                edtYBH000->setText(QString::number(n).rightJustified(4, u'0'));
+            }
+            return true;
+        }
+    } else if (watched == edtYBH000) {
+        if (isEnterKey(key)) {
+            Edt_TXM->setFocus();
+            return true;
+        }
+    } else if (watched == EdtYB) {
         if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
             moveListTo(listRow() + (key->key() == Qt::Key_PageDown ? 1 : -1));
             return true;
@@ -1409,7 +1481,7 @@ bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (key->key() == Qt::Key_End && viewMode() == ModePending) {
-        notYetThere();
+        TBtnConfirmClick();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -1548,4 +1620,280 @@ void TFrmJY_jyjgcl_NEW::CheckBoxHistoryClick() {
         tsGrid1->setColumnHidden(c, !on);
     if (on)
         m_results->LoadCompareValues(CurrentBRID00, listDate());
+}
+
+// --- arrangement, matching, sending and copying -------------------------------------------------
+
+void TFrmJY_jyjgcl_NEW::Edt_TXMKeyPress() {
+    if (listDate() != GetServerDateText(QStringLiteral("YYYYMMDD")) &&
+        !AskYesNo(QStringLiteral("排样日期不是系统日期，你确定用该日期排样吗？"), QStringLiteral("询问"))) {
+        Edt_TXM->selectAll();
+        return;
+    }
+    ArrangeInput in;
+    in.barcode = Edt_TXM->text().trimmed();
+    in.prefix = BarcodePrefix;
+    in.requestItems = InstrumentRequestItems;
+    in.instrument = instrument();
+    in.listDate = listDate();
+    in.sampleNumber = SampleNumber(instrument(), edtYBH000->text());
+    in.userId = LoginUserId;
+    in.urgent = ChkJz->isChecked();
+    in.bacteriaMode = BacteriaMode;
+    const ArrangeOutcome outcome = ArrangeByBarcode(HisDB(), in);
+    switch (outcome) {
+    case ArrangeOutcome::Arranged: {
+        ChkJz->setChecked(false);
+        const int next = edtYBH000->text().trimmed().toInt() + 1;
+        edtYBH000->setText(QString::number(next).rightJustified(4, u'0'));
+        NextSampleNumber = next;
+        RGZtClick();
+        Edt_TXM->clear();
+        Edt_TXM->setFocus();
+        for (int r = 0; r < listRowCount(); ++r)
+            if (listValue(r, QStringLiteral("YBH000")) == in.sampleNumber)
+                moveListTo(r);
+        Edt_TXM->setFocus();
+        return;
+    }
+    case ArrangeOutcome::NumberInUse:
+        Edt_TXM->clear();
+        edtYBH000->setFocus();
+        return;
+    case ArrangeOutcome::NoReportItems:
+        Edt_TXM->selectAll();
+        Edt_TXM->setFocus();
+        return;
+    case ArrangeOutcome::Failed:
+        RGZtClick();
+        [[fallthrough]];
+    default:
+        Edt_TXM->clear();
+        Edt_TXM->setFocus();
+        return;
+    }
+}
+
+void TFrmJY_jyjgcl_NEW::StartMatching() {
+    const QString number = EditZyh->text().trimmed();
+    const auto requests = MatchingRequests(HisDB(), PatientClass, number, instrument());
+    if (!requests.isEmpty()) {
+        // The patient of the requests in the header.
+        const QVariantMap& r = requests.first();
+        auto v = [&r](const char* n) { return r.value(QString::fromLatin1(n)).toString(); };
+        EditXm->setText(v("BRXM00"));
+        const QString sex = v("XBMC00");
+        EditXb->setCurrentIndex(sex == QStringLiteral("男") ? 0 : sex == QStringLiteral("女") ? 1 : 2);
+        EditNl->setText(v("NL0000"));
+        EditFb->setText(v("FBMC00"));
+        EditCh->setText(v("CH0000"));
+        EditSqrq->setText(v("SQRQ00"));
+        presetLookup(HeaderLookup::Department, v("SQKSMC"), v("SQKS00"));
+        presetLookup(HeaderLookup::Doctor, v("SQYSXM"), v("SQYS00"));
+        presetLookup(HeaderLookup::Diagnosis, v("ZDMC00"), v("ZDID00"));
+        CurrentBRID00 = r.value(QStringLiteral("BRID00")).toLongLong();
+    }
+    PanelDy->Open(requests, CmbYbh->currentText());
+}
+
+void TFrmJY_jyjgcl_NEW::M_SENDClick() {
+    SendResult->Open();
+}
+
+void TFrmJY_jyjgcl_NEW::M_COPYClick() {
+    PanelCopy->Open(DTP->date());
+}
+
+// --- approval, printing and revocation ----------------------------------------------------------
+
+void TFrmJY_jyjgcl_NEW::TBtnConfirmClick() {
+    if (BacteriaMode)
+        notYetThere(); // the microbiology approval comes with the microbiology mode
+    else
+        ApproveSample();
+    if (!ApproveThenPrint)
+        RGZtClick();
+}
+
+TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveSample(QString* error) {
+    if (m_results->rowCount() == 0 || CmbYbh->currentText().trimmed().isEmpty())
+        return Approval::Nothing;
+    const QModelIndex cur = tsGrid1->currentIndex();
+    if (cur.isValid())
+        m_results->RowLeft(cur.row());
+    ApprovalInput in;
+    for (const ResultRow& r : m_results->rows())
+        if (r.cell.trimmed().isEmpty())
+            in.blankItems << r.rec.BGXMID;
+    if (!in.blankItems.isEmpty() && !AskYesNo(QStringLiteral("尚有项目没结果,是否审核？"), QStringLiteral("询问")))
+        return Approval::Declined;
+    in.ybh = CmbYbh->currentText().trimmed();
+    in.pyrq = CmbYbh->currentValue().trimmed();
+    in.specimenType = EditBB->currentValue();
+    in.remark = Edt_BZ->currentText();
+    in.condition = EcmbBBZT->currentText();
+    in.comment = ecmbBBBZ0->currentText();
+    in.urgent = CheckB_JZBG->isChecked();
+    in.userId = LoginUserId;
+    QString why;
+    auto failed = [&] {
+        ApproveThenPrint = false;
+        if (error)
+            *error = why;
+        else
+            ShowMessageDialog(LabWindowCaption(), QStringLiteral("审核出错"), why);
+        return Approval::Failed;
+    };
+    if (!ApproveSampleInDb(HisDB(), in, &why))
+        return failed();
+    bool critical = false;
+    const QStringList lines = CriticalValueLines(HisDB(), in.ybh, in.pyrq, &critical);
+    if (critical) {
+        if (!MarkSampleUrgent(HisDB(), in.ybh, in.pyrq, &why))
+            return failed();
+        ShowCriticalValues(lines, this);
+    }
+    return Approval::Approved;
+}
+
+void TFrmJY_jyjgcl_NEW::M_SHDYClick() {
+    ApproveThenPrint = true;
+    Approval result = Approval::Nothing;
+    if (BacteriaMode)
+        notYetThere(); // the microbiology approval comes with the microbiology mode
+    else
+        result = ApproveSample();
+    if (result == Approval::Approved && ApproveThenPrint) {
+        TBtnPrintClick();
+        ApproveThenPrint = false;
+        RGZtClick();
+        return;
+    }
+    ApproveThenPrint = false;
+    if (result == Approval::Failed)
+        ShowPlainMessage(QStringLiteral("审核出错，不能自动打印!"));
+    RGZtClick(); // declined or nothing to approve: nothing is printed
+}
+
+void TFrmJY_jyjgcl_NEW::PrintResults(const QString& date, const QString& first, const QString& last, const QString& state) {
+    try {
+        labresult::Library().PrintResult(winId(), &HisDB(), date, first, last, QString::number(LoginUserId), PrintCategory,
+                                         state);
+    } catch (const rep::ReportError& e) {
+        ShowError(QStringLiteral("打印失败：") + e.message());
+    } catch (const db::DbError& e) {
+        ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), e.message());
+    }
+}
+
+void TFrmJY_jyjgcl_NEW::TBtnPrintClick() {
+    if (listRowCount() == 0)
+        return;
+    const int mode = viewMode();
+    QString state;
+    if ((mode == ModePending && ApproveThenPrint) || mode == ModeApproved)
+        state = QStringLiteral("6");
+    else if (mode == ModePrinted)
+        state = QStringLiteral("8");
+    if (!state.isEmpty()) {
+        const QString ybh = CmbYbh->currentText().trimmed();
+        PrintResults(CmbYbh->currentValue().trimmed(), ybh, ybh, state);
+    }
+    const QString current = CurrentYBH000;
+    LoadSampleList();
+    for (int r = 0; r < listRowCount(); ++r)
+        if (listValue(r, QStringLiteral("YBH000")) == current)
+            moveListTo(r);
+}
+
+void TFrmJY_jyjgcl_NEW::TBtnPPrintClick() {
+    RangePanelMode = QStringLiteral("PLDY");
+    Panel_PLDY->Open();
+}
+
+void TFrmJY_jyjgcl_NEW::XJJGSPClick() {
+    RangePanelMode = QStringLiteral("PLSH");
+    Panel_PLDY->Open();
+}
+
+void TFrmJY_jyjgcl_NEW::SpB_PLDYClick() {
+    int from = 0, to = 0;
+    if (!Panel_PLDY->TakeRange(&from, &to))
+        return;
+    const QString first = SampleNumber(instrument(), QString::number(from));
+    const QString last = SampleNumber(instrument(), QString::number(to));
+    const int mode = viewMode();
+    if (RangePanelMode == QLatin1String("PLDY")) {
+        if (mode == ModeApproved)
+            PrintResults(listDate(), first, last, QStringLiteral("6"));
+        else if (mode == ModePrinted)
+            PrintResults(listDate(), first, last, QStringLiteral("8"));
+    } else if (RangePanelMode == QLatin1String("PLSH")) {
+        // The samples of the range that the list holds now, from its last row backwards; each is
+        // shown and approved once.
+        QStringList targets;
+        for (int r = listRowCount() - 1; r >= 0; --r) {
+            const QString ybh = listValue(r, QStringLiteral("YBH000"));
+            if (ybh >= first && ybh <= last)
+                targets << ybh;
+        }
+        for (const QString& ybh : targets) {
+            for (int r = 0; r < listRowCount(); ++r)
+                if (listValue(r, QStringLiteral("YBH000")) == ybh)
+                    moveListTo(r);
+            if (CurrentYBH000 != ybh)
+                continue;
+            QString error;
+            if (ApproveSample(&error) == Approval::Failed) {
+                ShowMessageDialog(LabWindowCaption(), QStringLiteral("结果批审失败，请联系管理员"), error);
+                break;
+            }
+        }
+    }
+    Panel_PLDY->Edt_ybhFrom->clear();
+    Panel_PLDY->Edt_ybhEnd->clear();
+    RGZtClick();
+}
+
+void TFrmJY_jyjgcl_NEW::TBtnCanClick() {
+    const int row = listRow();
+    if (row < 0)
+        return;
+    if (!AskYesNo(QStringLiteral("确定要将样本号") + CurrentYBH000 + QStringLiteral("撤销吗？"), QStringLiteral("询问")))
+        return;
+    const QString ybh = listValue(row, QStringLiteral("YBH000")).trimmed();
+    const QString pyrq = listValue(row, QStringLiteral("PYRQ00")).trimmed();
+    const int mode = viewMode();
+    QString error;
+    bool ok = true;
+    if (mode == ModePending) {
+        ok = RevokeArrangedSample(HisDB(), ybh, pyrq, &error);
+    } else if (mode == ModeApproved || mode == ModePrinted) {
+        QString reason;
+        if (!AskRevocationPassword(HisDB(), LoginCode, &reason, this))
+            return; // a wrong password changes nothing and says nothing
+        ok = RevokeApprovedSample(HisDB(), ybh, pyrq, reason, LoginUserId, &error);
+    } else {
+        return;
+    }
+    if (!ok)
+        ShowMessageDialog(LabWindowCaption(), QStringLiteral("撤销出错"), error);
+    LoadSampleList();
+}
+
+// --- images -------------------------------------------------------------------------------------
+
+void TFrmJY_jyjgcl_NEW::PCChange(int index) {
+    if (PC->widget(index) == ImagePage)
+        LoadResultImages();
+}
+
+void TFrmJY_jyjgcl_NEW::LoadResultImages() {
+    if (CmbYbh->currentText().trimmed().isEmpty()) {
+        ImagePage->Clear();
+        return;
+    }
+    const int row = listRow();
+    ImagePage->LoadResultImages(HisDB(), listValue(row, QStringLiteral("YBH000")), listValue(row, QStringLiteral("PYRQ00")),
+                                EcmbYQ->currentText());
 }

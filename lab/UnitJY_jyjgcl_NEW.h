@@ -22,6 +22,14 @@ class QToolButton;
 class TExpandComboBox;
 class TInputEditBDE;
 
+namespace lab {
+class TCopyPanel;
+class TMatchingPanel;
+class TRangePanel;
+class TResultImagePage;
+class TSendPanel;
+} // namespace lab
+
 // "检验结果处理": the lab-result workstation of one instrument. It lists the instrument's
 // samples of a day by state and category, shows the chosen sample's header and results,
 // saves each header field and each result cell at once, and recomputes calculated items.
@@ -37,6 +45,8 @@ public:
     int NextSampleNumber = 0;
     QString PrintCategory = QStringLiteral("A");
     bool ApproveThenPrint = false;
+    // What the range panel does: "PLDY" range print, "PLSH" range approval.
+    QString RangePanelMode;
     bool BacteriaMode = false;
     QString BarcodePrefix;
     QString InstrumentRequestItems;
@@ -109,6 +119,37 @@ public:
     void CheckBoxHistoryClick();
 
     QString headerText(const char* name) const;
+
+    // Arrangement: Enter in the barcode edit arranges the scanned specimen onto the number.
+    void Edt_TXMKeyPress();
+    // Matching: the patient's requests without barcode offered for the header's number.
+    void StartMatching();
+    void M_SENDClick();
+    void M_COPYClick();
+
+    // Approval, printing and revocation.
+    enum class Approval { Approved, Declined, Failed, Nothing };
+    void TBtnConfirmClick();
+    // The approval of the sample on screen. With `error` given a failure is handed back
+    // instead of shown.
+    Approval ApproveSample(QString* error = nullptr);
+    void M_SHDYClick();
+    void TBtnPrintClick();
+    void TBtnPPrintClick();
+    void XJJGSPClick();
+    void SpB_PLDYClick();
+    void TBtnCanClick();
+    // Prints through the lab-result library; its failures are shown here.
+    void PrintResults(const QString& date, const QString& first, const QString& last, const QString& state);
+
+    // The page "图像".
+    void PCChange(int index);
+    void LoadResultImages();
+    lab::TResultImagePage* imagePage() const { return ImagePage; }
+    lab::TMatchingPanel* matchingPanel() const { return PanelDy; }
+    lab::TSendPanel* sendPanel() const { return SendResult; }
+    lab::TCopyPanel* copyPanel() const { return PanelCopy; }
+    lab::TRangePanel* rangePanel() const { return Panel_PLDY; }
 
     // The window sees keys first (Left, Right, End) and filters those of its grids and edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -213,4 +254,11 @@ private:
     QPushButton* SpeedButton7;
     QMenu* JGSHDY_Menu;
     bool m_batchApproveEnabled = false;
+
+    // Floating panels and the image page.
+    lab::TMatchingPanel* PanelDy;
+    lab::TSendPanel* SendResult;
+    lab::TCopyPanel* PanelCopy;
+    lab::TRangePanel* Panel_PLDY;
+    lab::TResultImagePage* ImagePage;
 };

@@ -10,7 +10,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -115,10 +114,7 @@ void TfrmReportPreview::printWithDialog()
     if (doc.isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, doc.pageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!rep::ExecPrintDialog(printer, 1, doc.pageCount(), this, true))
         return;
     int from = 0, to = 0;
     if (printer.printRange() == QPrinter::PageRange) {
@@ -167,16 +163,19 @@ void ShowReportPreview(const rep::Document& doc, QWidget* parent)
     preview.exec();
 }
 
-bool OutputReport(const rep::Document& doc, int printFlag, int copies, QWidget* parent)
+bool OutputReport(const rep::Document& doc, int printFlag, int copies, QWidget* parent, QString* error)
 {
     if (printFlag != 1) {
         ShowReportPreview(doc, parent);
         return true;
     }
     for (int i = 0; i < qMax(1, copies); ++i) {
-        QString error;
-        if (!rep::PrintToDefaultPrinter(doc, 0, 0, &error)) {
-            ShowError(QStringLiteral("打印失败：") + error);
+        QString why;
+        if (!rep::PrintToDefaultPrinter(doc, 0, 0, &why)) {
+            if (error)
+                *error = why;
+            else
+                ShowError(QStringLiteral("打印失败：") + why);
             return false;
         }
     }

@@ -47,6 +47,8 @@ using PreviewHook = std::function<void(const rep::Document& doc)>;
 void SetReportPreviewHook(PreviewHook hook);
 void ShowReportPreview(const rep::Document& doc, QWidget* parent = nullptr);
 
-// Print flag 1 prints on the default printer without a dialog (`copies` times), 0 previews.
-// A failed print says so through the message service and returns false.
-bool OutputReport(const rep::Document& doc, int printFlag, int copies = 1, QWidget* parent = nullptr);
+// Print flag 1 prints on the default printer without a dialog (`copies` jobs, stopping at the
+// first that fails), 0 previews. A failed print returns false with its reason in `error`, or,
+// without `error`, says so through the message service.
+bool OutputReport(const rep::Document& doc, int printFlag, int copies = 1, QWidget* parent = nullptr,
+                  QString* error = nullptr);

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -540,9 +539,7 @@ void TfrmPrintGrid::print()
     // The paper chosen in the print setup, or A4 turned as the columns need.
     const QSizeF paper = m_pageSetUp ? m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size() : QSizeF();
     const rep::Document doc = sheet::RenderSheet(Book, GridData.Title, 0, paper);
-    QPrintDialog dialog(m_printer.get(), this);
-    dialog.setMinMax(1, doc.pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    if (!rep::ExecPrintDialog(*m_printer, 1, doc.pageCount(), this))
         return;
     int from = 0, to = 0;
     if (m_printer->printRange() == QPrinter::PageRange) {

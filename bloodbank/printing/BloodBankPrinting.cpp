@@ -176,8 +176,9 @@ void PrintTransfusionRecord(const QString& requestNo, int printFlag, const QStri
     const rep::Document doc = report.prepare();
     if (printFlag == 1) {
         const int copies = ParamXK_SXJLDSFDYLC == QLatin1String("Y") ? 2 : 1;
-        if (!OutputReport(doc, 1, copies))
-            throw db::DbError(QStringLiteral("输血记录单打印失败"));
+        QString why;
+        if (!OutputReport(doc, 1, copies, nullptr, &why))
+            throw std::runtime_error(why.toStdString());
     } else {
         OutputReport(doc, 0);
     }
@@ -216,8 +217,9 @@ void PrintAdverseReactionReport(const QString& requestNo, int printFlag) {
     report.setMemo(QStringLiteral("Memo1"), lines.join(QLatin1Char('\n')));
     report.bindDataSet(rep::DataSet::fromRows(QStringLiteral("frxDBDatasetBLFY"), rows));
     const rep::Document doc = report.prepare();
-    if (!OutputReport(doc, printFlag == 1 ? 1 : 0) && printFlag == 1)
-        throw db::DbError(QStringLiteral("输血不良反应回报单打印失败"));
+    QString why;
+    if (!OutputReport(doc, printFlag == 1 ? 1 : 0, 1, nullptr, &why))
+        throw std::runtime_error(why.toStdString());
 }
 
 void PrintCrossMatchReport(const QString& requestNo, const QString& mode, const QString&) {
@@ -254,9 +256,12 @@ void PrintCrossMatchReport(const QString& requestNo, const QString& mode, const 
         report.bindDataSet(rep::DataSet::fromRows(QStringLiteral("frxDBDataset1"), master));
         report.bindDataSet(rep::DataSet::fromRows(QStringLiteral("frxDBDataset2"), detail));
         const rep::Document doc = report.prepare();
-        OutputReport(doc, mode == QLatin1String("1") ? 0 : 1);
-    } catch (const std::exception&) {
-        ShowError(QStringLiteral("打印错误，请联系管理员!"));
+        QString why;
+        if (!OutputReport(doc, mode == QLatin1String("1") ? 0 : 1, 1, nullptr, &why))
+            throw std::runtime_error(why.toStdString());
+    } catch (const std::exception& e) {
+        // The summary is the site's own message; the details say what went wrong.
+        ShowMessageDialog(QString(), QStringLiteral("打印错误，请联系管理员!"), QString::fromStdString(e.what()));
     }
 }
 

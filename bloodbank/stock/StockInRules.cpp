@@ -108,18 +108,22 @@ QString NewStockInNumber(db::Connection& c) {
     return c.scalar(QStringLiteral("select SF_XK_GETLSH('XKRKDH') from DUAL")).toString();
 }
 
-void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 deptId, qint64 userId) {
+void InsertBagInto(db::Connection& c, const QString& table, const QString& number, const Bag& bag, qint64 deptId, qint64 userId) {
     db::Params p = bagParams(number, bag);
     p.insert(QStringLiteral("XKBMBH"), deptId);
     p.insert(QStringLiteral("LRYGBH"), userId);
-    c.exec(QStringLiteral(
-               "insert into XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
+    c.exec(QStringLiteral("insert into ") + table + QStringLiteral(
+               " (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
                "RKDW00, XKBMBH, CXZXM0, DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKRQ00, RKSJ00, RKZT00, CKZT00, CKLXMC, "
                "YXRQ00, CFWZ00, BZ0000) values (:RKDH00, :XYLYMC, :XYLYDW, :XYPZMC, :XX0000, :RHXX00, :XXZXM0, :XDBH00, "
                ":CXRQ00, :RKSL00, :RKDW00, :XKBMBH, :CXZXM0, :DJ0000, :JE0000, :LRYGBH, TO_CHAR(SYSDATE, 'YYYYMMDD'), "
                "TO_CHAR(SYSDATE, 'HH24:MI:SS'), TO_CHAR(SYSDATE, 'YYYYMMDD'), TO_CHAR(SYSDATE, 'HH24:MI:SS'), '1', '0', "
                "NULL, :YXRQ00, :CFWZ00, :BZ0000)"),
            p);
+}
+
+void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 deptId, qint64 userId) {
+    InsertBagInto(c, QStringLiteral("XK_XYRK00"), number, bag, deptId, userId);
 }
 
 int UpdateBag(db::Connection& c, const QString& number, const Bag& bag) {

@@ -5,6 +5,9 @@
 #include "app/Helpers.h"
 #include "app/MessageService.h"
 #include "bloodbank/FormParts.h"
+#include "bloodbank/stock/StockImport.h"
+#include "bloodbank/stock/UnitXK_RKINPUT.h"
+#include "bloodbank/stock/UnitXK_RKImport.h"
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "app/SessionParameters.h"
@@ -14,6 +17,7 @@
 #include "platform/db/ServerClock.h"
 
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -151,6 +155,7 @@ TfrmXK_XYRK00::TfrmXK_XYRK00(QWidget* parent) : QDialog(parent), DeptId(LoginDep
     connect(TBtnSave, &QPushButton::clicked, this, &TfrmXK_XYRK00::TBtnSaveClick);
     connect(TBtnCancel, &QPushButton::clicked, this, &TfrmXK_XYRK00::TBtnCancelClick);
     connect(TBtnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TBtnImport, &QPushButton::clicked, this, &TfrmXK_XYRK00::TBtnInputClick);
     connect(ECmbXYPZ, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             ECmbXYPZChange();
@@ -495,4 +500,102 @@ bool TfrmXK_XYRK00::eventFilter(QObject* watched, QEvent* event) {
     }
     // The combos keep the focus on Enter.
     return watched->inherits("QComboBox") ? true : QDialog::eventFilter(watched, event);
+}
+
+void TfrmXK_XYRK00::TBtnInputClick() {
+    const QString format = ParamXK_RKDDRGE.trimmed();
+    if (format == QStringLiteral("0"))
+        ImportMapped();
+    else if (format == QStringLiteral("1"))
+        ImportDeliveryList();
+    else if (format == QStringLiteral("2") && !ParamXK_XYRKDRLJ.trimmed().isEmpty())
+        ImportDbf();
+}
+
+void TfrmXK_XYRK00::ImportMapped() {
+    const QString mapPath = stockimport::MapFilePath();
+    if (!QFileInfo::exists(mapPath)) {
+        ShowWarning(QStringLiteral("请提供导入配置文件!"));
+        return;
+    }
+    TFrmXK_RKINPUT input(this);
+    input.DeptId = DeptId;
+    input.UserId = UserId;
+    input.setGeometry(input.x(), y(), input.width(), height());
+    const QString file = stockimport::ImportFileChooser()(this, stockimport::OperRecordFolder(),
+                                                          QStringLiteral("Excel文件 (*.xls *.xlsx)"));
+    if (file.isEmpty())
+        return;
+    sheet::ImportTable table;
+    QString error;
+    if (!sheet::ReadSpreadsheet(file, &table, &error)) {
+        ShowWarning(error);
+        return;
+    }
+    input.ShowSheet(file, table, stockimport::ReadColumnMap(mapPath));
+    input.exec();
+}
+
+void TfrmXK_XYRK00::FillAndReview(const std::function<int(db::Connection&, QString*)>& fill) {
+    db::Connection& c = HisDB();
+    QString missing;
+    try {
+        fill(c, &missing);
+        if (!missing.isEmpty()) {
+            c.rollback(); // the holding table is as it was
+            ShowWarning(QStringLiteral("血液品种:") + missing + QStringLiteral("不存在，请重新维护"));
+            return;
+        }
+        c.commit(); // the holding rows wait for the review
+    } catch (const db::DbError& e) {
+        c.rollback();
+        ShowMessageDialog(QStringLiteral("错误"), e.message());
+        return;
+    } catch (const stockimport::ImportError& e) {
+        c.rollback();
+        ShowMessageDialog(QStringLiteral("错误"), e.message());
+        return;
+    }
+    TfrmXK_RKImport review(this);
+    review.exec();
+}
+
+void TfrmXK_XYRK00::ImportDeliveryList() {
+    const QString file = stockimport::ImportFileChooser()(this, QString(), QStringLiteral("Excel文件 (*.xls *.xlsx)"));
+    if (file.isEmpty())
+        return;
+    sheet::ImportTable table;
+    QString error;
+    if (!sheet::ReadSpreadsheet(file, &table, &error)) {
+        ShowWarning(error);
+        return;
+    }
+    FillAndReview([&](db::Connection& c, QString* missing) {
+        const auto r = stockimport::FillFromDeliveryList(c, table, DeptId, UserId);
+        *missing = r.missingProduct;
+        return r.rows;
+    });
+}
+
+void TfrmXK_XYRK00::ImportDbf() {
+    const QString path = ParamXK_XYRKDRLJ.trimmed();
+    if (!QFileInfo::exists(path)) {
+        ShowWarning(QStringLiteral("文件") + path + QStringLiteral("不存在，请确认！"));
+        return;
+    }
+    if (stockimport::GetFileSuffix(path).toUpper() != QStringLiteral("DBF")) {
+        ShowWarning(QStringLiteral("文件") + path + QStringLiteral("不是DBF文件，请确认！"));
+        return;
+    }
+    sheet::ImportTable table;
+    QString error;
+    if (!sheet::ReadDbf(path, &table, &error)) {
+        ShowWarning(error);
+        return;
+    }
+    FillAndReview([&](db::Connection& c, QString* missing) {
+        const auto r = stockimport::FillFromDbf(c, table, DeptId, UserId);
+        *missing = r.missingProduct;
+        return r.rows;
+    });
 }

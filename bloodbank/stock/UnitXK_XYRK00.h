@@ -3,6 +3,7 @@
 #include "bloodbank/stock/StockInRules.h"
 
 #include <QDialog>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -38,6 +39,8 @@ public:
     void TBtnDeleteClick();
     void TBtnSaveClick();
     void TBtnCancelClick();
+    // "导入": the import of a delivery list in the format of the parameter XK_RKDDRGE.
+    void TBtnInputClick();
 
     QLineEdit *EdtRKDH, *EdtXDBH, *EdtXXZ, *EdtRKSL, *EdtDJ, *EdtJE, *EdtBZ;
     TSkinInputEdit *EdtXYLYMC, *IEdtCXR, *IEdtCFWZ;
@@ -61,6 +64,11 @@ private:
     void AskAndSave();
     stockin::Bag BagFromFields() const;
     QDate Today() const;
+    void ImportMapped();
+    void ImportDeliveryList();
+    void ImportDbf();
+    // Fills the holding table by one of the reviewed formats and shows the review.
+    void FillAndReview(const std::function<int(db::Connection&, QString* missingProduct)>& fill);
 
     int m_state = 0;
     bool m_shown = false;

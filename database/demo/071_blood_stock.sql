@@ -39,8 +39,8 @@ SELECT SUBSTR(TO_CHAR(d.rk, 'YYYYMMDD'), 3) || LPAD(CAST(d.i AS VARCHAR(10)), 6,
        TO_CHAR(d.cx, 'YYYYMMDD'), d.sl, d.dw, 101, 'XXXX', d.dj,
        ROUND(d.sl * d.dj, 2),
        1001 + d.i % 3, TO_CHAR(d.rk, 'YYYYMMDD'), '09:30:00', NULL, TO_CHAR(d.rk, 'YYYYMMDD'), '09:30:00', '1',
-       CASE WHEN d.i % 10 = 0 THEN '1' ELSE '0' END,
-       CASE WHEN d.i % 10 = 0 THEN '报废出库' ELSE NULL END,
+       '0',
+       NULL,
        CASE WHEN d.mc LIKE '%血浆' OR d.mc = '冷沉淀' THEN '血浆速冻冰箱'
             WHEN d.mc = '机采血小板' THEN '血小板振荡箱'
             ELSE (1 + d.i % 2) || '号储血冰箱' END,
@@ -49,9 +49,12 @@ FROM d;
 
 INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, CKSL00, CKDW00,
                        DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, CKYGBH, CKZT00, CKRQ00, CKSJ00, YXRQ00, CKYY00, BZ0000)
-SELECT RKDH00, '-1', XKBMBH, CKLXMC, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00,
+SELECT RKDH00, '-1', XKBMBH, '报废出库', XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00,
        DJ0000, JE0000, 1002, RKRQ00, '15:00:00', 1002, '1', RKRQ00, '15:00:00', YXRQ00, '血袋破损', NULL
-FROM XK_XYRK00 WHERE CKZT00 = '1';
+FROM XK_XYRK00 WHERE CAST(SUBSTR(RKDH00, 7) AS INTEGER) % 10 = 0;
+-- the discarded bags leave the stock after their issue rows are written (a bag leaves once)
+UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '报废出库'
+ WHERE RKDH00 IN (SELECT CKDH00 FROM XK_XYCK00 WHERE SQDH00 = '-1');
 
 
 -- The right to stock bags in ("增加" of the stock-in window): the blood-bank groups have it.

@@ -10,8 +10,9 @@ class Connection;
 
 namespace labresult {
 
-// The hospital system's lab-result library: its result query window. Its query and layouts
-// are its own; the program relies only on the call and its answer.
+// The hospital system's lab-result library: its result query window and the printing of lab
+// reports. Its query and layouts are its own; the program relies only on the calls and their
+// answers.
 class LabResultLibrary {
 public:
     virtual ~LabResultLibrary() = default;
@@ -21,6 +22,16 @@ public:
     virtual bool QueryJgFromLis(WId owner, db::Connection* connection, const QStringList& conditions,
                                 const QString& deptId, const QString& text1, const QString& mode,
                                 const QString& text2, int flag);
+
+    // Prints the lab reports of the samples of a day ("YYYYMMDD") from the first to the last
+    // sample number, of a category ("A" all, "M" outpatients, "Z" inpatients, "T" health
+    // checks), in a state ("6" approved, "8" printed). The library marks the samples it printed:
+    // an approved sample becomes "8", a printed one "9". The default body renders our lab
+    // report definition through the report engine (see LabReport.h) and throws rep::ReportError
+    // or db::DbError when it cannot print or mark.
+    virtual void PrintResult(WId owner, db::Connection* connection, const QString& date, const QString& first,
+                             const QString& last, const QString& userId, const QString& category,
+                             const QString& state);
 };
 
 // The library in force; the default one unless another was installed.

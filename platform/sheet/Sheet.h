@@ -26,6 +26,8 @@ struct CellFormat {
     VAlign vAlign = VAlign::Bottom;
     bool wrap = false;
     NumberFormat numberFormat = NumberFormat::General;
+    // A date or time format: the cell's number is a serial date (days since 1899-12-30).
+    bool date = false;
     // Side lines: 0 none, 1 thin.
     int left = 0, right = 0, top = 0, bottom = 0;
     QColor borderColor = Qt::black;

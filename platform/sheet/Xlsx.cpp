@@ -259,6 +259,33 @@ NumberFormat numberFormatOf(int id, const QString& code)
     return NumberFormat::General;
 }
 
+// Built-in date and time formats, and codes that show a year, day, hour or second (quoted
+// texts, escaped characters and bracketed colours left out).
+bool isDateFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    bool quoted = false;
+    int bracket = 0;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            ++bracket;
+        } else if (c == QLatin1Char(']')) {
+            bracket = qMax(0, bracket - 1);
+        } else if (bracket == 0 && QStringLiteral("yYdDhHsS").contains(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Styles readStyles(const QByteArray& data)
 {
     Styles s;
@@ -318,6 +345,7 @@ Styles readStyles(const QByteArray& data)
                         xf.fill = s.fills[fi];
                     const int nf = a.value(QLatin1String("numFmtId")).toInt();
                     xf.numberFormat = numberFormatOf(nf, s.numFmts.value(nf));
+                    xf.date = isDateFormat(nf, s.numFmts.value(nf));
                 } else if (n == QLatin1String("alignment") && inXf) {
                     const QStringView h = a.value(QLatin1String("horizontal"));
                     xf.hAlign = h == QLatin1String("left") ? HAlign::Left : h == QLatin1String("center") ? HAlign::Center

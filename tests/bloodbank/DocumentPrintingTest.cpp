@@ -1,14 +1,12 @@
 // The documents of a request through the report engine: what each one prints, to the printer
 // (here a PDF file), to the preview, and with its definition file missing or broken.
-#include "bloodbank/crossmatch/CrossMatchData.h"
-#include "bloodbank/crossmatch/IssueService.h"
-#include "bloodbank/crossmatch/MatchGrid.h"
 #include "bloodbank/printing/BloodBankPrinting.h"
 #include "bloodbank/printing/UnitXK_print.h"
 #include "platform/reportengine/Output.h"
 #include "platform/reportengine/Report.h"
 #include "reports/ReportPreview.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/bloodbank/IssuedRequest.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -21,33 +19,11 @@ protected:
     void SetUp() override {
         BloodBankWindowTest::SetUp();
         // Request 00003 (王小明, O) cross-matched with three bags, the first re-checked, and issued.
-        conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0', SXSL00 = 6, SXDW00 = 'U', LCZDMC = '[股骨颈骨折]' WHERE SQDH00 = '00003'");
-        conn().commit();
-        const QList<QVariantMap> stock = conn().rows(
-            "SELECT * FROM VW_XK_XYKC00 WHERE XYPZMC = '悬浮红细胞' AND XX0000 = 'O' AND RHXX00 = '阳性' "
-            "AND YXRQ00 >= TO_CHAR(sysdate, 'YYYYMMDD') ORDER BY XDBH00 LIMIT 3");
-        ASSERT_EQ(stock.size(), 3);
-        MatchRequest request;
-        request.SQDH00 = QStringLiteral("00003");
-        DbBagPickLookups lookups(conn());
-        TMatchGridModel grid;
-        grid.load(conn(), request.SQDH00);
-        for (const QVariantMap& s : stock) {
-            const StockBag bag = StockBagFromValues(s);
-            bags << bag.XDBH00;
-            donors << bag.XXZXM0;
-            MatchRow row = FillNewMatchRow(request, bag, true, {}, lookups);
-            row.JCPXZT = QStringLiteral("1");
-            row.FFID00 = 30;
-            row.ZCJG00 = row.CCJG00 = QStringLiteral("阴性");
-            if (bags.size() == 1) {
-                row.FJXDXX = QStringLiteral("O");
-                row.FJXDRH = QStringLiteral("阳性");
-            }
-            grid.appendRow(row);
-        }
-        grid.save(conn(), request.SQDH00, {"20261217", "10:15:00", 1001, QStringLiteral("李秀英")});
-        IssueInput input = ReadIssueInput(conn(), request.SQDH00);
+        const MatchedRequest matched = CrossMatchRequest00003(conn());
+        ASSERT_EQ(matched.bags.size(), 3);
+        bags = matched.bags;
+        donors = matched.donors;
+        IssueInput input = ReadIssueInput(conn(), matched.requestNo);
         input.collector = QStringLiteral("陈护士");
         input.userId = 1001;
         IssueInDatabase(conn(), input, false);

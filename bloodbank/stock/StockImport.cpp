@@ -1,0 +1,279 @@
+#include "bloodbank/stock/StockImport.h"
+
+#include "app/Decimal.h"
+#include "bloodbank/stock/StockInRules.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace stockimport {
+
+namespace {
+
+const QString kNull = QStringLiteral("NULL");
+const QString kConstant = QStringLiteral("空-");
+constexpr int kConstantWidth = 30;
+
+int headingIndex(const QStringList& headings, const QString& name) {
+    for (int i = 0; i < headings.size(); ++i)
+        if (headings[i].trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// "YYYYMMDD" when year, month and day make a date, else empty.
+QString ymd(const QString& year, const QString& month, const QString& day) {
+    bool y = false, m = false, d = false;
+    const int yy = year.trimmed().toInt(&y), mm = month.trimmed().toInt(&m), dd = day.trimmed().toInt(&d);
+    if (!y || !m || !d || year.trimmed().size() != 4 || !QDate(yy, mm, dd).isValid())
+        return {};
+    return QStringLiteral("%1%2%3").arg(yy, 4, 10, QLatin1Char('0')).arg(mm, 2, 10, QLatin1Char('0')).arg(dd, 2, 10, QLatin1Char('0'));
+}
+
+QString requireDate(const QString& value, const QString& text, int row, const QString& what) {
+    if (value.isEmpty())
+        throw ImportError(QStringLiteral("第%1行的%2\"%3\"不是有效日期，导入已停止!").arg(row).arg(what, text));
+    return value;
+}
+
+QString requireNumber(const QString& text, int row, const QString& what) {
+    const QString t = text.trimmed();
+    if (!Decimal::parse(t))
+        throw ImportError(QStringLiteral("第%1行的%2\"%3\"不是数字，导入已停止!").arg(row).arg(what, text));
+    return t;
+}
+
+// The bag of a delivery-list row or dBASE record with the values every such import shares.
+stockin::Bag stationBag() {
+    stockin::Bag b;
+    b.source = QStringLiteral("血站送血");
+    b.sourceUnit = QStringLiteral("血站");
+    b.collector = QStringLiteral("XXXX");
+    return b;
+}
+
+// Price and amount from the product; false when the dictionary lacks it.
+bool applyProduct(db::Connection& c, stockin::Bag& b, bool unitFromProduct) {
+    const Product p = LookupProduct(c, b.product);
+    if (!p.found)
+        return false;
+    b.price = b.rh == QStringLiteral("阴性") ? p.negativePrice : p.price;
+    if (b.price.isEmpty())
+        b.price = QStringLiteral("0");
+    if (unitFromProduct)
+        b.unit = p.unit;
+    b.amount = stockin::Amount(b.quantity, b.price);
+    return true;
+}
+
+const QString kHolding = QStringLiteral("XK_XYRK00_TEMP");
+
+} // namespace
+
+const QStringList& MapKeys() {
+    static const QStringList keys = {
+        QStringLiteral("XYLYMC"), QStringLiteral("XYLYDW"), QStringLiteral("XYPZMC"), QStringLiteral("XX0000"),
+        QStringLiteral("RHXX00"), QStringLiteral("XXZXM0"), QStringLiteral("XDBH00"), QStringLiteral("CXRQ00"),
+        QStringLiteral("RKSL00"), QStringLiteral("RKDW00"), QStringLiteral("CXZXM0"), QStringLiteral("DJ0000"),
+        QStringLiteral("JE0000"), QStringLiteral("YXRQ00"), QStringLiteral("CFWZ00"), QStringLiteral("BZ0000")};
+    return keys;
+}
+
+namespace {
+ColumnMap mapOf(const ini::IniFile& f) {
+    ColumnMap m;
+    for (const QString& k : MapKeys())
+        m.insert(k, f.readString(kMapSection, k, kNull));
+    return m;
+}
+} // namespace
+
+ColumnMap ReadColumnMap(const QString& iniPath) { return mapOf(ini::IniFile(iniPath)); }
+ColumnMap ColumnMapFromText(const QString& iniText) { return mapOf(ini::IniFile::fromText(iniText)); }
+
+QString MissingMapColumn(const ColumnMap& map, const QStringList& headings) {
+    for (const QString& k : MapKeys()) {
+        const QString v = map.value(k, kNull);
+        if (v.contains(kConstant) || v.contains(kNull))
+            continue;
+        if (headingIndex(headings, v) < 0)
+            return v;
+    }
+    return {};
+}
+
+QString GetMappedValue(const ColumnMap& map, const QString& target, const QStringList& headings, const QStringList& row) {
+    const QString v = map.value(target, kNull);
+    if (v.contains(kNull))
+        return target == QStringLiteral("DJ0000") || target == QStringLiteral("JE0000") ? QStringLiteral("0") : QString();
+    if (v.contains(kConstant))
+        return v.mid(v.indexOf(kConstant) + kConstant.size()).left(kConstantWidth);
+    const int i = headingIndex(headings, v);
+    return i < 0 ? QString() : row.value(i).trimmed();
+}
+
+QString GetDate(const QString& text) {
+    const QString t = text.trimmed();
+    const QStringList parts = t.split(QLatin1Char('-'));
+    if (parts.size() < 3)
+        return {};
+    // the day ends at the first blank, or with the text when the date has no time
+    QString day = t.mid(parts[0].size() + parts[1].size() + 2);
+    const int blank = int(day.indexOf(QLatin1Char(' ')));
+    if (blank >= 0)
+        day = day.left(blank);
+    return ymd(parts[0], parts[1], day);
+}
+
+QString GetDate_DBF(const QString& text) {
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() < 3)
+        return {};
+    return ymd(parts[0], parts[1], parts[2].left(2));
+}
+
+QString DateByPosition(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() < 10)
+        return {};
+    return ymd(t.mid(0, 4), t.mid(5, 2), t.mid(8, 2));
+}
+
+QString GetFileSuffix(const QString& path) {
+    const int dot = int(path.lastIndexOf(QLatin1Char('.')));
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+QString RhText(const QString& sign) {
+    const QString s = sign.trimmed();
+    if (s == QStringLiteral("+") || s == QStringLiteral("阳性"))
+        return QStringLiteral("阳性");
+    if (s == QStringLiteral("-") || s == QStringLiteral("阴性"))
+        return QStringLiteral("阴性");
+    return {};
+}
+
+Product LookupProduct(db::Connection& c, const QString& name) {
+    Product p;
+    const auto rows = c.rows(QStringLiteral(
+        "select b.DJ0000, b.YXDJ00, b.JLDW00 from BM_TYZD00 a join BM_XYXX00 b on b.NBBH00 = a.NBBH00 "
+        "where a.ZDMC00 = '血液品种' and a.MC0000 = :MC0000"),
+        {{QStringLiteral("MC0000"), name.trimmed()}});
+    if (rows.isEmpty())
+        return p;
+    auto number = [](const QVariant& v) {
+        const auto d = Decimal::fromVariant(v);
+        return d ? d->toString() : QString();
+    };
+    p.found = true;
+    p.price = number(rows.first().value(QStringLiteral("DJ0000")));
+    p.negativePrice = number(rows.first().value(QStringLiteral("YXDJ00")));
+    p.unit = rows.first().value(QStringLiteral("JLDW00")).toString().trimmed();
+    return p;
+}
+
+int ImportMappedRows(db::Connection& c, const ColumnMap& map, const sheet::ImportTable& table, qint64 deptId,
+                     qint64 userId) {
+    if (table.rowCount() == 0)
+        return 0;
+    const QStringList headings = table.rows.first();
+    int count = 0;
+    for (int r = 1; r < table.rowCount(); ++r) {
+        const QStringList& row = table.rows[r];
+        if (std::all_of(row.begin(), row.end(), [](const QString& v) { return v.trimmed().isEmpty(); }))
+            continue;
+        auto value = [&](const char* target) { return GetMappedValue(map, QString::fromLatin1(target), headings, row); };
+        stockin::Bag b;
+        b.source = value("XYLYMC");
+        b.sourceUnit = value("XYLYDW");
+        b.product = value("XYPZMC");
+        b.abo = value("XX0000");
+        b.rh = value("RHXX00");
+        b.donor = value("XXZXM0");
+        b.bagNo = value("XDBH00");
+        const int line = r + 1;
+        b.collected = requireDate(DateByPosition(value("CXRQ00")), value("CXRQ00"), line, QStringLiteral("采血日期"));
+        b.expiry = requireDate(DateByPosition(value("YXRQ00")), value("YXRQ00"), line, QStringLiteral("有效日期"));
+        b.quantity = requireNumber(value("RKSL00"), line, QStringLiteral("数量"));
+        b.unit = value("RKDW00");
+        b.collector = value("CXZXM0");
+        b.price = requireNumber(value("DJ0000"), line, QStringLiteral("单价"));
+        b.amount = requireNumber(value("JE0000"), line, QStringLiteral("金额"));
+        // storage place and remark are always stored empty
+        stockin::InsertBag(c, stockin::NewStockInNumber(c), b, deptId, userId);
+        ++count;
+    }
+    return count;
+}
+
+bool IsSkippedDeliveryRow(const QString& firstCell) {
+    const QString t = firstCell.trimmed();
+    return t.isEmpty() || t.contains(QStringLiteral("合  计")) || t.contains(QStringLiteral("发血人"));
+}
+
+FillResult FillFromDeliveryList(db::Connection& c, const sheet::ImportTable& table, qint64 deptId, qint64 userId) {
+    FillResult result;
+    c.exec(QStringLiteral("delete from XK_XYRK00_TEMP"));
+    for (int r = kDeliveryFirstRow; r <= table.rowCount(); ++r) {
+        if (IsSkippedDeliveryRow(table.cell(r, 1)))
+            continue;
+        stockin::Bag b = stationBag();
+        b.bagNo = table.cell(r, 1).trimmed();
+        b.product = table.cell(r, 3).trimmed();
+        b.abo = table.cell(r, 5).trimmed();
+        const QString sign = table.cell(r, 6).trimmed();
+        b.rh = sign == QStringLiteral("+") ? QStringLiteral("阳性") : sign == QStringLiteral("-") ? QStringLiteral("阴性") : QString();
+        b.quantity = requireNumber(table.cell(r, 7), r, QStringLiteral("数量"));
+        b.unit = table.cell(r, 8).trimmed();
+        b.donor = table.cell(r, 9).trimmed();
+        b.collected = requireDate(GetDate(table.cell(r, 10)), table.cell(r, 10), r, QStringLiteral("采血日期"));
+        b.expiry = requireDate(GetDate(table.cell(r, 11)), table.cell(r, 11), r, QStringLiteral("有效日期"));
+        b.remark = table.cell(r, 12).trimmed();
+        if (!applyProduct(c, b, false)) {
+            result.missingProduct = b.product;
+            return result;
+        }
+        stockin::InsertBagInto(c, kHolding, stockin::NewStockInNumber(c), b, deptId, userId);
+        ++result.rows;
+    }
+    return result;
+}
+
+FillResult FillFromDbf(db::Connection& c, const sheet::ImportTable& table, qint64 deptId, qint64 userId) {
+    FillResult result;
+    c.exec(QStringLiteral("delete from XK_XYRK00_TEMP"));
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const int line = r + 1;
+        stockin::Bag b = stationBag();
+        b.bagNo = table.field(r, QStringLiteral("CODE")).trimmed();
+        b.product = table.field(r, QStringLiteral("ELEMENT")).trimmed();
+        b.abo = table.field(r, QStringLiteral("BTYPE")).trimmed();
+        b.rh = RhText(table.field(r, QStringLiteral("RHO")));
+        b.quantity = requireNumber(table.field(r, QStringLiteral("BNUM")), line, QStringLiteral("数量"));
+        b.donor = table.field(r, QStringLiteral("NAME")).trimmed();
+        b.collected = requireDate(GetDate_DBF(table.field(r, QStringLiteral("GET_DATE"))),
+                                  table.field(r, QStringLiteral("GET_DATE")), line, QStringLiteral("采血日期"));
+        b.expiry = requireDate(GetDate_DBF(table.field(r, QStringLiteral("END_DATE"))),
+                               table.field(r, QStringLiteral("END_DATE")), line, QStringLiteral("有效日期"));
+        if (!applyProduct(c, b, true)) {
+            result.missingProduct = b.product;
+            return result;
+        }
+        stockin::InsertBagInto(c, kHolding, stockin::NewStockInNumber(c), b, deptId, userId);
+        ++result.rows;
+    }
+    return result;
+}
+
+int CopyHoldingRows(db::Connection& c) {
+    QSqlQuery q = c.exec(QStringLiteral(
+        "insert into XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, "
+        "XKBMBH, CXZXM0, DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKRQ00, RKSJ00, RKZT00, CKZT00, CKLXMC, CFWZ00, YXRQ00, BZ0000) "
+        "select RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, XKBMBH, CXZXM0, "
+        "DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKRQ00, RKSJ00, RKZT00, CKZT00, CKLXMC, CFWZ00, YXRQ00, BZ0000 "
+        "from XK_XYRK00_TEMP"));
+    return q.numRowsAffected();
+}
+
+} // namespace stockimport

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace sheet {
+
+// The cells of a file read for an import, as texts: the first worksheet of a spreadsheet
+// (.xls through FreeXL, .xlsx through the sheet's own reader) or the records of a dBASE
+// file. Numbers come as their shortest decimal text, date cells as "YYYY-MM-DD" or
+// "YYYY-MM-DD HH:MM:SS", dBASE dates as "YYYY.MM.DD"; texts are trimmed of nothing.
+struct ImportTable {
+    // Spreadsheets: row r (1-based), column c (1-based) is rows[r - 1][c - 1]; rows may be
+    // shorter than the widest. dBASE files: one row per record, in the order of fieldNames.
+    QList<QStringList> rows;
+    QStringList fieldNames; // dBASE field names, upper-case
+
+    // A cell's text; empty outside the table.
+    QString cell(int row, int col) const;
+    int rowCount() const { return int(rows.size()); }
+    // A dBASE record's field by name; empty when the file lacks the field.
+    QString field(int record, const QString& name) const;
+};
+
+// Reads the first worksheet of an .xls or .xlsx file (by its extension). False with the reason.
+bool ReadSpreadsheet(const QString& path, ImportTable* table, QString* error);
+bool ReadXls(const QString& path, ImportTable* table, QString* error);
+bool ReadXlsx(const QString& path, ImportTable* table, QString* error);
+// Reads the records of a dBASE file (deleted records left out); character fields are GBK.
+bool ReadDbf(const QString& path, ImportTable* table, QString* error);
+
+// A serial date of the spreadsheet's 1900 date system as text: "YYYY-MM-DD", with
+// " HH:MM:SS" when it has a time of day.
+QString SerialDateText(double serial);
+// A number as its shortest decimal text ("2", "1.5").
+QString NumberText(double value);
+
+} // namespace sheet
