@@ -125,7 +125,7 @@ void TMatchingPanel::Open(const QList<QVariantMap>& requests, const QString& num
         const QString charge = r.value(P("SFBZ00")).toString().trimmed();
         if (charge == QLatin1String("0") || charge == QLatin1String("1"))
             for (QStandardItem* it : items)
-                it->setBackground(TResultGridModel::DelphiColor(65280));
+                it->setBackground(TResultGridModel::ColorFromBgr(65280));
         for (int c = McName; c < McCount; ++c)
             items[c]->setEditable(false);
         Query1->appendRow(items);
