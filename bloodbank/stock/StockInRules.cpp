@@ -146,7 +146,7 @@ std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number) {
 
 bool BagNumberInStock(db::Connection& c, const QString& bagNo, const QString& exceptNumber) {
     const QVariant n = c.scalar(QStringLiteral("select count(*) from XK_XYRK00 where XDBH00 = :XDBH00 and CKZT00 = '0' "
-                                               "and RKDH00 <> :RKDH00"),
+                                               "and RKDH00 <> COALESCE(:RKDH00, '')"),
                                 {{QStringLiteral("XDBH00"), bagNo.trimmed()}, {QStringLiteral("RKDH00"), exceptNumber.trimmed()}});
     return n.toInt() > 0;
 }

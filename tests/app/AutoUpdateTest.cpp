@@ -18,6 +18,7 @@ void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& ti
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+    f.flush();
     if (time.isValid())
         ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
 }

@@ -80,11 +80,14 @@ TEST_F(OtherIssueTest, SavingThreePendingRowsIssuesThemAtOneTimeAndTakesEachBagO
 }
 
 TEST_F(OtherIssueTest, OnlyTheStockInRowTheBagWasAddedFromLeavesTheStock) {
+    // The bag came in once, was returned, and came in again under the same number.
     stockBag("T1", "B-SAME");
-    stockBag("T2", "B-SAME"); // a second stock-in row under the same bag number
+    conn().exec("UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '退回出库' WHERE RKDH00 = 'T1'");
+    conn().commit();
+    stockBag("T2", "B-SAME");
     IssuePendingRows(conn(), {pending("T2", "报废出库")}, db::ServerClock::now());
     conn().commit();
-    EXPECT_EQ(stockState("T1"), "0/");
+    EXPECT_EQ(stockState("T1"), "1/退回出库");
     EXPECT_EQ(stockState("T2"), "1/报废出库");
 }
 

@@ -48,6 +48,7 @@ TEST_F(RationalUseTest, OnlyIssuedTransfusionIssuesAreListedWithTheirPatient) {
 
 TEST_F(RationalUseTest, AMarkChosenAndSavedIsWrittenAndCancelledMarksAreNot) {
     const QString issue = firstIssue();
+    const QString before = mark(issue);
     auto w = open();
     const int row = int(listed(*w).indexOf(issue));
     ASSERT_GE(row, 0);
@@ -55,7 +56,7 @@ TEST_F(RationalUseTest, AMarkChosenAndSavedIsWrittenAndCancelledMarksAreNot) {
     w->QryHLYX->setValue(row, "SFHLYX", "12"); // "其他"
     w->BtnCancelClick();
     EXPECT_TRUE(w->BtnSaveClick());
-    EXPECT_EQ(mark(issue), "-"); // the cancelled mark is not written by the next save
+    EXPECT_EQ(mark(issue), before); // the cancelled mark is not written by the next save
     w->BtnEditClick();
     w->QryHLYX->setValue(row, "SFHLYX", "12");
     EXPECT_TRUE(w->BtnSaveClick());
