@@ -67,22 +67,28 @@ bool TfrmChangePasswd::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmChangePasswd::btnYesClick() {
-    const PasswordTarget target = LoginMode == QLatin1String("IC") ? PasswordTarget::Card : PasswordTarget::Login;
+bool ChangePasswordFromEdits(PasswordTarget target, QLineEdit* oldPassword, QLineEdit* newPassword,
+                             QLineEdit* again) {
     const PasswordChangeOutcome out =
-        ChangeStaffPassword(target, LoginUserId, edtOldPasswd->text(), edtNewPasswd->text(), edtAgainPasswd->text());
+        ChangeStaffPassword(target, LoginUserId, oldPassword->text(), newPassword->text(), again->text());
     if (out.kind == PasswordChangeOutcome::DatabaseError) {
         ShowMessageDialog(QStringLiteral("提示"), PasswordChangeMessage(out.kind), out.error);
-        return;
+        return false;
     }
     if (out.kind != PasswordChangeOutcome::Changed) {
         ShowError(PasswordChangeMessage(out.kind));
-        return;
+        return false;
     }
-    for (QLineEdit* e : {edtOldPasswd, edtNewPasswd, edtAgainPasswd})
+    for (QLineEdit* e : {oldPassword, newPassword, again})
         e->clear();
     ShowInfo(QStringLiteral("密码修改成功！"));
-    accept();
+    return true;
+}
+
+void TfrmChangePasswd::btnYesClick() {
+    const PasswordTarget target = LoginMode == QLatin1String("IC") ? PasswordTarget::Card : PasswordTarget::Login;
+    if (ChangePasswordFromEdits(target, edtOldPasswd, edtNewPasswd, edtAgainPasswd))
+        accept();
 }
 
 void ShowChangePasswordDialog() {

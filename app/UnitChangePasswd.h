@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PasswordChange.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -25,3 +27,8 @@ protected:
 };
 
 void ShowChangePasswordDialog();
+
+// Changes the logged-in user's password from a dialog's three edits and says the outcome; the
+// edits are emptied once the change is committed. True when it was changed.
+bool ChangePasswordFromEdits(PasswordTarget target, QLineEdit* oldPassword, QLineEdit* newPassword,
+                             QLineEdit* again);

@@ -4,6 +4,7 @@
 #include "app/MessageService.h"
 #include "app/PasswordChange.h"
 #include "app/Session.h"
+#include "app/UnitChangePasswd.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -106,19 +107,8 @@ bool TFrmConfirmpasswd::eventFilter(QObject* watched, QEvent* event) {
 
 void TFrmConfirmpasswd::Button1Click() {
     PasswordDialogResult = false;
-    const PasswordChangeOutcome out = ChangeStaffPassword(PasswordTarget::Login, LoginUserId, edtOldPasswd->text(),
-                                                          edtNewPasswd->text(), edtAgainPasswd->text());
-    if (out.kind == PasswordChangeOutcome::DatabaseError) {
-        ShowMessageDialog(QStringLiteral("提示"), PasswordChangeMessage(out.kind), out.error);
+    if (!ChangePasswordFromEdits(PasswordTarget::Login, edtOldPasswd, edtNewPasswd, edtAgainPasswd))
         return;
-    }
-    if (out.kind != PasswordChangeOutcome::Changed) {
-        ShowError(PasswordChangeMessage(out.kind));
-        return;
-    }
-    for (QLineEdit* e : {edtOldPasswd, edtNewPasswd, edtAgainPasswd})
-        e->clear();
-    ShowInfo(QStringLiteral("密码修改成功！"));
     PasswordDialogResult = true;
     accept();
 }

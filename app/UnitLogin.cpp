@@ -317,43 +317,12 @@ void TfrmLogin::setLoginMode() {
 }
 
 void TfrmLogin::edtUserExit() {
-    const QString user = edtUser->text().trimmed().toUpper();
-    db::Params params{{QStringLiteral("USERCODE"), user}};
-    QString sql;
-    if (!m_deptKinds.isEmpty()) {
-        sql = QStringLiteral("select B.BMBH00, B.BMMC00 from BM_BMBM00 B where B.FLAG00 = '1' "
-                             "and LENGTH(B.BMXZ00) = 1 and INSTR(:KINDS, B.BMXZ00) > 0");
-        params.insert(QStringLiteral("KINDS"), m_deptKinds);
-        if (user != QLatin1String("SUPER")) {
-            if (!IniOTHER_XZDLBM.trimmed().isEmpty()) {
-                sql += QStringLiteral(" and B.BMBH00 = :XZDLBM");
-                params.insert(QStringLiteral("XZDLBM"), IniOTHER_XZDLBM.trimmed());
-            }
-            sql += QStringLiteral(" and B.BMBH00 in (select Q.BMBH00 from VW_XT_YHBMQX Q "
-                                  "join BM_YGBM00 Y on Y.YGBH00 = Q.YGBH00 "
-                                  "where UPPER(Y.XKH000) = :USERCODE and Y.CZBZ00 = '1' and Q.XTDM00 = :XTDM00)");
-            params.insert(QStringLiteral("XTDM00"), SystemCode);
-        } else {
-            params.remove(QStringLiteral("USERCODE"));
-        }
-        if (IniOTHER_DeptOnly != QLatin1String("0")) {
-            sql += QStringLiteral(" and B.BMBH00 = :DEPTONLY");
-            params.insert(QStringLiteral("DEPTONLY"), IniOTHER_DeptOnly);
-        }
-    } else {
-        sql = QStringLiteral("select B.BMBH00, B.BMMC00 from BM_BMBM00 B join BM_YGBM00 Y on Y.BMBH00 = B.BMBH00 "
-                             "where UPPER(Y.XKH000) = :USERCODE and Y.CZBZ00 = '1'");
-    }
-    sql += QStringLiteral(" order by B.BH0000");
-
     cmbDept->clear();
     m_deptIds.clear();
     try {
-        QSqlQuery q = HisDB().exec(sql, params);
-        while (q.next()) {
-            m_deptIds << q.value(0).toString();
-            cmbDept->addItem(q.value(1).toString());
-        }
+        const LoginDepartments d = ReadLoginDepartments(edtUser->text(), m_deptKinds, true);
+        m_deptIds = d.ids;
+        cmbDept->addItems(d.names);
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -429,15 +398,7 @@ bool TfrmLogin::CheckDepartment() {
 }
 
 bool TfrmLogin::CheckSystemRight() {
-    const QString typed = edtUser->text().trimmed();
-    if (typed == QLatin1String("super"))
-        return true;
-    const QVariant n = HisDB().scalar(
-        QStringLiteral("select COUNT(*) from XT_ZBQX00 Q where Q.XTDM00 = :XTDM00 and Q.ZBDM00 in "
-                       "(select Z.ZBDM00 from VW_XT_YHZB00 Z join BM_YGBM00 Y on Y.YGBH00 = Z.YGBH00 "
-                       "where UPPER(Y.XKH000) = :USERCODE and Y.CZBZ00 = '1')"),
-        {{QStringLiteral("XTDM00"), SystemCode}, {QStringLiteral("USERCODE"), typed.toUpper()}});
-    if (n.toLongLong() > 0)
+    if (UserHasSystemRight(edtUser->text()))
         return true;
     ShowError(QStringLiteral("该员工无权操作该系统！"));
     return false;
