@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${XK_BUILD_DIR:-build}
 # ccache finds its results again from another clone of the repository, precompiled headers included.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 GENERATOR=()
 if command -v ninja >/dev/null 2>&1; then

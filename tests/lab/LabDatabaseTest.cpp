@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QTest>
+#include <QLineEdit>
 #include <thread>
 
 using namespace lab;
