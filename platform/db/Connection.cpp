@@ -247,6 +247,15 @@ void Connection::failStatement(const QString& message, const QString& sql) {
 
 QSqlQuery Connection::run(const QString& text, const QString& sql, const Params& params) {
     QSqlQuery query(database());
+    // The server prepares only queries and row changes: a definition without values runs as
+    // it stands.
+    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (!isEmbedded() && params.isEmpty() && definition.match(text).hasMatch()) {
+        if (!query.exec(text))
+            fail(query.lastError(), sql);
+        return query;
+    }
     if (!query.prepare(text))
         fail(query.lastError(), sql);
     if (!params.isEmpty() || text.contains(QLatin1Char(':'))) {

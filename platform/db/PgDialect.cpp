@@ -128,6 +128,14 @@ public:
     bool needsStatementSavepoints() const override { return true; }
 
     QString translate(const QString& sql) const override {
+        // a view made only where there is none: the server has no such form
+        static const QRegularExpression view(QStringLiteral("^\\s*CREATE\\s+VIEW\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = view.match(sql); m.hasMatch()) {
+            const QString create = translate(QStringLiteral("CREATE VIEW ") + m.captured(1) + sql.mid(m.capturedEnd()));
+            return QStringLiteral("DO $xk$BEGIN IF to_regclass(%1) IS NULL THEN EXECUTE %2; END IF; END$xk$")
+                .arg(quoteLiteral(m.captured(1).toLower()), quoteLiteral(create));
+        }
         return rewriteIdentifiers(sql, [](const QString& text, int start, int* end) -> QString {
             const QString word = text.mid(start, *end - start);
             int k = *end;
@@ -266,9 +274,6 @@ private:
                 .replace(QStringLiteral("%M"), QStringLiteral("MI")).replace(QStringLiteral("%S"), QStringLiteral("SS"));
             s.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("TO_CHAR(SYSDATE, '%1')").arg(format));
         }
-        static const QRegularExpression view(QStringLiteral("\\bCREATE\\s+VIEW\\s+IF\\s+NOT\\s+EXISTS\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        s.replace(view, QStringLiteral("CREATE OR REPLACE VIEW"));
         // money and quantities: exact on the server (REAL there is a 4-byte float)
         static const QRegularExpression real(QStringLiteral("\\bREAL\\b"), QRegularExpression::CaseInsensitiveOption);
         s.replace(real, QStringLiteral("NUMERIC"));
