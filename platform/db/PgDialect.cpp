@@ -277,6 +277,9 @@ private:
         // money and quantities: exact on the server (REAL there is a 4-byte float)
         static const QRegularExpression real(QStringLiteral("\\bREAL\\b"), QRegularExpression::CaseInsensitiveOption);
         s.replace(real, QStringLiteral("NUMERIC"));
+        static const QRegularExpression view(QStringLiteral("\\bCREATE\\s+VIEW\\s+IF\\s+NOT\\s+EXISTS\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        s.replace(view, QStringLiteral("CREATE OR REPLACE VIEW"));
         static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
         s.replace(blob, QStringLiteral("BYTEA"));
         // binary literals X'4749...' (a bit string on the server)

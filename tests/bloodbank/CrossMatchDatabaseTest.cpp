@@ -334,7 +334,7 @@ TEST_F(CrossMatchDb, DemoCrossMatchesAreReadyAndCharged) {
 }
 
 // Two workstations on one server database, each in its own transaction.
-class TwoWorkstations : public CrossMatchDb {
+class ServerWorkstations : public CrossMatchDb {
 protected:
     void SetUp() override {
         if (!onServer())
@@ -353,7 +353,7 @@ protected:
     }
 };
 
-TEST_F(TwoWorkstations, IssuingOneBagAtOnceOneWinsTheOtherRollsBackWithTheReason) {
+TEST_F(ServerWorkstations, IssuingOneBagAtOnceOneWinsTheOtherRollsBackWithTheReason) {
     // Two requests matched to bag T001: a match does not hold the bag, both stand.
     Save("00003", {Row("00003", "T001", "1")});
     conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0' WHERE SQDH00 = '00010'");
@@ -392,7 +392,7 @@ TEST_F(TwoWorkstations, IssuingOneBagAtOnceOneWinsTheOtherRollsBackWithTheReason
     EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00010'").toInt(), 0);
 }
 
-TEST_F(TwoWorkstations, IssuingOneRequestTwiceAtOnceIssuesItOnce) {
+TEST_F(ServerWorkstations, IssuingOneRequestTwiceAtOnceIssuesItOnce) {
     Save("00003", {Row("00003", "T001", "1"), Row("00003", "T002", "1")});
     conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', FXRBH0 = 1001 WHERE SQDH00 = '00003' AND SQZT00 = '2'");
     QString refused;
@@ -414,7 +414,7 @@ TEST_F(TwoWorkstations, IssuingOneRequestTwiceAtOnceIssuesItOnce) {
     EXPECT_EQ(Value("SELECT FXRBH0 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toInt(), 1001);
 }
 
-TEST_F(TwoWorkstations, TwoCrossMatchesOfOneBagBothStand) {
+TEST_F(ServerWorkstations, TwoCrossMatchesOfOneBagBothStand) {
     conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0' WHERE SQDH00 = '00010'");
     conn().commit();
     // Both windows have the bag T001 in their grid; the second saves first, then the first.
@@ -437,7 +437,7 @@ TEST_F(TwoWorkstations, TwoCrossMatchesOfOneBagBothStand) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQDH00 IN ('00003', '00010') AND SQZT00 = '2'").toInt(), 2);
 }
 
-TEST_F(TwoWorkstations, AFailedConnectionNamesTheServerAndTheReasonNeverThePassword) {
+TEST_F(ServerWorkstations, AFailedConnectionNamesTheServerAndTheReasonNeverThePassword) {
     db::ConnectionSettings s = settings();
     s.database = s.database.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/no_such_hospital");
     s.password = QStringLiteral("s3cret-pw");
@@ -453,7 +453,7 @@ TEST_F(TwoWorkstations, AFailedConnectionNamesTheServerAndTheReasonNeverThePassw
     EXPECT_FALSE(c.isOpen());
 }
 
-TEST_F(TwoWorkstations, ALostConnectionRollsBackWhatWasPendingAndSaysSo) {
+TEST_F(ServerWorkstations, ALostConnectionRollsBackWhatWasPendingAndSaysSo) {
     db::Connection other(QStringLiteral("workstation2"));
     other.open(settings());
     other.exec("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE XDBH00 = 'T001'");
