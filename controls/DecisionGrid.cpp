@@ -84,6 +84,10 @@ DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabSpec& 
     cols << Column{Column::Total, QStringList(), 0};
 
     DecisionCells out;
+    if (rows.isEmpty()) {
+        out.SetCell(0, 0, spec.rowCaption);
+        return out; // no data row, no total
+    }
     out.FixedRows = k;
     out.FixedCols = 1;
     out.RowCount = int(rowValues.size()) + 2; // the rows, the total row, and index 0

@@ -30,9 +30,9 @@ QString stockSource(const StockFilter& f, db::Params& p, QStringList& where) {
         p.insert(QStringLiteral("KSRQ00"), f.fromYmd);
         p.insert(QStringLiteral("JSRQ00"), f.toYmd);
         const QString state = f.state.trimmed();
-        if (state == QLatin1String("出库")) {
+        if (state == QStringLiteral("出库")) {
             where << QStringLiteral("r.CKZT00 = '1'");
-        } else if (state == QLatin1String("现有库存")) {
+        } else if (state == QStringLiteral("现有库存")) {
             where << QStringLiteral("r.RKZT00 = '1' AND r.CKZT00 = '0'");
         } else if (!state.isEmpty()) {
             where << QStringLiteral("r.CKLXMC = :CKLXMC");

@@ -9,6 +9,7 @@
 #include "bloodbank/patients/RowsTableModel.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
+#include "platform/db/DbError.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -3,6 +3,7 @@
 #include "bloodbank/queries/BloodQueries.h"
 #include "reports/UnitPrintGrid.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>

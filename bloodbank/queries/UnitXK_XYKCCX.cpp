@@ -113,7 +113,7 @@ TFrmXK_XYKCCX::TFrmXK_XYKCCX(QWidget* parent) : QWidget(parent) {
         fill(CmbXX, QStringLiteral("SELECT XXMC00 FROM VW_XK_XXBM00"));
         CmbXylx->setCurrentIndex(0);
         CmbXX->setCurrentIndex(0);
-        if (ParamXK_KCCXZTSZ == QLatin1String("N")) {
+        if (ParamXK_KCCXZTSZ == QStringLiteral("N")) {
             fill(SkinExpandCBXYZT, QStringLiteral("SELECT CKLXMC FROM VW_XK_CKLXBM"));
             for (const QString& t : {QStringLiteral("现有库存"), QStringLiteral("出库")}) {
                 SkinExpandCBXYZT->addItem(t);

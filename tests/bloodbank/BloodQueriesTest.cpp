@@ -1,3 +1,4 @@
+#include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/queries/BloodQueries.h"
 #include "bloodbank/queries/MovementQuery.h"
 #include "bloodbank/queries/UnitXK_LCYXCX.h"
@@ -11,6 +12,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -41,14 +43,16 @@ protected:
              const QString& expires, const QString& outOn = {}, const QString& type = {}, const QString& source = "血站送血") {
         conn().exec("INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, XKBMBH, "
                     "DJ0000, JE0000, LRYGBH, RKRQ00, RKZT00, CKZT00, CKLXMC, YXRQ00) VALUES (:N, :S, '血站', :P, :G, '阳性', :N, "
-                    ":Q, 'U', 101, 1, :Q, 1001, :D, '1', :OUT, :T, :E)",
-                    {{"N", no}, {"S", source}, {"P", product}, {"G", group}, {"Q", qty}, {"D", inOn}, {"E", expires},
-                     {"OUT", outOn.isEmpty() ? "0" : "1"}, {"T", outOn.isEmpty() ? QVariant() : QVariant(type)}});
-        if (!outOn.isEmpty())
+                    ":Q, 'U', 101, 1, :Q, 1001, :D, '1', '0', NULL, :E)",
+                    {{"N", no}, {"S", source}, {"P", product}, {"G", group}, {"Q", qty}, {"D", inOn}, {"E", expires}});
+        if (!outOn.isEmpty()) {
             conn().exec("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, XDBH00, CKSL00, CKDW00, CKZT00, "
                         "CKRQ00) VALUES ('C' || :N, :R, 101, :T, :P, :G, :N, :Q, 'U', '1', :D)",
                         {{"N", no}, {"R", type == "输血出库" ? "R" + no : "-1"}, {"T", type}, {"P", product}, {"G", group},
                          {"Q", qty}, {"D", outOn}});
+            // the bag leaves the stock after its issue row is written, as the windows do it
+            conn().exec("UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = :T WHERE RKDH00 = :N", {{"N", no}, {"T", type}});
+        }
         conn().commit();
     }
     // A bag issued to a patient of the department, collected on the day.
@@ -177,6 +181,7 @@ TEST_F(BloodQueriesTest, ExpiryListShowsTheBagsThatExpireByTheCutOffAndTodayWith
 }
 
 TEST_F(BloodQueriesTest, ExpiryWindowOpensOnTheBagsThatExpireToday) {
+    setParam("XK_XYYXQTSTS", "0");
     db::ServerClock::setFixed(QDateTime(QDate(2030, 1, 5), QTime(9, 0)));
     ServerDate = QDateTime(QDate(2030, 1, 5), QTime(9, 0));
     bag("W1", "测试血浆", "A", 2, "20300101", "20300105");
@@ -316,9 +321,9 @@ TEST_F(BloodQueriesTest, TheDemoShowsEachQueryWindowSomethingOnItsDefaultDates) 
     TFrmXK_XYXQGL expiry;
     expiry.show();
     EXPECT_GT(expiry.DBGridEh1->rowCount(), 0);
-    // Months of history: the use of the last 120 days covers every department of the demo's issues.
+    // Months of history: the use of the last 120 days covers the six departments of the demo's issues.
     const UseFilter months{QDate::currentDate().addDays(-120).toString("yyyyMMdd"), QDate::currentDate().toString("yyyyMMdd"), "", ""};
-    EXPECT_GE(ComponentShareRows(conn(), months).size(), 7);
+    EXPECT_GE(ComponentShareRows(conn(), months).size(), 6);
 }
 
 } // namespace

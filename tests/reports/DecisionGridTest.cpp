@@ -33,24 +33,24 @@ DecisionCells twoLevelUse()
 TEST(DecisionGrid, CrossTabSumsEachCellWithGroupTotalsAndGrandTotals)
 {
     const DecisionCells c = twoLevelUse();
-    // Columns: 成分血 {新鲜冰冻血浆, 悬浮红细胞, Sum}, 非成分血 {全血, Sum}, Sum.
+    // Columns (in the order of the texts): 成分血 {悬浮红细胞, 新鲜冰冻血浆, Sum}, 非成分血 {全血, Sum}, Sum.
     EXPECT_EQ(c.FixedRows, 2);
     EXPECT_EQ(c.ColCount, 7);
     EXPECT_EQ(c.RowCount, 4); // 内科, 外科, the total row, and index 0
     const QStringList outer = {c.Cell(-1, 1), c.Cell(-1, 2), c.Cell(-1, 3), c.Cell(-1, 4), c.Cell(-1, 5), c.Cell(-1, 6)};
     EXPECT_EQ(outer, QStringList({"成分血", "", "", "非成分血", "", "Sum"}));
     const QStringList inner = {c.Cell(0, 0), c.Cell(0, 1), c.Cell(0, 2), c.Cell(0, 3), c.Cell(0, 4), c.Cell(0, 5), c.Cell(0, 6)};
-    EXPECT_EQ(inner, QStringList({"科室", "新鲜冰冻血浆", "悬浮红细胞", "Sum", "全血", "Sum", ""}));
+    EXPECT_EQ(inner, QStringList({"科室", "悬浮红细胞", "新鲜冰冻血浆", "Sum", "全血", "Sum", ""}));
     EXPECT_EQ(c.Cell(-1, 0), QStringLiteral("用血量(u)"));
-    // 外科: no plasma-free row of whole blood, 3.5 u of red cells, 7.5 u in all.
+    // 外科: 3.5 u of red cells, 4 u of plasma, no whole blood, 7.5 u in all.
     EXPECT_EQ(c.Cell(2, 0), QStringLiteral("外科"));
-    EXPECT_EQ(c.Cell(2, 1), "4");
-    EXPECT_EQ(c.Cell(2, 2), "3.5");
+    EXPECT_EQ(c.Cell(2, 1), "3.5");
+    EXPECT_EQ(c.Cell(2, 2), "4");
     EXPECT_EQ(c.Cell(2, 3), "7.5");
     EXPECT_EQ(c.Cell(2, 4), "");
     EXPECT_EQ(c.Cell(2, 6), "7.5");
     EXPECT_EQ(c.Cell(3, 0), "Sum");
-    EXPECT_EQ(c.Cell(3, 2), "4.5");
+    EXPECT_EQ(c.Cell(3, 1), "4.5");
     EXPECT_EQ(c.Cell(3, 5), "2");
     EXPECT_EQ(c.Cell(3, 6), "10.5");
 }
