@@ -109,6 +109,30 @@ TEST_F(BloodQueriesTest, StockOfAPeriodFollowsTheStateProductAndGroupFilters) {
     EXPECT_EQ(summary[0]["RKSL00"].toDouble(), 6);
 }
 
+TEST_F(BloodQueriesTest, StateComboOffersTheOutflowTypesUnlessTheParameterSaysOtherwise) {
+    {
+        TFrmXK_XYKCCX w; // XK_KCCXZTSZ "N", the default
+        const TSkinExpandComboBox* c = w.SkinExpandCBXYZT;
+        EXPECT_EQ(c->currentIndex(), -1);
+        EXPECT_EQ(c->itemText(0), QString());
+        EXPECT_GE(c->findText(QStringLiteral("报废出库")), 1);
+        EXPECT_EQ(c->itemText(c->count() - 2), QStringLiteral("现有库存"));
+        EXPECT_EQ(c->itemText(c->count() - 1), QStringLiteral("出库"));
+    }
+    setParam("XK_KCCXZTSZ", "Y");
+    TFrmXK_XYKCCX w;
+    EXPECT_EQ(w.SkinExpandCBXYZT->count(), 2);
+    EXPECT_EQ(w.SkinExpandCBXYZT->currentIndex(), 0);
+    EXPECT_EQ(w.SkinExpandCBXYZT->itemText(1), QStringLiteral("现有库存"));
+    // The first query lists in-stock and issued bags alike.
+    bag("Y1", "测试血浆", "A", 2, "20300103", "20300201");
+    bag("Y2", "测试血浆", "A", 2, "20300103", "20300201", "20300104", "报废出库");
+    w.edFromDate->setDate(QDate(2030, 1, 1));
+    w.edToDate->setDate(QDate(2030, 1, 31));
+    w.BtnQueryClick();
+    EXPECT_EQ(w.DBGridEh1->rowCount(), 2);
+}
+
 TEST_F(BloodQueriesTest, StockAtADayHoldsTheBagsStockedByThenAndNotIssuedByThen) {
     bag("D1", "测试血浆", "O", 2, "20300303", "20300401", "20300310", "输血出库");
     bag("D2", "测试血浆", "O", 2, "20300301", "20300401");

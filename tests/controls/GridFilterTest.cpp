@@ -4,6 +4,7 @@
 #include "controls/DbGridFilter.h"
 #include "tests/controls/ControlsTestUtil.h"
 
+#include <QLabel>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>

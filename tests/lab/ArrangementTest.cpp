@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>

@@ -9,6 +9,7 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace lab;
