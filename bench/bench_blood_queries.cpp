@@ -28,7 +28,7 @@ struct Fixture : BenchDatabase {
             "WHEN 3 THEN '机采血小板' WHEN 4 THEN '冷沉淀' ELSE '全血' END, "
             "CASE i % 4 WHEN 0 THEN 'A' WHEN 1 THEN 'B' WHEN 2 THEN 'O' ELSE 'AB' END, '阳性', '献血者', "
             "'X' || printf('%011d', i), strftime('%Y%m%d', day, '-2 days'), 2, 'U', 101, 220, 440, 1001, "
-            "strftime('%Y%m%d', day), strftime('%Y%m%d', day), '1', CASE WHEN i % 10 = 0 THEN '0' ELSE '1' END, "
+            "strftime('%Y%m%d', day), strftime('%Y%m%d', day), '1', '0', "
             "CASE WHEN i % 10 = 0 THEN NULL WHEN i % 20 = 1 THEN '报废出库' ELSE '输血出库' END, "
             "strftime('%Y%m%d', day, '+33 days') FROM d")
                       .replace(QStringLiteral("BAGS"), bags));
@@ -38,7 +38,9 @@ struct Fixture : BenchDatabase {
             "SELECT 'C' || SUBSTR(RKDH00, 2), CASE WHEN CKLXMC = '输血出库' THEN 'Q' || SUBSTR(RKDH00, 2) ELSE '-1' END, "
             "101, CKLXMC, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, DJ0000, JE0000, '1', "
             "strftime('%Y%m%d', date(SUBSTR(RKRQ00, 1, 4) || '-' || SUBSTR(RKRQ00, 5, 2) || '-' || SUBSTR(RKRQ00, 7, 2), "
-            "'+3 days')), YXRQ00 FROM XK_XYRK00 WHERE CKZT00 = '1' AND RKDH00 LIKE 'R%'"));
+            "'+3 days')), YXRQ00 FROM XK_XYRK00 WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
+        // The bags leave the stock once their issue rows are written.
+        conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
         conn.exec(QStringLiteral(
             "INSERT INTO XK_BRXX00 (BRID00, MZZYBZ, ZYH000, XM0000, XB0000, ZDXX00, RHXX00) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "

@@ -10,11 +10,12 @@ namespace {
 
 // The stock-in rows as they stood at the end of a day: stocked in by then, and still in stock
 // or issued after it. The two parts are read apart so that each finds its rows by an index.
+// The bags out of stock are found from their issue rows after the day.
 const QString kStockAtDay = QStringLiteral(
     "(SELECT * FROM XK_XYRK00 WHERE RKRQ00 <= :KCRQ00 AND CKZT00 = '0' "
     "UNION ALL "
-    "SELECT * FROM XK_XYRK00 WHERE RKRQ00 <= :KCRQ00 AND CKZT00 = '1' "
-    "AND XDBH00 IN (SELECT c.XDBH00 FROM XK_XYCK00 c WHERE c.CKRQ00 > :KCRQ00))");
+    "SELECT * FROM XK_XYRK00 WHERE RKDH00 IN (SELECT o.RKDH00 FROM XK_XYCK00 c "
+    "JOIN XK_XYRK00 o ON o.XDBH00 = c.XDBH00 WHERE c.CKRQ00 > :KCRQ00 AND o.RKRQ00 <= :KCRQ00 AND o.CKZT00 = '1'))");
 
 // The rows of the stock query and the conditions of its filter, on the stock-in rows r.
 QString stockSource(const StockFilter& f, db::Params& p, QStringList& where) {
@@ -91,9 +92,18 @@ QString useWhere(const UseFilter& f, db::Params& p) {
     return whereText(where);
 }
 
-// A product's quantity in units "u": by its unit factor, or as it stands without one.
+// A quantity t.CKSL00 of a product in units "u": by its unit factor, or as it stands without one.
 const QString kUnits = QStringLiteral(
-    "CASE WHEN p.DWXS00 IS NULL OR p.DWXS00 = 0 THEN c.CKSL00 ELSE c.CKSL00 * 1.0 / p.DWXS00 END");
+    "CASE WHEN p.DWXS00 IS NULL OR p.DWXS00 = 0 THEN t.CKSL00 ELSE t.CKSL00 * 1.0 / p.DWXS00 END");
+
+// The issued quantity of each department and product of the transfusion issues (the
+// quantities are summed before they are converted, each product having one factor).
+QString useByProduct(const UseFilter& f, db::Params& p) {
+    return QStringLiteral("(SELECT s.KSMC00, c.XYPZMC, SUM(c.CKSL00) AS CKSL00 FROM XK_XYCK00 c "
+                          "JOIN XK_SXSQ00 s ON s.SQDH00 = c.SQDH00 ") +
+           useWhere(f, p) + QStringLiteral(" AND c.CKLXMC = '输血出库' GROUP BY s.KSMC00, c.XYPZMC) t "
+                                           "LEFT JOIN VW_XYPZBM p ON p.PZMC00 = t.XYPZMC");
+}
 
 } // namespace
 
@@ -210,13 +220,8 @@ Select UseByDepartmentSelect(const UseFilter& f) {
 
 Select UseUnitsByProductSelect(const UseFilter& f) {
     Select s;
-    s.sql = QStringLiteral("SELECT s.KSMC00, CASE WHEN p.CFXYBZ = 0 THEN '成分血' ELSE '非成分血' END AS LBMC00, c.XYPZMC, "
-                           "SUM(") + kUnits + QStringLiteral(") AS SL0000 FROM XK_XYCK00 c "
-                           "JOIN XK_SXSQ00 s ON s.SQDH00 = c.SQDH00 "
-                           "JOIN XK_BRXX00 b ON b.BRID00 = s.BRID00 "
-                           "LEFT JOIN VW_XYPZBM p ON p.PZMC00 = c.XYPZMC") +
-            useWhere(f, s.params) +
-            QStringLiteral(" GROUP BY s.KSMC00, CASE WHEN p.CFXYBZ = 0 THEN '成分血' ELSE '非成分血' END, c.XYPZMC");
+    s.sql = QStringLiteral("SELECT t.KSMC00, CASE WHEN p.CFXYBZ = 0 THEN '成分血' ELSE '非成分血' END AS LBMC00, t.XYPZMC, ") +
+            kUnits + QStringLiteral(" AS SL0000 FROM ") + useByProduct(f, s.params);
     return s;
 }
 
@@ -228,11 +233,9 @@ QString ShareText(double part, double total) {
 
 QList<QVariantMap> ComponentShareRows(db::Connection& c, const UseFilter& f) {
     Select s;
-    s.sql = QStringLiteral("SELECT s.KSMC00, SUM(") + kUnits + QStringLiteral(") AS ZCKSL0, "
-            "SUM(CASE WHEN p.CFXYBZ = 0 THEN ") + kUnits + QStringLiteral(" ELSE 0 END) AS CFYXSL "
-            "FROM XK_XYCK00 c JOIN XK_SXSQ00 s ON s.SQDH00 = c.SQDH00 "
-            "LEFT JOIN VW_XYPZBM p ON p.PZMC00 = c.XYPZMC") +
-            useWhere(f, s.params) + QStringLiteral(" AND c.CKLXMC = '输血出库' GROUP BY s.KSMC00 ORDER BY s.KSMC00");
+    s.sql = QStringLiteral("SELECT t.KSMC00, SUM(") + kUnits + QStringLiteral(") AS ZCKSL0, "
+            "SUM(CASE WHEN p.CFXYBZ = 0 THEN ") + kUnits + QStringLiteral(" ELSE 0 END) AS CFYXSL FROM ") +
+            useByProduct(f, s.params) + QStringLiteral(" GROUP BY t.KSMC00 ORDER BY t.KSMC00");
     QList<QVariantMap> rows = Rows(c, s);
     for (QVariantMap& r : rows)
         r.insert(QStringLiteral("CFYXL0"), ShareText(r.value(QStringLiteral("CFYXSL")).toDouble(),

@@ -70,8 +70,8 @@ struct UseFilter {
 Select UseDetailSelect(const UseFilter& f);
 // KSMC00, XYPZMC, the sum of CKSL00, CKDW00.
 Select UseByDepartmentSelect(const UseFilter& f);
-// The department's use by product in units "u" (CKSL00 / DWXS00), with LBMC00 "成分血" for
-// products with the component flag, "非成分血" for the others: the cross-tab's rows.
+// The department's transfusion issues by product in units "u" (CKSL00 / DWXS00), with LBMC00
+// "成分血" for products with the component flag, "非成分血" for the others: the cross-tab's rows.
 Select UseUnitsByProductSelect(const UseFilter& f);
 // The component share by department: KSMC00, ZCKSL0 (units "u"), CFYXSL (units of component
 // blood) and CFYXL0, the share as text followed by "%" (not rounded). A product without a unit

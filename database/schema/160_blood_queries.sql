@@ -24,8 +24,12 @@ SELECT c.CKDH00, c.SQDH00, c.CKRQ00, c.XYPZMC, c.XX0000, c.RHXX00, c.XXZXM0, c.X
   LEFT JOIN BM_YGBM00 f ON f.YGBH00 = s.FXRBH0
   LEFT JOIN ZY_BRXXB0 z ON z.ZYID00 = s.ZYID00 AND s.MZZYBZ = '住院';
 
--- The clinical use counts by the request's collection date, all departments or one.
-CREATE INDEX IX_XK_SXSQ00_QXRQ00 ON XK_SXSQ00 (QXRQ00);
-CREATE INDEX IX_XK_SXSQ00_KSQXRQ ON XK_SXSQ00 (KSMC00, QXRQ00);
+-- The clinical use counts by the request's collection date, all departments or one; the
+-- request's and the issue row's columns that the statistics read are in the indexes.
+CREATE INDEX IX_XK_SXSQ00_QXRQ00 ON XK_SXSQ00 (QXRQ00, KSMC00, SQDH00, BRID00, FXRBH0);
+CREATE INDEX IX_XK_SXSQ00_KSQXRQ ON XK_SXSQ00 (KSMC00, QXRQ00, SQDH00, BRID00, FXRBH0);
+CREATE INDEX IX_XK_XYCK00_SQTJ ON XK_XYCK00 (SQDH00, CKZT00, CKLXMC, XYPZMC, CKDW00, CKSL00, XDBH00);
 -- The stock as at a past day: the bags issued after that day, by issue date.
 CREATE INDEX IX_XK_XYCK00_CKRQXD ON XK_XYCK00 (CKRQ00, XDBH00);
+-- The stock-in statistics of a period, by source, product, group and unit.
+CREATE INDEX IX_XK_XYRK00_RKTJ ON XK_XYRK00 (RKRQ00, RKZT00, XYLYMC, XYPZMC, XX0000, RKDW00, RKSL00);
