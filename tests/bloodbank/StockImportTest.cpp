@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <shapefil.h>
 #include <xlsxwriter.h>

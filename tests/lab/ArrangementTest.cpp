@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QLabel>
 
 using namespace lab;
 

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QTest>
+#include <QLineEdit>
 
 using namespace lab;
 
