@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCharFormat>

@@ -10,7 +10,6 @@
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 #include "tests/bloodbank/XlsTestFile.h"
 
-#include <QLabel>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,7 +4,6 @@
 #include "controls/DbGridFilter.h"
 #include "tests/controls/ControlsTestUtil.h"
 
-#include <QLabel>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>

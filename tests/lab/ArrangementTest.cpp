@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>

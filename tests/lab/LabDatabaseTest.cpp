@@ -9,7 +9,6 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
-#include <QLineEdit>
 #include <QTest>
 #include <QLineEdit>
 
