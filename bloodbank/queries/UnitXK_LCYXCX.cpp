@@ -102,6 +102,7 @@ TFrmXK_LCYXCX::TFrmXK_LCYXCX(QWidget* parent) : QWidget(parent) {
     DecisionGrid1->setObjectName(QStringLiteral("DecisionGrid1"));
     byDept->addWidget(DecisionGrid1);
     byDept->setStretchFactor(1, 1);
+    byDept->setSizes({420, 780});
     PageControl1->addTab(DBGridEh1->widget(), QStringLiteral("临床用血明细"));
     PageControl1->addTab(byDept, QStringLiteral("科室用血统计"));
     PageControl1->addTab(DBGridEh3->widget(), QStringLiteral("成分用血统计"));
