@@ -5,6 +5,7 @@
 #include "bench/BenchDatabase.h"
 #include "bloodbank/queries/BloodQueries.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
 using namespace bloodquery;
@@ -52,6 +53,9 @@ struct Fixture : BenchDatabase {
         conn.commit();
         conn.exec(QStringLiteral("ANALYZE"));
         conn.commit();
+        // XK_BENCH_KEEP names a file that receives a copy of the database, to read its plans.
+        if (qEnvironmentVariableIsSet("XK_BENCH_KEEP"))
+            QFile::copy(dir.filePath(QStringLiteral("bench.db")), qEnvironmentVariable("XK_BENCH_KEEP"));
     }
 };
 
