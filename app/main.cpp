@@ -27,8 +27,11 @@
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
 #include "bloodbank/crossmatch/UnitXK_JCPX00.h"
 #include "bloodbank/patients/UnitXK_BRJBXX.h"
+#include "bloodbank/patients/UnitXK_BRJBXX_EDIT_NP.h"
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
+#include "bloodbank/requests/UnitXK_SXJY00.h"
+#include "reports/TFRMBB_FORM.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
@@ -37,6 +40,7 @@
 #include "bloodbank/queries/UnitXK_LCYXCX.h"
 #include "bloodbank/queries/UnitXK_XYKCCX.h"
 #include "bloodbank/queries/UnitXK_XYXQGL.h"
+#include "bloodbank/records/UnitYJ_ZYBLCX.h"
 #include "controls/ControlMessages.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
@@ -67,12 +71,16 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_XYRKCX>(QStringLiteral("TfrmXK_XYRKCX"));
     RegisterFormClass<TfrmXK_XYCKCX>(QStringLiteral("TfrmXK_XYCKCX"));
     RegisterFormClass<TFrmXK_LCYXCX>(QStringLiteral("TFrmXK_LCYXCX"));
+    RegisterFormClass<TfrmYJ_ZYBLCX>(QStringLiteral("TfrmYJ_ZYBLCX"));
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
+    RegisterFormClass<TFrmXK_BRJBXX_EDIT_NP>(QStringLiteral("TFrmXK_BRJBXX_EDIT_NP"));
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
+    RegisterFormClass<TFrmXK_SXJY00>(QStringLiteral("TFrmXK_SXJY00"));
     RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
+    RegisterFormClass<TFRMBB_FORM>(QStringLiteral("TFRMBB_FORM"));
     // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
     labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
 }
