@@ -1,6 +1,7 @@
 #include "lab/LabSampleService.h"
 
 #include "app/MessageService.h"
+#include "lab/LabTransaction.h"
 #include "lab/LabTypes.h"
 
 namespace lab {
@@ -228,18 +229,11 @@ QVariantMap LoadSampleHeaderRow(db::Connection& c, const QString& ybh, const QSt
 }
 
 bool InsertCalculatedItems(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error) {
-    try {
+    return Committed(c, error, [&] {
         db::ProcCall call(QStringLiteral("SP_JY_INSERT_CALITEM"));
         call.in(QStringLiteral("P_PYRQ00"), pyrq).in(QStringLiteral("P_YBH000"), ybh);
         call.execute(c);
-        c.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        c.rollback();
-        if (error)
-            *error = e.message();
-        return false;
-    }
+    });
 }
 
 } // namespace lab

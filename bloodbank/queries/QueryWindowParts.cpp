@@ -5,6 +5,7 @@
 #include "app/GridLayouts.h"
 #include "app/MessageService.h"
 #include "app/Session.h"
+#include "bloodbank/FormParts.h"
 #include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "controls/DBgridEhAgentUnit.h"
@@ -176,6 +177,26 @@ QWidget* Navigator(QWidget* parent, std::function<QTableView*()> grid) {
 
 void Print(const QueryGrid& grid, const QString& title, const QString& subTitle, const QString& footer) {
     PrintGrid(grid.view(), title, subTitle, footer, grid.printFooter());
+}
+
+} // namespace querywindow
+
+namespace querywindow {
+
+ToolButtons AddQueryToolBar(QWidget* window, QBoxLayout* root, const QString& queryCaption,
+                            std::function<QTableView*()> grid) {
+    QHBoxLayout* bar = NamedToolBar(window, root);
+    QWidget* tb = bar->parentWidget();
+    ToolButtons b;
+    b.query = NamedButton(tb, "BtnQuery", queryCaption, bar);
+    b.filter = NamedButton(tb, "BtnFilter", QStringLiteral("过滤(&F)"), bar);
+    b.refresh = NamedButton(tb, "BtnRefresh", QStringLiteral("刷新(&R)"), bar);
+    b.option = NamedButton(tb, "BtnOption", QStringLiteral("选项"), bar);
+    b.print = NamedButton(tb, "BtnPrint", QStringLiteral("打印(&P)"), bar);
+    b.exit = NamedButton(tb, "BtnExit", QStringLiteral("退出(&X)"), bar);
+    bar->addWidget(Navigator(tb, std::move(grid)));
+    bar->addStretch();
+    return b;
 }
 
 } // namespace querywindow

@@ -13,6 +13,7 @@ class GridFooterStrip;
 class QAbstractItemModel;
 class QBoxLayout;
 class QDateEdit;
+class QPushButton;
 class QTableView;
 class QWidget;
 class TDBgridEhAgent;
@@ -97,6 +98,14 @@ private:
 
 // The record navigator: first, prior, next and last row of the grid that `grid` names.
 QWidget* Navigator(QWidget* parent, std::function<QTableView*()> grid);
+
+// The tool bar of a stock or statistics window: 查询 (its caption given), 过滤, 刷新, 选项, 打印,
+// 退出 and the navigator of the grid.
+struct ToolButtons {
+    QPushButton *query, *filter, *refresh, *option, *print, *exit;
+};
+ToolButtons AddQueryToolBar(QWidget* window, QBoxLayout* root, const QString& queryCaption,
+                            std::function<QTableView*()> grid);
 
 // Prints a query grid with its footer sums.
 void Print(const QueryGrid& grid, const QString& title, const QString& subTitle, const QString& footer);

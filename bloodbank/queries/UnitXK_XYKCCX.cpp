@@ -37,16 +37,13 @@ TFrmXK_XYKCCX::TFrmXK_XYKCCX(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* root = new QVBoxLayout(this);
-    QHBoxLayout* bar = NamedToolBar(this, root);
-    QWidget* tb = bar->parentWidget();
-    BtnQuery = NamedButton(tb, "BtnQuery", QStringLiteral("查询(&C)"), bar);
-    BtnFilter = NamedButton(tb, "BtnFilter", QStringLiteral("过滤(&F)"), bar);
-    BtnRefresh = NamedButton(tb, "BtnRefresh", QStringLiteral("刷新(&R)"), bar);
-    BtnOption = NamedButton(tb, "BtnOption", QStringLiteral("选项"), bar);
-    BtnPrint = NamedButton(tb, "BtnPrint", QStringLiteral("打印(&P)"), bar);
-    BtnExit = NamedButton(tb, "BtnExit", QStringLiteral("退出(&X)"), bar);
-    bar->addWidget(Navigator(tb, [this] { return DBGridEh1->view(); }));
-    bar->addStretch();
+    const auto buttons = querywindow::AddQueryToolBar(this, root, QStringLiteral("查询(&C)"), [this] { return DBGridEh1->view(); });
+    BtnQuery = buttons.query;
+    BtnFilter = buttons.filter;
+    BtnRefresh = buttons.refresh;
+    BtnOption = buttons.option;
+    BtnPrint = buttons.print;
+    BtnExit = buttons.exit;
 
     const QDate server = ServerDate.date().isValid() ? ServerDate.date() : QDate::currentDate();
     auto* filter = new QHBoxLayout;
