@@ -33,6 +33,10 @@
 #include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "bloodbank/records/UnitXK_HLYXDJ.h"
+#include "bloodbank/writeoff/UnitXK_BRFYCX.h"
+#include "bloodbank/writeoff/UnitXK_Mzcxqr.h"
+#include "bloodbank/writeoff/UnitXK_Xmcx.h"
+#include "bloodbank/writeoff/UnitXK_Zycxqr.h"
 #include "controls/ControlMessages.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
@@ -64,6 +68,10 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
+    RegisterFormClass<TfrmXK_Xmcx>(QStringLiteral("TfrmXK_Xmcx"));
+    RegisterFormClass<TfrmXK_BRFYCX>(QStringLiteral("TfrmXK_BRFYCX"));
+    RegisterFormClass<TfrmXK_Zycxqr>(QStringLiteral("TfrmXK_Zycxqr"));
+    RegisterFormClass<TfrmXK_Mzcxqr>(QStringLiteral("TfrmXK_Mzcxqr"));
     // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
     labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
 }

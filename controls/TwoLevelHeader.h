@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+class QTableView;
+
 // A grid's column header that shows titles written with two levels ("参考值|下限"): the upper
 // text once over the neighbouring columns that share it, the lower text under it; a column
 // with a single text fills both levels. A grid without such a title keeps one level.

@@ -4,6 +4,7 @@
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
 #include <QDateEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {

@@ -15,6 +15,7 @@
 #include "tests/controls/ControlsTestUtil.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
