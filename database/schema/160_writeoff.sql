@@ -87,7 +87,7 @@ SELECT y.BRID00 AS brid00, y.YJDJH0 AS yjdjh0, y.YJDJH0 AS yjfzh0,
   LEFT JOIN BM_YGBM00 lr ON lr.YGBH00 = COALESCE(y.LRY000, y.CZY000)
   LEFT JOIN BM_YGBM00 ys ON ys.YGBH00 = y.KDYS00
   LEFT JOIN BM_BMBM00 ks ON ks.BMBH00 = y.KDKSBH
- WHERE y.CXDJH0 IS NULL AND y.XMZT00 <> '9';
+ WHERE COALESCE(y.CXDJH0, 0) = 0 AND y.XMZT00 <> '9';
 
 -- The blood bank's candidates, with the bag whose cross-match the item charged.
 CREATE VIEW vw_XK_yw0000_kcx AS
