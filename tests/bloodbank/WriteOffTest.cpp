@@ -37,14 +37,19 @@ public:
     explicit ProcedureSpy(const QString& name) : m_name(name), m_body(*db::ProcedureRegistry::find(name)) {
         db::ProcedureRegistry::add(name, [this](db::Connection& c, db::ProcCall& call) {
             QVariantMap params;
-            for (const auto& p : call.params())
+            QStringList order;
+            for (const auto& p : call.params()) {
                 params.insert(p.name, p.value);
+                order << p.name;
+            }
             calls << params;
+            orders << order;
             m_body(c, call);
         });
     }
     ~ProcedureSpy() { db::ProcedureRegistry::add(m_name, m_body); }
     QList<QVariantMap> calls;
+    QList<QStringList> orders; // the parameters of each call in their declared order
 
 private:
     QString m_name;
@@ -236,6 +241,30 @@ TEST_F(WriteOffTest, EachVersionFilesAndWithdrawsThroughItsOwnProcedures) {
     EXPECT_TRUE(quantity.calls.size() == 1 && withdrawQuantity.calls.size() == 1);
 }
 
+// The patient lookup declares the parameters of each version in its order and reads the
+// particulars each version gives.
+TEST_F(WriteOffTest, ThePatientLookupFollowsEachVersionsDeclaration) {
+    ProcedureSpy spy(QStringLiteral("SP_YJ_GETBRXX"));
+    const PatientInfo v31 = LookupPatientByNumber(conn(), "260002", true, true);
+    const PatientInfo older = LookupPatientByNumber(conn(), "260002", true, false);
+    ASSERT_EQ(spy.orders.size(), 2);
+    EXPECT_EQ(spy.orders[0].mid(9, 3), (QStringList{"PFBMC00", "PYBBRLB", "PYBMC00"}));
+    EXPECT_EQ(spy.orders[1].mid(9, 3), (QStringList{"PYBBRLB", "PKSMC00", "PCSRQ00"}));
+    for (const QVariantMap& call : spy.calls) {
+        EXPECT_TRUE(call.value("PBRID00").isNull());
+        EXPECT_EQ(call.value("PMZZYBZ").toString(), "1");
+    }
+    EXPECT_EQ(v31.patientId, 10002);
+    EXPECT_EQ(v31.visitId, 900002);
+    EXPECT_EQ(v31.ageOrBirth.right(1), "岁");
+    EXPECT_EQ(v31.feeClass, "居民医保");
+    EXPECT_EQ(older.ageOrBirth, "19640721");
+    EXPECT_EQ(older.feeClass, "医保");
+    EXPECT_FALSE(conn().inTransaction()); // a lookup leaves no work pending
+    EXPECT_THROW(LookupPatientByNumber(conn(), "260002", false, true), db::DbError); // not a registration number
+    EXPECT_FALSE(conn().inTransaction());
+}
+
 // The procedures refuse what cannot be written off, and a direct refund books at once.
 TEST_F(WriteOffTest, TheProceduresRefuseWhatCannotBeWrittenOff) {
     struct Case {
@@ -302,6 +331,23 @@ TEST_F(WriteOffTest, TheBagsFollowTheWriteOffThroughFilingWithdrawingAndConfirmi
     EXPECT_THROW(WithdrawWriteOff(conn(), fee, true, 1001, 101), db::DbError);
     conn().rollback();
     EXPECT_EQ(issueState(), "00");
+}
+
+// A withdrawal issues the bags again only when no other write-off of the fee is left.
+TEST_F(WriteOffTest, AWithdrawalKeepsTheBagsReversedWhileAnotherWriteOffRemains) {
+    const qint64 fee = issuedFee();
+    conn().exec("UPDATE YJ_YW0000 SET SL0000 = 2 WHERE YJDJH0 = :D", {{"D", fee}});
+    conn().commit();
+    FileWriteOff(conn(), fee, true, 1, false, 1001, 101);
+    FileWriteOff(conn(), fee, true, 1, false, 1001, 101);
+    conn().commit();
+    WithdrawWriteOff(conn(), fee, true, 1001, 101);
+    conn().commit();
+    EXPECT_EQ(writeOffs(fee), 1);
+    EXPECT_EQ(issueState(), "00");
+    WithdrawWriteOff(conn(), fee, true, 1001, 101);
+    conn().commit();
+    EXPECT_EQ(issueState(), "11");
 }
 
 // The confirmation list: unconfirmed write-offs of the department whose charge is unsettled.
@@ -442,6 +488,24 @@ TEST_F(WriteOffTest, TheWindowWithdrawsARequestFromTheWrittenOffList) {
     EXPECT_EQ(w->QryYw->locate("YJDJH0", QString::number(fee)), -1);
 }
 
+// A refused withdrawal is rolled back before its message and the list stays.
+TEST_F(WriteOffTest, ARefusedWithdrawalLeavesEverythingAsItWas) {
+    auto w = openWriteOff();
+    w->TlBtnYcx->setChecked(true);
+    w->TlBtnYcxClick();
+    makeCurrent(*w, 410007);
+    const int rows = w->QryYw->rowCount();
+    messages().answer({true});
+    w->TlBtnCXClick();
+    ASSERT_EQ(messages().shown.size(), 2);
+    EXPECT_EQ(messages().shown.last().kind, RecordingMessageService::Shown::Dialog);
+    EXPECT_TRUE(messages().last().contains("已确认"));
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(writeOffs(410007), 1);
+    EXPECT_EQ(w->QryYw->rowCount(), rows);
+    EXPECT_EQ(w->listGrid->field("YJDJH0"), "410007");
+}
+
 TEST_F(WriteOffTest, AnUnknownNumberClearsThePanelAndTheList) {
     auto w = openWriteOff();
     ASSERT_GT(w->QryYw->rowCount(), 0);
@@ -541,6 +605,25 @@ TEST_F(WriteOffTest, TheProceduresRefusalIsShownWithItsDetails) {
     EXPECT_FALSE(shown.details.isEmpty());
     EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 410108").toLongLong(), 0);
     EXPECT_FALSE(conn().inTransaction());
+}
+
+// A failing confirmation is rolled back before "系统操作失败!" is shown.
+TEST_F(WriteOffTest, AFailingConfirmationIsRolledBackBeforeItsMessage) {
+    auto w = openConfirmation<TfrmXK_Zycxqr>("260002");
+    ASSERT_EQ(w->QryGetYJYW00->rowCount(), 1);
+    const db::ProcedureBody original = *db::ProcedureRegistry::find("SP_ZY_YJGZ00_YJD000");
+    db::ProcedureRegistry::add("SP_ZY_YJGZ00_YJD000", [](db::Connection& c, db::ProcCall&) {
+        c.exec("UPDATE YJ_YW0000 SET SFDJH0 = 1 WHERE YJDJH0 = 410108");
+        throw db::DbError("ORA-06550: 过程执行出错");
+    });
+    DialogAnswer ok(auditOk);
+    w->TBtnArrangeClick();
+    db::ProcedureRegistry::add("SP_ZY_YJGZ00_YJD000", original);
+    ASSERT_FALSE(messages().shown.isEmpty());
+    EXPECT_EQ(messages().shown.last().caption, "系统操作失败!");
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 410108").toLongLong(), 0);
+    EXPECT_EQ(w->QryGetYJYW00->rowCount(), 1);
 }
 
 TEST_F(WriteOffTest, TheAuditDialogWantsAReasonAndAnAuditor) {
