@@ -1,6 +1,8 @@
 #include "app/TFrmQueryModel2.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QToolButton>
+#include <QListWidget>
 
 class RequestWindowsTest : public BloodBankWindowTest {
 protected:

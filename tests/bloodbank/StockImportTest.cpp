@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <shapefil.h>
 #include <xlsxwriter.h>

@@ -5,6 +5,7 @@
 #include "tests/controls/ControlsTestUtil.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>

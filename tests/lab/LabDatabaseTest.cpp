@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QTest>
+#include <QLineEdit>
 
 using namespace lab;
 
