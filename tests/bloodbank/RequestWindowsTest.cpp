@@ -15,7 +15,6 @@
 #include "tests/controls/ControlsTestUtil.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
