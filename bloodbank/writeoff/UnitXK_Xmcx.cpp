@@ -310,6 +310,19 @@ void TfrmXK_Xmcx::ReloadAfter(qint64 document) {
     listGrid->setCurrentRow(target);
 }
 
+bool TfrmXK_Xmcx::CommitOrReport(const std::function<void(db::Connection&)>& work) {
+    db::Connection& c = HisDB();
+    try {
+        work(c);
+        c.commit();
+    } catch (const db::DbError& e) {
+        c.rollback(); // nothing of the failed step stays, before the user reads why
+        ShowMessageDialog(windowTitle(), e.message());
+        return false;
+    }
+    return true;
+}
+
 void TfrmXK_Xmcx::TBtnArrangeClick() {
     const int row = listGrid->currentRow();
     if (!QryYw->isOpen() || QryYw->rowCount() == 0 || row < 0)
@@ -337,16 +350,11 @@ void TfrmXK_Xmcx::TBtnArrangeClick() {
             return;
         }
     }
-    db::Connection& c = HisDB();
-    try {
-        writeoff::FileWriteOff(c, document, v31, quantity, ParamYJ_XMCXZJTF.startsWith(QLatin1Char('Y')), LoginUserId,
-                               LoginDeptId);
-        c.commit();
-    } catch (const db::DbError& e) {
-        c.rollback();
-        ShowMessageDialog(windowTitle(), e.message());
+    const bool directRefund = ParamYJ_XMCXZJTF.startsWith(QLatin1Char('Y'));
+    if (!CommitOrReport([&](db::Connection& c) {
+            writeoff::FileWriteOff(c, document, v31, quantity, directRefund, LoginUserId, LoginDeptId);
+        }))
         return;
-    }
     ShowInfo(QStringLiteral("申请冲销完毕"));
     ReloadAfter(document);
 }
@@ -359,15 +367,10 @@ void TfrmXK_Xmcx::TlBtnCXClick() {
                   QStringLiteral("询问")))
         return;
     const qint64 document = QryYw->value(row, QStringLiteral("YJDJH0")).toLongLong();
-    db::Connection& c = HisDB();
-    try {
-        writeoff::WithdrawWriteOff(c, document, writeoff::IsVersion31(SystemVersion), LoginUserId, LoginDeptId);
-        c.commit();
-    } catch (const db::DbError& e) {
-        c.rollback();
-        ShowMessageDialog(windowTitle(), e.message());
+    if (!CommitOrReport([&](db::Connection& c) {
+            writeoff::WithdrawWriteOff(c, document, writeoff::IsVersion31(SystemVersion), LoginUserId, LoginDeptId);
+        }))
         return;
-    }
     ShowInfo(QStringLiteral("撤消冲销申请完成！"));
     ReloadAfter(document);
 }

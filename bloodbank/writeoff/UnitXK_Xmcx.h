@@ -2,6 +2,12 @@
 
 #include "app/TfrmOperateModel.h"
 
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
 class GridFooterStrip;
 class QDateEdit;
 class QLabel;
@@ -57,6 +63,8 @@ protected:
 
 private:
     void build();
+    // Runs a step and commits it; a database error rolls it back and is shown. True on commit.
+    bool CommitOrReport(const std::function<void(db::Connection&)>& work);
     // Reloads the list and makes current the row after the document (by number), else the last.
     void ReloadAfter(qint64 document);
 

@@ -32,7 +32,7 @@ public:
     void ResetForm();
     // False (after the error box) when an outpatient card holder was not found by card.
     bool CheckCardRequired();
-    // The audit and the confirmation of the current document; false when it failed or was refused.
+    // The audit and the confirmation of the current document; a database error propagates.
     void ConfirmCorrection();
 
     bool Outpatient() const { return m_outpatient; }
