@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace writeoff;
@@ -518,6 +519,27 @@ TEST_F(WriteOffTest, AnUnknownNumberClearsThePanelAndTheList) {
     EXPECT_EQ(w->QryYw->rowCount(), 0);
 }
 
+// On show: the period of "YJ_XMYXTS" days, order dates and inpatient numbers chosen, and the
+// birth date in place of the age for the version "3.0".
+TEST_F(WriteOffTest, TheWindowShowsThePeriodOfTheParameter) {
+    setParam("YJ_XMYXTS", "7");
+    SystemVersion = QStringLiteral("3.0");
+    TfrmXK_Xmcx w;
+    w.show();
+    EXPECT_EQ(w.DTPFrom->date(), today.addDays(-7));
+    EXPECT_EQ(w.DTPEnd->date(), today);
+    EXPECT_TRUE(w.RdBtnKDRQ->isChecked());
+    EXPECT_TRUE(w.RdBtnZY->isChecked());
+    EXPECT_FALSE(w.TlBtnCX->isEnabled());
+    EXPECT_EQ(w.LblNL->text(), "出生日期");
+
+    TfrmXK_Zycxqr in;
+    in.show();
+    EXPECT_FALSE(in.EdtKH->isVisible());
+    EXPECT_FALSE(in.BtnReadCard->isVisible());
+    EXPECT_EQ(in.CmbBRLB->currentText(), "住院");
+}
+
 TEST_F(WriteOffTest, TheFeeQueryOnlyListsWithoutBags) {
     TfrmXK_BRFYCX w;
     w.show();
@@ -700,6 +722,28 @@ TEST_F(OutpatientConfirmationTest, ACardHolderMustBeFoundByCard) {
     auto plain = openConfirmation<TfrmXK_Mzcxqr>("610011");
     ASSERT_EQ(documents(plain->QryGetYJYW00), QStringList{"420103"});
     plain->TBtnArrangeClick();
+    EXPECT_EQ(messages().last(), "非处方项目更正处理成功!");
+}
+
+// A magnetic card swiped into the card edit finds its holder as a card read does.
+TEST_F(OutpatientConfirmationTest, ASwipedCardFindsTheHolder) {
+    conn().exec("INSERT INTO IC_YHXX00 (ICKH00, ICKNBH, BRID00, KMH000, ZT0000) "
+                "VALUES ('62010010000100110', '62010010000100110', 10011, '6201001000010011', '1')");
+    conn().commit();
+    auto w = openConfirmation<TfrmXK_Mzcxqr>("610011");
+    ASSERT_TRUE(w->EdtKH->isVisible());
+    DialogAnswer ok(auditOk);
+    w->TBtnArrangeClick();
+    EXPECT_EQ(messages().last(), "持卡门诊病人必需读卡！");
+    EXPECT_EQ(ok.runs, 0);
+
+    QTest::keyClicks(w->EdtKH, ";62010010000100110=4912?");
+    QTest::keyClick(w->EdtKH, Qt::Key_Return);
+    EXPECT_TRUE(w->CardMark());
+    EXPECT_EQ(w->PatientId(), 10011);
+    EXPECT_EQ(w->UMEdtZYHGHH->text(), "610011");
+    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"420103"});
+    w->TBtnArrangeClick();
     EXPECT_EQ(messages().last(), "非处方项目更正处理成功!");
 }
 
