@@ -27,12 +27,16 @@
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
 #include "bloodbank/crossmatch/UnitXK_JCPX00.h"
 #include "bloodbank/patients/UnitXK_BRJBXX.h"
+#include "bloodbank/patients/UnitXK_BRJBXX_EDIT_NP.h"
 #include "bloodbank/printing/UnitXK_print.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
+#include "bloodbank/requests/UnitXK_SXJY00.h"
+#include "reports/TFRMBB_FORM.h"
 #include "bloodbank/requests/UnitXK_SXSQ00.h"
 #include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "bloodbank/records/UnitXK_HLYXDJ.h"
+#include "bloodbank/records/UnitYJ_ZYBLCX.h"
 #include "bloodbank/writeoff/UnitXK_BRFYCX.h"
 #include "bloodbank/writeoff/UnitXK_Mzcxqr.h"
 #include "bloodbank/writeoff/UnitXK_Xmcx.h"
@@ -62,12 +66,16 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_XYRK00>(QStringLiteral("TfrmXK_XYRK00"));
     RegisterFormClass<TfrmXK_XYCK00>(QStringLiteral("TfrmXK_XYCK00"));
     RegisterFormClass<TfrmXK_HLYXDJ>(QStringLiteral("TfrmXK_HLYXDJ"));
+    RegisterFormClass<TfrmYJ_ZYBLCX>(QStringLiteral("TfrmYJ_ZYBLCX"));
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
+    RegisterFormClass<TFrmXK_BRJBXX_EDIT_NP>(QStringLiteral("TFrmXK_BRJBXX_EDIT_NP"));
     RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
+    RegisterFormClass<TFrmXK_SXJY00>(QStringLiteral("TFrmXK_SXJY00"));
     RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));
     RegisterFormClass<TfrmXK_FX0000>(QStringLiteral("TfrmXK_FX0000"));
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
+    RegisterFormClass<TFRMBB_FORM>(QStringLiteral("TFRMBB_FORM"));
     RegisterFormClass<TfrmXK_Xmcx>(QStringLiteral("TfrmXK_Xmcx"));
     RegisterFormClass<TfrmXK_BRFYCX>(QStringLiteral("TfrmXK_BRFYCX"));
     RegisterFormClass<TfrmXK_Zycxqr>(QStringLiteral("TfrmXK_Zycxqr"));

@@ -290,7 +290,10 @@ void TfrmXK_JCPX00::LoadPatientRequests(bool fromActivation) {
         SetEditState(QStringLiteral("ReadOnly"));
         return;
     }
-    SelectRequest(0);
+    // The request chosen in the request list is the one to match; the patient's other open
+    // requests stay in the list below it.
+    const int chosen = CrossMatchRequestNo.trimmed().isEmpty() ? -1 : QuerySQD->locate(QStringLiteral("SQDH00"), CrossMatchRequestNo.trimmed());
+    SelectRequest(chosen >= 0 ? chosen : 0);
 }
 
 void TfrmXK_JCPX00::SelectStockRow(int row) {

@@ -30,6 +30,15 @@ QVariant TRowsTableModel::value(int row, const QString& field) const {
     return m_rows[row].value(field.toUpper());
 }
 
+void TRowsTableModel::setValue(int row, const QString& field, const QVariant& value) {
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row].insert(field.toUpper(), value);
+    for (int col = 0; col < m_columns.size(); ++col)
+        if (m_columns[col].field == field.toUpper())
+            emit dataChanged(index(row, col), index(row, col));
+}
+
 QString TRowsTableModel::text(int row, const QString& field) const {
     const QVariant v = value(row, field);
     return v.isNull() ? QString() : v.toString().trimmed();

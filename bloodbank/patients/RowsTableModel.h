@@ -28,6 +28,8 @@ public:
     // A field of a row as text (trimmed); empty outside the rows.
     QString text(int row, const QString& field) const;
     QVariant value(int row, const QString& field) const;
+    // Changes a field of a row in the list only (nothing is written back).
+    void setValue(int row, const QString& field, const QVariant& value);
     // The first row whose field equals the value, or -1.
     int locate(const QString& field, const QString& value) const;
 

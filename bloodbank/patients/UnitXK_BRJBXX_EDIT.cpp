@@ -5,6 +5,7 @@
 #include "bloodbank/patients/BloodBankContext.h"
 #include "bloodbank/patients/FormHelpers.h"
 #include "bloodbank/patients/InitComBobox.h"
+#include "bloodbank/patients/LabRequestPage.h"
 #include "bloodbank/patients/PatientRecord.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/patients/StaffLookupEdit.h"
@@ -52,6 +53,17 @@ TFrmXK_BRJBXX_EDIT::TFrmXK_BRJBXX_EDIT(QWidget* parent) : TPatientOrderDialog(pa
     PageControl1->addTab(TabSheet1, QStringLiteral("病人基本信息"));
     PageControl1->addTab(TabSheet2, QStringLiteral("检验申请单信息"));
     auto* page = new QVBoxLayout(TabSheet1);
+    // The lab requests of the handed-over admission, queried each time the page is shown.
+    LabRequests = new TLabRequestPage(LabRequestWindow::RecordDialog, TabSheet2);
+    (new QVBoxLayout(TabSheet2))->addWidget(LabRequests);
+    LabRequests->admissionId = [] { return CurrentZYID; };
+    LabRequests->patientClass = [] { return CurrentMZZYBZ; };
+    LabRequests->outpatientChosen = [this] { return RadMZH->isChecked(); };
+    connect(LabRequests, &TLabRequestPage::exitRequested, this, &QDialog::reject);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) == TabSheet2)
+            LabRequests->PageShow();
+    });
 
     // Ward orders.
     bsSkinButton8 = named(new QPushButton(QStringLiteral("查询(&Q)")), "bsSkinButton8");

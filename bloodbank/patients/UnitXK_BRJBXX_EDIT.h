@@ -18,6 +18,7 @@ class QTimeEdit;
 class QToolButton;
 class QWidget;
 class TExpandComboBox;
+class TLabRequestPage;
 class TRowsTableModel;
 class TStaffLookupEdit;
 
@@ -41,6 +42,7 @@ public:
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2; // the lab requests of the patient
+    TLabRequestPage* LabRequests; // the page's content
     QPushButton* bsSkinButton8;
     QTableView* DBGridEhChry;
     QLineEdit* edtzyh000;

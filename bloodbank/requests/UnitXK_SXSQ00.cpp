@@ -166,10 +166,14 @@ TFrmXK_SXSQ00::TFrmXK_SXSQ00(QWidget* parent) : QWidget(parent) {
     connect(m_list, &TListGrid::currentRowChanged, this, [this] { afterScroll(); });
 }
 
-TFrmXK_SXSQ00::~TFrmXK_SXSQ00() { HandOverInpatientNo.clear(); }
+TFrmXK_SXSQ00::~TFrmXK_SXSQ00() {
+    HandOverInpatientNo.clear();
+    CrossMatchRequestNo.clear();
+}
 
 void TFrmXK_SXSQ00::closeEvent(QCloseEvent* event) {
     HandOverInpatientNo.clear();
+    CrossMatchRequestNo.clear();
     QWidget::closeEvent(event);
 }
 
@@ -223,6 +227,8 @@ void TFrmXK_SXSQ00::QueryRequests() {
 void TFrmXK_SXSQ00::afterScroll() {
     const int row = currentRow();
     HandOverInpatientNo = m_requests->text(row, QStringLiteral("ZYH000"));
+    // F9 opens the cross-match on the current request as the button "交叉配血" does.
+    CrossMatchRequestNo = m_requests->text(row, QStringLiteral("SQDH00"));
     const bool useAvailable = BloodBankParam(QStringLiteral("BQ_YZLL_XSSJYE"), QStringLiteral("0")) != QLatin1String("0");
     for (const auto& [name, label] : m_patientLabels) {
         const QString f = (name == QLatin1String("ZYE000") && useAvailable) ? QStringLiteral("YKZYE0") : name;

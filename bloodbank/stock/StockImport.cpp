@@ -5,6 +5,8 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace stockimport {
@@ -143,6 +145,21 @@ QString DateByPosition(const QString& text) {
 QString GetFileSuffix(const QString& path) {
     const int dot = int(path.lastIndexOf(QLatin1Char('.')));
     return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+QString ExistingFileIgnoringCase(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isFile())
+        return path;
+    if (info.fileName().isEmpty())
+        return {};
+    const QDir folder = info.dir();
+    if (!folder.exists())
+        return {};
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    return {};
 }
 
 QString RhText(const QString& sign) {

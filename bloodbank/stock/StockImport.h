@@ -48,6 +48,10 @@ QString GetDate_DBF(const QString& text);
 QString DateByPosition(const QString& text);
 // The text after the last ".".
 QString GetFileSuffix(const QString& path);
+// The file the path names; when no file has that exact name, the one in its folder whose name
+// differs only in case ("XYRK.DBF" and "xyrk.dbf", as the blood station's program or a share
+// may write it). Empty when there is none.
+QString ExistingFileIgnoringCase(const QString& path);
 // "+" or "阳性" -> "阳性", "-" or "阴性" -> "阴性", anything else empty.
 QString RhText(const QString& sign);
 

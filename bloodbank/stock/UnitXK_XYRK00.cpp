@@ -531,9 +531,10 @@ void TfrmXK_XYRK00::ImportMapped() {
                                                           QStringLiteral("Excel文件 (*.xls *.xlsx)"));
     if (file.isEmpty())
         return;
+    // The import reads the worksheet named like the file ("送血单" of "送血单.xls").
     sheet::ImportTable table;
     QString error;
-    if (!sheet::ReadSpreadsheet(file, &table, &error)) {
+    if (!sheet::ReadSpreadsheet(file, &table, &error, QFileInfo(file).completeBaseName())) {
         ShowWarning(error);
         return;
     }
@@ -569,6 +570,7 @@ void TfrmXK_XYRK00::ImportDeliveryList() {
     const QString file = stockimport::ImportFileChooser()(this, QString(), QStringLiteral("Excel文件 (*.xls *.xlsx)"));
     if (file.isEmpty())
         return;
+    // The delivery list is the worksheet the workbook was saved showing.
     sheet::ImportTable table;
     QString error;
     if (!sheet::ReadSpreadsheet(file, &table, &error)) {
@@ -584,7 +586,8 @@ void TfrmXK_XYRK00::ImportDeliveryList() {
 
 void TfrmXK_XYRK00::ImportDbf() {
     const QString path = ParamXK_XYRKDRLJ.trimmed();
-    if (!QFileInfo::exists(path)) {
+    const QString file = stockimport::ExistingFileIgnoringCase(path);
+    if (file.isEmpty()) {
         ShowWarning(QStringLiteral("文件") + path + QStringLiteral("不存在，请确认！"));
         return;
     }
@@ -594,7 +597,7 @@ void TfrmXK_XYRK00::ImportDbf() {
     }
     sheet::ImportTable table;
     QString error;
-    if (!sheet::ReadDbf(path, &table, &error)) {
+    if (!sheet::ReadDbf(file, &table, &error)) {
         ShowWarning(error);
         return;
     }

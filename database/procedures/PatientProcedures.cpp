@@ -125,14 +125,16 @@ void getPatient(db::Connection& c, db::ProcCall& call) {
 const db::ProcedureRegistrar getPatientProc(QStringLiteral("SP_YJ_GETBRXX"), getPatient);
 
 // SP_YS_JYSQWH / SP_XK_JYSQWH: adds (POPFLAG 2) or deletes (POPFLAG 3) a medical-technology
-// order of one item for an admission ("1") or a registration ("0"). PCOMMIT "Y" commits.
-void orderItem(db::Connection& c, db::ProcCall& call) {
+// order of one item for an admission ("1") or a registration ("0"). PCOMMIT "Y" commits. A
+// doctor's order (SP_YS_JYSQWH) starts in state "0", one the blood bank places itself
+// (SP_XK_JYSQWH) is confirmed at once ("1"); "2" and above are charged and cannot be deleted.
+void orderItem(db::Connection& c, db::ProcCall& call, const QString& initialState) {
     const int op = call.value(QStringLiteral("POPFLAG")).toInt();
     if (op == 3) {
         const qint64 doc = call.value(QStringLiteral("PYJDJH0")).toLongLong();
         db::Params p{{QStringLiteral("YJDJH0"), doc}};
         const QVariant done = c.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM YJ_YW0000 WHERE YJDJH0 = :YJDJH0 AND (XMZT00 = '3' OR SFBZ00 = '1')"), p);
+            QStringLiteral("SELECT COUNT(*) FROM YJ_YW0000 WHERE YJDJH0 = :YJDJH0 AND (XMZT00 IN ('2', '3') OR SFBZ00 = '1')"), p);
         if (done.toInt() > 0)
             throw db::DbError(QStringLiteral("ORA-20011: 该单据已执行或已收费，不能删除"));
         c.exec(QStringLiteral("DELETE FROM YJ_YW0000 WHERE YJDJH0 = :YJDJH0"), p);
@@ -170,7 +172,7 @@ void orderItem(db::Connection& c, db::ProcCall& call) {
                    "INSERT INTO YJ_YW0000 (YJDJH0, ZLXMID, BRID00, ZYGHID, MZZYBZ, SL0000, DW0000, DJ0000, XMZT00, SFBZ00, "
                    "KDYS00, KDKSBH, YJKSBH, KDRQ00, KDSJ00, LRY000, CZY000, BZ0000, DTZYJD, ZDID00, ZDMC00, ZXMID0, "
                    "TZBZ00, JZBZ00, BBID00) VALUES (:YJDJH0, :ZLXMID, :BRID00, :ZYGHID, :MZZYBZ, :SL0000, :DW0000, "
-                   ":DJ0000, '0', '0', :KDYS00, :KDKSBH, :YJKSBH, TO_CHAR(SYSDATE, 'YYYYMMDD'), "
+                   ":DJ0000, :XMZT00, '0', :KDYS00, :KDKSBH, :YJKSBH, TO_CHAR(SYSDATE, 'YYYYMMDD'), "
                    "TO_CHAR(SYSDATE, 'HH24:MI:SS'), :CZY000, :CZY000, :BZ0000, :DTZYJD, :ZDID00, :ZDMC00, :ZXMID0, "
                    ":TZBZ00, :JZBZ00, :BBID00)"),
                {{QStringLiteral("YJDJH0"), doc},
@@ -181,6 +183,7 @@ void orderItem(db::Connection& c, db::ProcCall& call) {
                 {QStringLiteral("SL0000"), qty},
                 {QStringLiteral("DW0000"), items.first().value("DW0000")},
                 {QStringLiteral("DJ0000"), items.first().value("DJ0000")},
+                {QStringLiteral("XMZT00"), initialState},
                 {QStringLiteral("KDYS00"), num("PKDYS00")},
                 {QStringLiteral("KDKSBH"), num("PKDKSBH")},
                 {QStringLiteral("YJKSBH"), num("PYJKSBH")},
@@ -203,8 +206,10 @@ void orderItem(db::Connection& c, db::ProcCall& call) {
         c.commit();
 }
 
-const db::ProcedureRegistrar orderProcYS(QStringLiteral("SP_YS_JYSQWH"), orderItem);
-const db::ProcedureRegistrar orderProcXK(QStringLiteral("SP_XK_JYSQWH"), orderItem);
+const db::ProcedureRegistrar orderProcYS(QStringLiteral("SP_YS_JYSQWH"),
+                                         [](db::Connection& c, db::ProcCall& call) { orderItem(c, call, QStringLiteral("0")); });
+const db::ProcedureRegistrar orderProcXK(QStringLiteral("SP_XK_JYSQWH"),
+                                         [](db::Connection& c, db::ProcCall& call) { orderItem(c, call, QStringLiteral("1")); });
 
 // SP_YJ_YWZX00: executes the open items of a document (one item when PZLXMID is given),
 // charges them and, for lab items, creates the lab samples of the document.
@@ -219,7 +224,7 @@ void executeOrder(db::Connection& c, db::ProcCall& call) {
     }
     const auto open = c.rows(QStringLiteral("SELECT y.ZLXMID, y.SL0000, y.DJ0000, y.BRID00, y.ZYGHID, y.MZZYBZ, y.KDKSBH, "
                                             "y.KDYS00, d.XMFL00 FROM YJ_YW0000 y LEFT JOIN BM_ZLZD00 d ON d.ZLXMID = y.ZLXMID "
-                                            "WHERE y.YJDJH0 = :YJDJH0 AND y.XMZT00 = '0'") +
+                                            "WHERE y.YJDJH0 = :YJDJH0 AND y.XMZT00 IN ('0', '1')") +
                                  itemCond,
                              p);
     if (open.isEmpty())
@@ -236,7 +241,7 @@ void executeOrder(db::Connection& c, db::ProcCall& call) {
         const double qty = isNullOrEmpty(qtyParam) ? r.value("SL0000").toDouble() : qtyParam.toDouble();
         c.exec(QStringLiteral("UPDATE YJ_YW0000 SET XMZT00 = '3', SFBZ00 = '1', ZXSL00 = :ZXSL00, JE0000 = :JE0000, "
                               "ZXRQ00 = :ZXRQ00, ZXSJ00 = :ZXSJ00, ZXR000 = :ZXR000, ZXKS00 = :ZXKS00 "
-                              "WHERE YJDJH0 = :YJDJH0 AND ZLXMID = :ZLXMID AND XMZT00 = '0'"),
+                              "WHERE YJDJH0 = :YJDJH0 AND ZLXMID = :ZLXMID AND XMZT00 IN ('0', '1')"),
                {{QStringLiteral("ZXSL00"), qty},
                 {QStringLiteral("JE0000"), qty * r.value("DJ0000").toDouble()},
                 {QStringLiteral("ZXRQ00"), date},

@@ -56,8 +56,8 @@ CREATE TABLE IF NOT EXISTS XT_ZDYLXS (  -- saved grid column layouts
 );
 CREATE INDEX IF NOT EXISTS IX_XT_ZDYLXS_USER ON XT_ZDYLXS (YGBH00, BMBH00, DLXTMC, CTMC00, DBGRIN);
 
--- Print templates and their types, integrated reports and their kinds (as far as the main menu
--- reads them).
+-- Print templates and their types (as far as the main menu reads them; the integrated reports
+-- have their own script).
 CREATE TABLE IF NOT EXISTS T_TEMPTYPE (
     F_SYSID TEXT NOT NULL,
     F_TYPEID INTEGER NOT NULL,
@@ -70,16 +70,6 @@ CREATE TABLE IF NOT EXISTS T_CTLTEMP (
     F_TEMPNAME TEXT
 );
 CREATE INDEX IF NOT EXISTS IX_T_CTLTEMP_SYS ON T_CTLTEMP (F_SYSID, F_TEMPID);
-CREATE TABLE IF NOT EXISTS BB_MBLX00 (
-    MBLX00 TEXT PRIMARY KEY,
-    MBLXMC TEXT
-);
-CREATE TABLE IF NOT EXISTS BB_FR3BB0 (
-    BBID00 INTEGER PRIMARY KEY,
-    BBMC00 TEXT,
-    ZT0000 TEXT DEFAULT '0',            -- '0' in use
-    MBLX00 TEXT
-);
 
 -- A department's sort key defaults to its number.
 CREATE TRIGGER IF NOT EXISTS TR_BM_BMBM00_BH0000 AFTER INSERT ON BM_BMBM00

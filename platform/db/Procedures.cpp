@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -85,6 +86,35 @@ void ProcCall::execute(Connection& connection) {
     for (auto& p : m_params)
         if (p.output)
             p.value = query.boundValue(QLatin1Char(':') + p.name);
+}
+
+StoredResult OpenResultProcedure(Connection& connection, ProcCall& call) {
+    const ProcedureBody* body = ProcedureRegistry::find(call.name());
+    if (!body)
+        throw DbError(QStringLiteral("存储过程 %1 未登记，不能执行").arg(call.name()));
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plainName.match(call.name()).hasMatch())
+        throw DbError(QStringLiteral("存储过程名 %1 无效").arg(call.name()));
+    for (const auto& p : call.params())
+        if (!plainName.match(p.name).hasMatch())
+            throw DbError(QStringLiteral("存储过程 %1 的参数名 %2 无效").arg(call.name(), p.name));
+    if (connection.isEmbedded()) {
+        // A procedure that returns rows reads: it takes no write lock unless it writes, so that
+        // it does not wait for another connection's pending work.
+        (*body)(connection, call);
+        return call.result();
+    }
+    QStringList args;
+    Params values;
+    for (const auto& p : call.params()) {
+        args << QStringLiteral("%1 => :%1").arg(p.name);
+        values.insert(p.name, p.value);
+    }
+    QSqlQuery query = connection.exec(
+        QStringLiteral("SELECT * FROM %1(%2)").arg(call.name(), args.join(QStringLiteral(", "))), values);
+    const StoredResult result = ReadWhole(query);
+    call.setResult(result);
+    return result;
 }
 
 void ProcedureRegistry::add(const QString& name, ProcedureBody body) { bodies().insert(name.toUpper(), std::move(body)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/StatementGuard.h"
 
 #include <QList>
 #include <QString>
@@ -34,11 +35,16 @@ public:
     };
     const QList<Param>& params() const { return m_params; }
 
+    // The rows a procedure returns as its result set (a report's main data), when it gives one.
+    void setResult(StoredResult result) { m_result = std::move(result); }
+    const StoredResult& result() const { return m_result; }
+
 private:
     Param* find(const QString& param);
     const Param* find(const QString& param) const;
     QString m_name;
     QList<Param> m_params;
+    StoredResult m_result;
 };
 
 using ProcedureBody = std::function<void(Connection& connection, ProcCall& call)>;
@@ -48,6 +54,13 @@ public:
     static void add(const QString& name, ProcedureBody body);
     static const ProcedureBody* find(const QString& name);
 };
+
+// Runs a procedure that returns a result set and gives its rows. Only a name in the registry
+// runs, whatever the engine, so that a name kept in a table can never call another routine; an
+// unknown name, or a parameter name that is not a plain name, is refused with a message before
+// anything runs. On the embedded database the registered body fills the result; on a server
+// the procedure is a function returning rows, called with its parameters by name.
+StoredResult OpenResultProcedure(Connection& connection, ProcCall& call);
 
 struct ProcedureRegistrar {
     ProcedureRegistrar(const QString& name, ProcedureBody body) { ProcedureRegistry::add(name, std::move(body)); }

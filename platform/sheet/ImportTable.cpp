@@ -40,13 +40,13 @@ QString SerialDateText(double serial) {
     return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-bool ReadSpreadsheet(const QString& path, ImportTable* table, QString* error) {
+bool ReadSpreadsheet(const QString& path, ImportTable* table, QString* error, const QString& sheetName) {
     if (QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0)
-        return ReadXlsx(path, table, error);
-    return ReadXls(path, table, error);
+        return ReadXlsx(path, table, error, sheetName);
+    return ReadXls(path, table, error, sheetName);
 }
 
-bool ReadXls(const QString& path, ImportTable* table, QString* error) {
+bool ReadXls(const QString& path, ImportTable* table, QString* error, const QString& sheetName) {
     auto fail = [&](const QString& why) {
         if (error)
             *error = QStringLiteral("打开文件\"%1\"失败：%2").arg(path, why);
@@ -61,9 +61,26 @@ bool ReadXls(const QString& path, ImportTable* table, QString* error) {
         const void* h;
         ~Closer() { freexl_close(h); }
     } closer{handle};
+    unsigned short index = 0;
+    if (!sheetName.isEmpty()) {
+        unsigned int count = 0;
+        if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+            count = 0;
+        bool found = false;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            const char* name = nullptr;
+            if (freexl_get_worksheet_name(handle, (unsigned short)i, &name) == FREEXL_OK && name &&
+                QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) == 0) {
+                index = (unsigned short)i;
+                found = true;
+            }
+        }
+        if (!found)
+            return fail(QStringLiteral("工作簿中没有名为\"%1\"的工作表").arg(sheetName));
+    }
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
         return fail(QStringLiteral("工作簿中没有工作表"));
     ImportTable t;
     for (unsigned int r = 0; r < rows; ++r) {
@@ -89,9 +106,9 @@ bool ReadXls(const QString& path, ImportTable* table, QString* error) {
     return true;
 }
 
-bool ReadXlsx(const QString& path, ImportTable* table, QString* error) {
+bool ReadXlsx(const QString& path, ImportTable* table, QString* error, const QString& sheetName) {
     Sheet s;
-    if (!s.loadXlsx(path, error))
+    if (!s.loadXlsx(path, error, sheetName))
         return false;
     ImportTable t;
     const int rows = s.lastContentRow();

@@ -6,7 +6,7 @@
 
 namespace sheet {
 
-// The cells of a file read for an import, as texts: the first worksheet of a spreadsheet
+// The cells of a file read for an import, as texts: a worksheet of a spreadsheet
 // (.xls through FreeXL, .xlsx through the sheet's own reader) or the records of a dBASE
 // file. Numbers come as their shortest decimal text, date cells as "YYYY-MM-DD" or
 // "YYYY-MM-DD HH:MM:SS", dBASE dates as "YYYY.MM.DD"; texts are trimmed of nothing.
@@ -23,10 +23,12 @@ struct ImportTable {
     QString field(int record, const QString& name) const;
 };
 
-// Reads the first worksheet of an .xls or .xlsx file (by its extension). False with the reason.
-bool ReadSpreadsheet(const QString& path, ImportTable* table, QString* error);
-bool ReadXls(const QString& path, ImportTable* table, QString* error);
-bool ReadXlsx(const QString& path, ImportTable* table, QString* error);
+// Reads a worksheet of an .xls or .xlsx file (by its extension): the one named (case ignored),
+// or with no name the one the workbook was saved showing (.xlsx; an .xls file gives its first
+// worksheet). False with the reason, also when the workbook has no sheet of that name.
+bool ReadSpreadsheet(const QString& path, ImportTable* table, QString* error, const QString& sheetName = {});
+bool ReadXls(const QString& path, ImportTable* table, QString* error, const QString& sheetName = {});
+bool ReadXlsx(const QString& path, ImportTable* table, QString* error, const QString& sheetName = {});
 // Reads the records of a dBASE file (deleted records left out); character fields are GBK.
 bool ReadDbf(const QString& path, ImportTable* table, QString* error);
 

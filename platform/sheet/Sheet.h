@@ -125,7 +125,9 @@ public:
 
     // Files. False with the reason on failure.
     bool saveXlsx(const QString& path, QString* error = nullptr) const;
-    bool loadXlsx(const QString& path, QString* error = nullptr);
+    // Reads the worksheet of that name (case ignored), or with no name the one the workbook was
+    // saved showing (its active sheet).
+    bool loadXlsx(const QString& path, QString* error = nullptr, const QString& sheetName = {});
 
 private:
     static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }

@@ -420,9 +420,77 @@ QStringList readSharedStrings(const QByteArray& data)
     return out;
 }
 
+// The attribute of that local name, whatever its namespace prefix ("r:id").
+QString attribute(const QXmlStreamAttributes& attributes, QLatin1String name)
+{
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == name)
+            return a.value().toString();
+    return {};
+}
+
+// The archive part of the worksheet to read: the one named (case ignored), or the workbook's
+// active sheet. A workbook without its list of sheets is read from its first sheet part.
+// Empty, with the reason, when there is no such sheet or the list is too large.
+QByteArray worksheetPart(ZipReader& zip, const QString& sheetName, QString* why)
+{
+    const QByteArray firstPart = QByteArrayLiteral("xl/worksheets/sheet1.xml");
+    QByteArray workbookXml, relsXml;
+    const qint64 cap = Sheet::kMaxPartBytes;
+    const ZipReader::Result book = zip.read("xl/workbook.xml", &workbookXml, cap);
+    const ZipReader::Result rels = zip.read("xl/_rels/workbook.xml.rels", &relsXml, cap);
+    if (book == ZipReader::TooLarge || rels == ZipReader::TooLarge) {
+        *why = QStringLiteral("文件解压后超过 %1 MB，不予读取").arg(cap / (1024 * 1024));
+        return {};
+    }
+    struct Entry {
+        QString name, relation;
+    };
+    QList<Entry> sheets;
+    int active = 0;
+    bool viewSeen = false;
+    QXmlStreamReader x(workbookXml);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("workbookView") && !viewSeen) {
+            viewSeen = true;
+            active = attribute(x.attributes(), QLatin1String("activeTab")).toInt();
+        } else if (x.name() == QLatin1String("sheet")) {
+            sheets << Entry{attribute(x.attributes(), QLatin1String("name")), attribute(x.attributes(), QLatin1String("id"))};
+        }
+    }
+    int chosen = -1;
+    if (!sheetName.isEmpty()) {
+        for (int i = 0; i < sheets.size() && chosen < 0; ++i)
+            if (sheets[i].name.compare(sheetName, Qt::CaseInsensitive) == 0)
+                chosen = i;
+        if (chosen < 0) {
+            *why = QStringLiteral("工作簿中没有名为\"%1\"的工作表").arg(sheetName);
+            return {};
+        }
+    } else if (sheets.isEmpty()) {
+        return firstPart;
+    } else {
+        chosen = active >= 0 && active < sheets.size() ? active : 0;
+    }
+    QXmlStreamReader r(relsXml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement() || r.name() != QLatin1String("Relationship"))
+            continue;
+        if (attribute(r.attributes(), QLatin1String("Id")) != sheets[chosen].relation)
+            continue;
+        const QString target = attribute(r.attributes(), QLatin1String("Target"));
+        return (target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target).toUtf8();
+    }
+    return QStringLiteral("xl/worksheets/sheet%1.xml").arg(chosen + 1).toUtf8();
+}
+
 } // namespace
 
-bool Sheet::loadXlsx(const QString& path, QString* error)
+bool Sheet::loadXlsx(const QString& path, QString* error, const QString& sheetName)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -435,8 +503,12 @@ bool Sheet::loadXlsx(const QString& path, QString* error)
     if (!zip.isOpen())
         return fail(QStringLiteral("不是有效的工作簿文件"));
     const QString tooLarge = QStringLiteral("文件解压后超过 %1 MB，不予读取").arg(kMaxPartBytes / (1024 * 1024));
+    QString why;
+    const QByteArray part = worksheetPart(zip, sheetName, &why);
+    if (part.isEmpty())
+        return fail(why);
     QByteArray sheetXml, stringsXml, stylesXml;
-    switch (zip.read("xl/worksheets/sheet1.xml", &sheetXml, kMaxPartBytes)) {
+    switch (zip.read(part.constData(), &sheetXml, kMaxPartBytes)) {
     case ZipReader::Missing: return fail(QStringLiteral("工作簿中没有工作表"));
     case ZipReader::TooLarge: return fail(tooLarge);
     case ZipReader::Read: break;

@@ -180,9 +180,9 @@ TEST_F(MainWindowTest, AddedEntriesAreNotAddedTwiceOnAUserSwitch) {
     conn().exec(QStringLiteral("INSERT INTO T_TEMPTYPE (F_SYSID, F_TYPEID, F_TYPENAME) VALUES ('O', 1, '血库报表')"));
     conn().exec(QStringLiteral("INSERT INTO T_CTLTEMP (F_SYSID, F_TEMPID, F_TEMPTYPE, F_TEMPNAME) VALUES ('O', 7, 1, '月报')"));
     conn().exec(QStringLiteral("INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES "
-                               "('O', 'O$7', 'T7', '血液月报', '1'), ('0', '0@3', 'R3', '用血报表', '1')"));
-    conn().exec(QStringLiteral("INSERT INTO BB_MBLX00 (MBLX00, MBLXMC) VALUES ('1', '报表')"));
-    conn().exec(QStringLiteral("INSERT INTO BB_FR3BB0 (BBID00, BBMC00, ZT0000, MBLX00) VALUES (3, '用血报表', '0', '1')"));
+                               "('O', 'O$7', 'T7', '血液月报', '1'), ('0', '0@33', 'R33', '用血报表', '1')"));
+    conn().exec(QStringLiteral("INSERT INTO BB_MBLX00 (MBLX00, MBMC00, MBBH00) VALUES (11, '报表', 11)"));
+    conn().exec(QStringLiteral("INSERT INTO BB_FR3BB0 (BBID00, BBNAME, ZT0000, MBLX00) VALUES (33, '用血报表', '0', 11)"));
     conn().commit();
     int previewed = 0;
     MainHooks().showTemplatePreview = [&](int id) { previewed = id; };
@@ -587,6 +587,37 @@ TEST_F(MainWindowTest, SwitchingUserClosesTheWindowsAndCloseAllClosesTheLastFirs
     EXPECT_EQ(switches, 1);
     EXPECT_EQ(main->SBarPanels[0]->text(), QStringLiteral("王建华"));
     EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH_TYZD")));
+}
+
+TEST_F(MainWindowTest, TileArrangesTheOpenWindowsSideBySideMaximizedOnesToo) {
+    // The module windows open maximized; tiling shows every window next to the others.
+    RegisterFormClass(QStringLiteral("TfrmTestC"), [] {
+        auto* w = new TfrmTestA;
+        w->setObjectName(QStringLiteral("frmTestC"));
+        w->setWindowState(Qt::WindowMaximized);
+        return static_cast<QWidget*>(w);
+    });
+    main->resize(1024, 768);
+    main->show();
+    for (const char* n : {"frmTestA", "frmTestB", "frmTestC"})
+        ASSERT_TRUE(main->ShowFormByName(QLatin1String(n))) << n;
+    ASSERT_TRUE(main->MdiArea->activeSubWindow()->isMaximized());
+    QAction* tile = nullptr;
+    for (QAction* a : main->WindowMenu->actions())
+        if (a->text() == QStringLiteral("平    铺"))
+            tile = a;
+    ASSERT_TRUE(tile);
+    tile->trigger();
+    const QList<QMdiSubWindow*> subs = main->MdiArea->subWindowList();
+    ASSERT_EQ(subs.size(), 3);
+    const QRect area = main->MdiArea->viewport()->rect();
+    for (int i = 0; i < subs.size(); ++i) {
+        EXPECT_FALSE(subs[i]->isMaximized()) << i;
+        EXPECT_TRUE(area.contains(subs[i]->geometry())) << i;
+        EXPECT_LT(subs[i]->width() * subs[i]->height(), area.width() * area.height()) << i;
+        for (int j = i + 1; j < subs.size(); ++j)
+            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry())) << i << " " << j;
+    }
 }
 
 TEST_F(MainWindowTest, TheStockInDialogRunsModallyAndIsFreed) {

@@ -96,7 +96,6 @@ TEST_F(DocumentPrinting, TransfusionRecordPrintsTheRequestAndItsBags) {
 }
 
 TEST_F(DocumentPrinting, AReprintDaysLaterShowsWhenTheBloodWasIssued) {
-    GTEST_SKIP() << "the record's issue time memo still shows the time of printing";
     conn().exec("UPDATE XK_SXSQ00 SET QXRQ00 = '20261201', QXSJ00 = '08:40:00' WHERE SQDH00 = '00003'");
     conn().commit();
     PrintTransfusionRecord("00003", 1, "0");

@@ -1,3 +1,6 @@
+#include "app/UnitMain.h"
+#include "app/WindowRegistry.h"
+#include "bloodbank/crossmatch/UnitXK_JCPX00.h"
 #include "bloodbank/patients/ListGrid.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/patients/StaffLookupEdit.h"
@@ -25,6 +28,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
 
 class RequestWindowsTest : public BloodBankWindowTest {
 protected:
@@ -182,6 +189,69 @@ TEST_F(RequestWindowsTest, CrossMatchHandsTheRequestOver) {
     w.TBtnJCPXClick();
     EXPECT_EQ(messages().last(), QStringLiteral("血型为空，不允许交叉配血!"));
     EXPECT_EQ(opened.size(), 1);
+}
+
+// F9 on a request in the list opens the cross-match on that request, in the main window as
+// the technician works: patient 260003 has two open requests, 00003 and 00010.
+TEST_F(RequestWindowsTest, F9OnARequestCrossMatchesThatRequest) {
+    ClearFormRegistry();
+    RegisterFormClass<TFrmXK_SXSQ00>(QStringLiteral("TFrmXK_SXSQ00"));
+    RegisterFormClass<TfrmXK_JCPX00>(QStringLiteral("TfrmXK_JCPX00"));
+    messages().answer({false}); // the expiring blood at the first showing is not listed
+    auto main = std::make_unique<TfrmMain>();
+    main->resize(1400, 900);
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto* list = qobject_cast<TFrmXK_SXSQ00*>(main->ShowFormByName(QStringLiteral("frmXK_SXSQ00")));
+    ASSERT_TRUE(list);
+    auto pressF9On = [&](const QString& sqdh) -> TfrmXK_JCPX00* {
+        main->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list->parentWidget()));
+        select(*list, sqdh);
+        list->DBGridEh1->setFocus();
+        QTest::keyClick(list->DBGridEh1, Qt::Key_F9);
+        QMdiSubWindow* sub = main->MdiArea->activeSubWindow();
+        return sub ? qobject_cast<TfrmXK_JCPX00*>(sub->widget()) : nullptr;
+    };
+    auto listed = [](TfrmXK_JCPX00* w) {
+        QStringList out;
+        for (int i = 0; i < w->QuerySQD->rowCount(); ++i)
+            out << w->QuerySQD->text(i, QStringLiteral("SQDH00"));
+        return out;
+    };
+
+    TfrmXK_JCPX00* match = pressF9On(QStringLiteral("00010"));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->CurrentRequest().value(QStringLiteral("SQDH00")).toString(), QStringLiteral("00010"));
+    EXPECT_EQ(listed(match), QStringList({"00003", "00010"})); // the patient's other open request stays
+    EXPECT_TRUE(match->LabSQD->text().contains(QStringLiteral("单采血小板"))) << match->LabSQD->text().toStdString();
+
+    // Back in the list, F9 on the other request brings the same window to it.
+    EXPECT_EQ(pressF9On(QStringLiteral("00003")), match);
+    EXPECT_EQ(match->CurrentRequest().value(QStringLiteral("SQDH00")).toString(), QStringLiteral("00003"));
+
+    // A site that matches the chosen request alone lists only that one.
+    setParam("XK_JCPXSFZXSSXSQD", "Y");
+    EXPECT_EQ(pressF9On(QStringLiteral("00010")), match);
+    EXPECT_EQ(listed(match), QStringList{"00010"});
+    EXPECT_EQ(match->CurrentRequest().value(QStringLiteral("SQDH00")).toString(), QStringLiteral("00010"));
+
+    // "平    铺" puts the two windows side by side, on a screen of 1024 by 768 as well.
+    main->resize(1024, 768);
+    QAction* tile = nullptr;
+    for (QAction* a : main->WindowMenu->actions())
+        if (a->text() == QStringLiteral("平    铺"))
+            tile = a;
+    ASSERT_TRUE(tile);
+    tile->trigger();
+    const QList<QMdiSubWindow*> subs = main->MdiArea->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_FALSE(subs[0]->isMaximized() || subs[1]->isMaximized());
+    EXPECT_FALSE(subs[0]->geometry().intersects(subs[1]->geometry()))
+        << subs[0]->minimumSizeHint().width() << "x" << subs[0]->minimumSizeHint().height() << " "
+        << subs[1]->minimumSizeHint().width() << "x" << subs[1]->minimumSizeHint().height();
+    main.reset();
+    ClearFormRegistry();
 }
 
 TEST_F(RequestWindowsTest, PrepareOpensTheRecordOfTheRequestsPatient) {

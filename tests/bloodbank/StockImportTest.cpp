@@ -12,9 +12,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QLabel>
 #include <gtest/gtest.h>
 #include <shapefil.h>
 #include <xlsxwriter.h>
@@ -125,6 +126,8 @@ protected:
             }
         });
         w.TBtnInputClick();
+        // No window ran an event loop: the check runs now, not in a later import's window.
+        QCoreApplication::processEvents();
     }
     int count(const QString& table, const QString& where = "1 = 1") {
         return conn().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
@@ -169,7 +172,7 @@ TEST_F(StockImportTest, AMappedSheetReachesTheStockWithConstantsEmptyPricesAndDa
           xlstest::text("2026/12/01"), xlstest::date(QDate(2027, 1, 5)), xlstest::number(2), xlstest::text("U"), xlstest::number(440)},
          {xlstest::text("M-002"), xlstest::text("新鲜冰冻血浆"), xlstest::text("B"), xlstest::text("阴性"), xlstest::text("吴刚"),
           xlstest::text("2026-12-02"), xlstest::text("2027-12-02"), xlstest::number(200), xlstest::text("ml"), xlstest::number(480)},
-         {}}));
+         {}}, QStringLiteral("送血单")));
     chooseFile(path("送血单.xls"));
     runImport<TFrmXK_RKINPUT>([&](TFrmXK_RKINPUT* d) {
         EXPECT_EQ(d->LblCount->text(), "共3条记录");
@@ -198,7 +201,7 @@ TEST_F(StockImportTest, AMapNamingAColumnTheSheetLacksIsRefusedAndABadDateStopsT
     setParam("XK_RKDDRGE", "0");
     writeMap("[XYRKGS]\nXYPZMC=品名\nXDBH00=血袋号\n");
     ASSERT_TRUE(xlstest::write(path("a.xls"), {{xlstest::text("血袋号"), xlstest::text("品种")},
-                                               {xlstest::text("M-001"), xlstest::text("悬浮红细胞")}}));
+                                               {xlstest::text("M-001"), xlstest::text("悬浮红细胞")}}, QStringLiteral("A")));
     chooseFile(path("a.xls"));
     runImport<TFrmXK_RKINPUT>([&](TFrmXK_RKINPUT* d) { EXPECT_FALSE(d->BtnImportClick()); });
     ASSERT_FALSE(messages().shown.isEmpty());
@@ -209,7 +212,7 @@ TEST_F(StockImportTest, AMapNamingAColumnTheSheetLacksIsRefusedAndABadDateStopsT
     writeMap("[XYRKGS]\nXDBH00=血袋号\nCXRQ00=日期\nYXRQ00=日期\nRKSL00=数量\n");
     ASSERT_TRUE(xlstest::write(path("a.xls"), {{xlstest::text("血袋号"), xlstest::text("日期"), xlstest::text("数量")},
                                                {xlstest::text("M-001"), xlstest::text("2026-12-01"), xlstest::number(1)},
-                                               {xlstest::text("M-002"), xlstest::text("2026-13-01"), xlstest::number(1)}}));
+                                               {xlstest::text("M-002"), xlstest::text("2026-13-01"), xlstest::number(1)}}, QStringLiteral("a")));
     runImport<TFrmXK_RKINPUT>([&](TFrmXK_RKINPUT* d) { EXPECT_FALSE(d->BtnImportClick()); });
     EXPECT_EQ(messages().shown.last().caption, "错误");
     EXPECT_EQ(count("XK_XYRK00", "XDBH00 LIKE 'M-%'"), 0); // the first row went with the rollback
@@ -229,6 +232,41 @@ TEST_F(StockImportTest, MissingMapFileAndUnreadableSheetSaySo) {
     chooseFile(path("junk.xls"));
     runImportExpectingNoWindow();
     EXPECT_TRUE(messages().last().contains("junk.xls")) << messages().last().toStdString();
+}
+
+TEST_F(StockImportTest, AMappedImportReadsTheSheetNamedLikeTheFile) {
+    setParam("XK_RKDDRGE", "0");
+    writeMap("[XYRKGS]\nXDBH00=血袋号\nCXRQ00=日期\nYXRQ00=日期\nRKSL00=数量\n");
+    const QList<QList<Cell>> rows = {{xlstest::text("血袋号"), xlstest::text("日期"), xlstest::text("数量")},
+                                     {xlstest::text("N-001"), xlstest::text("2026-12-01"), xlstest::number(1)}};
+    // A workbook of other sheets only: the import says which sheet it looked for.
+    ASSERT_TRUE(xlstest::write(path("十二月送血.xls"), rows, QStringLiteral("Sheet1")));
+    chooseFile(path("十二月送血.xls"));
+    runImportExpectingNoWindow();
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("工作簿中没有名为\"十二月送血\"的工作表"))) << messages().last().toStdString();
+    EXPECT_EQ(count("XK_XYRK00", "XDBH00 = 'N-001'"), 0);
+
+    // An .xlsx workbook whose named sheet is its second one.
+    const QByteArray file = QFile::encodeName(path("十二月送血.xlsx"));
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* notes = workbook_add_worksheet(wb, "说明");
+    worksheet_write_string(notes, 0, 0, "血袋号", nullptr);
+    worksheet_write_string(notes, 1, 0, "不是血袋", nullptr);
+    lxw_worksheet* list = workbook_add_worksheet(wb, "十二月送血");
+    worksheet_write_string(list, 0, 0, "血袋号", nullptr);
+    worksheet_write_string(list, 0, 1, "日期", nullptr);
+    worksheet_write_string(list, 0, 2, "数量", nullptr);
+    worksheet_write_string(list, 1, 0, "N-002", nullptr);
+    worksheet_write_string(list, 1, 1, "2026-12-01", nullptr);
+    worksheet_write_number(list, 1, 2, 1, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    chooseFile(path("十二月送血.xlsx"));
+    runImport<TFrmXK_RKINPUT>([&](TFrmXK_RKINPUT* d) {
+        EXPECT_EQ(d->LblCount->text(), "共1条记录");
+        EXPECT_TRUE(d->BtnImportClick());
+    });
+    EXPECT_EQ(count("XK_XYRK00", "XDBH00 = 'N-002'"), 1);
+    EXPECT_EQ(count("XK_XYRK00", "XDBH00 = '不是血袋'"), 0);
 }
 
 TEST_F(StockImportTest, ADeliveryListIsReviewedAndImportedWithPricesByRh) {
@@ -296,7 +334,12 @@ TEST_F(StockImportTest, ADeliveryListSavedAsXlsxWithDateCellsIsRead) {
     setParam("XK_RKDDRGE", "1");
     const QByteArray file = QFile::encodeName(path("发血单.xlsx"));
     lxw_workbook* wb = workbook_new(file.constData());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    // The delivery list is the sheet the workbook was saved showing, after a sheet of notes.
+    lxw_worksheet* notes = workbook_add_worksheet(wb, "说明");
+    worksheet_write_string(notes, 11, 0, "N-999", nullptr);
+    worksheet_write_string(notes, 11, 2, "不存在的品种", nullptr);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "发血单");
+    worksheet_activate(ws);
     lxw_format* dateFormat = workbook_add_format(wb);
     format_set_num_format(dateFormat, "yyyy-mm-dd");
     worksheet_write_string(ws, 0, 0, "滨江市中心血站发血单", nullptr);
@@ -344,10 +387,11 @@ protected:
 };
 
 TEST_F(DbfImportTest, ADbaseFileIsReadWithGbkTextsRhSignsAndTheProductsUnit) {
-    GTEST_SKIP() << "the review window does not open on a dBASE delivery list yet";
     writeDbf(path("XYRK.DBF"), {{"F-001", "新鲜冰冻血浆", "A", "-", "郭晓梅", "200", "20261201", "20271201"},
                                 {"F-002", "悬浮红细胞", "B", "阳性", "冯建国", "2", "20261203", "20270107"},
                                 {"F-003", "悬浮红细胞", "O", "?", "蒋伟", "1", "20261203", "20270107"}});
+    // The dBASE writer names the file "XYRK.dbf"; the parameter's "XYRK.DBF" finds it all the same.
+    ASSERT_FALSE(QFileInfo::exists(path("XYRK.DBF")));
     setParam("XK_RKDDRGE", "2");
     setParam("XK_XYRKDRLJ", path("XYRK.DBF"));
     runImport<TfrmXK_RKImport>([&](TfrmXK_RKImport* d) {

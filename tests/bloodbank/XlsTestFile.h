@@ -53,7 +53,7 @@ inline QByteArray utf16(const QString& s) {
 } // namespace detail
 
 // The workbook's bytes; rows[r][c] is the cell of row r + 1, column c + 1.
-inline QByteArray workbook(const QList<QList<Cell>>& rows) {
+inline QByteArray workbook(const QList<QList<Cell>>& rows, const QString& sheetName = QStringLiteral("Sheet1")) {
     using namespace detail;
     // shared strings
     QStringList strings;
@@ -71,7 +71,12 @@ inline QByteArray workbook(const QList<QList<Cell>>& rows) {
     record(globals, 0x00E0, xf(14, false)); // 17: date
     record(globals, 0x00E0, xf(22, false)); // 18: date and time
     const int boundsheetAt = int(globals.size());
-    { QByteArray d; u32(d, 0); d.append(char(0)).append(char(0)).append(char(6)).append(char(0)).append("Sheet1"); record(globals, 0x0085, d); }
+    {
+        QByteArray d;
+        u32(d, 0);
+        d.append(char(0)).append(char(0)).append(char(sheetName.size())).append(char(1)).append(utf16(sheetName));
+        record(globals, 0x0085, d);
+    }
     {
         QByteArray d;
         u32(d, quint32(strings.size())); u32(d, quint32(strings.size()));
@@ -154,11 +159,11 @@ inline QByteArray compoundFile(QByteArray stream) {
     return header + fat + stream + dir;
 }
 
-inline bool write(const QString& path, const QList<QList<Cell>>& rows) {
+inline bool write(const QString& path, const QList<QList<Cell>>& rows, const QString& sheetName = QStringLiteral("Sheet1")) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    return f.write(compoundFile(workbook(rows))) > 0;
+    return f.write(compoundFile(workbook(rows, sheetName))) > 0;
 }
 
 } // namespace xlstest

@@ -1,0 +1,53 @@
+-- The blood bank's lab orders: the lab items a department executes, the order lists of the
+-- patient record dialog and of the lab-request window, and an admission's current department.
+ALTER TABLE ZY_BRXXB0 ADD COLUMN DQKS00 INTEGER;   -- current department (BM_BMBM00)
+
+CREATE INDEX IX_YJ_YW0000_YJKSBH ON YJ_YW0000 (YJKSBH, KDRQ00);
+CREATE INDEX IX_YJ_YW0000_ZYGHID ON YJ_YW0000 (ZYGHID, MZZYBZ);
+CREATE INDEX IX_BM_ZLZD00_XMFL00 ON BM_ZLZD00 (XMFL00, ZXKS00);
+
+-- Lab items that can be ordered, with their executing department and price.
+CREATE VIEW vw_XK_kszxxm AS
+SELECT d.ZLXMID, CAST(d.ZLXMID AS VARCHAR(20)) AS ZLXMBH, d.ZLXMJC, d.ZLXMMC, d.PYSM00, d.WBSM00,
+       d.DJ0000 AS SFJE00, d.DW0000, d.ZXKS00 AS ZXKSBH
+  FROM BM_ZLZD00 d
+ WHERE d.XMFL00 = 'JY' AND COALESCE(d.FLAG00, '1') = '1';
+
+-- Lab orders of inpatients and outpatients, with the patient, the item, the staff names and
+-- the state's text; MZZYBZ carries the class as "住院"/"门诊".
+CREATE VIEW VW_XK_JYSQDXX_zymz AS
+SELECT y.YJDJH0, y.ZLXMID, y.XMZT00, y.SL0000, y.KDKSBH, y.YJKSBH, y.BRID00, y.ZYGHID AS ZYID00,
+       '住院' AS MZZYBZ, k.BMMC00 AS KDBQMC, z.ZYH000, z.MRN000, z.XM0000, z.XB0000, z.CSRQ00,
+       d.ZLXMJC, COALESCE(y.DW0000, d.DW0000) AS DW0000, y.SL0000 * y.DJ0000 AS ZJE000,
+       s.ZWXM00 AS KDYSXM, y.KDRQ00, y.KDSJ00, l.ZWXM00 AS LRXM00, y.ZXRQ00, y.ZXSJ00,
+       CASE y.XMZT00 WHEN '0' THEN '开单' WHEN '1' THEN '确认' WHEN '2' THEN '已收费' WHEN '3' THEN '已执行'
+                     WHEN '9' THEN '作废' ELSE y.XMZT00 END AS XMZTMC
+  FROM YJ_YW0000 y
+  JOIN BM_ZLZD00 d ON d.ZLXMID = y.ZLXMID AND d.XMFL00 = 'JY'
+  JOIN ZY_BRXXB0 z ON z.ZYID00 = y.ZYGHID
+  LEFT JOIN BM_BMBM00 k ON k.BMBH00 = y.KDKSBH
+  LEFT JOIN BM_YGBM00 s ON s.YGBH00 = y.KDYS00
+  LEFT JOIN BM_YGBM00 l ON l.YGBH00 = y.LRY000
+ WHERE y.MZZYBZ = '1'
+UNION ALL
+SELECT y.YJDJH0, y.ZLXMID, y.XMZT00, y.SL0000, y.KDKSBH, y.YJKSBH, y.BRID00, y.ZYGHID AS ZYID00,
+       '门诊' AS MZZYBZ, k.BMMC00 AS KDBQMC, g.GHH000 AS ZYH000, '0' AS MRN000, g.XM0000, g.XB0000, g.CSRQ00,
+       d.ZLXMJC, COALESCE(y.DW0000, d.DW0000) AS DW0000, y.SL0000 * y.DJ0000 AS ZJE000,
+       s.ZWXM00 AS KDYSXM, y.KDRQ00, y.KDSJ00, l.ZWXM00 AS LRXM00, y.ZXRQ00, y.ZXSJ00,
+       CASE y.XMZT00 WHEN '0' THEN '开单' WHEN '1' THEN '确认' WHEN '2' THEN '已收费' WHEN '3' THEN '已执行'
+                     WHEN '9' THEN '作废' ELSE y.XMZT00 END AS XMZTMC
+  FROM YJ_YW0000 y
+  JOIN BM_ZLZD00 d ON d.ZLXMID = y.ZLXMID AND d.XMFL00 = 'JY'
+  JOIN SF_BRXXB0 g ON g.GHID00 = y.ZYGHID
+  LEFT JOIN BM_BMBM00 k ON k.BMBH00 = y.KDKSBH
+  LEFT JOIN BM_YGBM00 s ON s.YGBH00 = y.KDYS00
+  LEFT JOIN BM_YGBM00 l ON l.YGBH00 = y.LRY000
+ WHERE y.MZZYBZ = '0';
+
+-- The lab-request window's orders: inpatients, with the barcode of the order's first sample.
+CREATE VIEW VW_XK_JYSQDXX_NP AS
+SELECT v.*,
+       (SELECT j.TXM000 FROM JY_YW0000 j WHERE j.YJDJH0 = v.YJDJH0 AND j.JYYWID =
+               (SELECT MIN(k.JYYWID) FROM JY_YW0000 k WHERE k.YJDJH0 = v.YJDJH0)) AS TXM000
+  FROM VW_XK_JYSQDXX_zymz v
+ WHERE v.MZZYBZ = '住院';
