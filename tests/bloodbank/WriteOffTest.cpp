@@ -87,12 +87,12 @@ protected:
     }
     QString ymd(int daysAgo) const { return today.addDays(-daysAgo).toString(QStringLiteral("yyyyMMdd")); }
     QVariant value(const QString& sql, const db::Params& p = {}) { return conn().scalar(sql, p); }
-    // The documents of a select's rows that belong to the demo write-off charges (41xxxx).
+    // The documents of a select's rows that belong to the demo write-off charges (43xxxx).
     QList<qint64> demoDocuments(const Select& s) {
         QList<qint64> docs;
         for (const QVariantMap& r : conn().rows(s.sql, s.params)) {
             const qint64 d = r.value("YJDJH0").toLongLong();
-            if (d >= 410000 && d < 420000)
+            if (d >= 430000 && d < 440000)
                 docs << d;
         }
         return docs;
@@ -154,7 +154,7 @@ protected:
 // The candidates: the login department's executed or reported items and the charged items it
 // ordered, with something left to write off; the written-off list; the two date columns.
 TEST_F(WriteOffTest, TheListHoldsWhatTheDepartmentMayWriteOff) {
-    EXPECT_EQ(demoDocuments(ItemsSelect(patientQuery(10002))), (QList<qint64>{410001, 410002, 410005, 410007}));
+    EXPECT_EQ(demoDocuments(ItemsSelect(patientQuery(10002))), (QList<qint64>{430001, 430002, 430005, 430007}));
 
     ItemQuery other = patientQuery(10002);
     other.deptId = 102;
@@ -162,7 +162,7 @@ TEST_F(WriteOffTest, TheListHoldsWhatTheDepartmentMayWriteOff) {
 
     ItemQuery done = patientQuery(10002);
     done.writtenOff = true;
-    EXPECT_EQ(demoDocuments(ItemsSelect(done)), (QList<qint64>{410007, 410008, 410009}));
+    EXPECT_EQ(demoDocuments(ItemsSelect(done)), (QList<qint64>{430007, 430008, 430009}));
 
     struct Case {
         const char* name;
@@ -170,10 +170,10 @@ TEST_F(WriteOffTest, TheListHoldsWhatTheDepartmentMayWriteOff) {
         int from, to;
         QList<qint64> docs;
     };
-    const Case cases[] = {{"ordered yesterday", false, 1, 1, {410005}},
-                          {"ordered yesterday, dates reversed", false, 0, 1, {410005}},
-                          {"executed two days ago", true, 2, 2, {410001, 410002}},
-                          {"executed three days ago", true, 3, 3, {410007}}};
+    const Case cases[] = {{"ordered yesterday", false, 1, 1, {430005}},
+                          {"ordered yesterday, dates reversed", false, 0, 1, {430005}},
+                          {"executed two days ago", true, 2, 2, {430001, 430002}},
+                          {"executed three days ago", true, 3, 3, {430007}}};
     for (const Case& c : cases) {
         ItemQuery q = patientQuery(10002, c.from, c.to);
         if (c.from < c.to)
@@ -182,11 +182,11 @@ TEST_F(WriteOffTest, TheListHoldsWhatTheDepartmentMayWriteOff) {
         EXPECT_EQ(demoDocuments(ItemsSelect(q)), c.docs) << c.name;
     }
     const auto rows = conn().rows(ItemsSelect(patientQuery(10002)).sql, ItemsSelect(patientQuery(10002)).params);
-    const auto partly = std::find_if(rows.begin(), rows.end(), [](const QVariantMap& r) { return r.value("YJDJH0") == 410007; });
+    const auto partly = std::find_if(rows.begin(), rows.end(), [](const QVariantMap& r) { return r.value("YJDJH0") == 430007; });
     ASSERT_NE(partly, rows.end());
     EXPECT_EQ(partly->value("SL0000").toDouble(), 2);
     EXPECT_EQ(partly->value("CXSL00").toDouble(), 1);
-    EXPECT_EQ(partly->value("CXDJH0").toLongLong(), 410107);
+    EXPECT_EQ(partly->value("CXDJH0").toLongLong(), 430107);
 
     // no patient typed: the department's candidates of every patient; another patient's id only his
     ItemQuery nobody = patientQuery(-1);
@@ -210,35 +210,35 @@ TEST_F(WriteOffTest, EachVersionFilesAndWithdrawsThroughItsOwnProcedures) {
     ProcedureSpy withdrawQuantity(QStringLiteral("SP_YJ_CXCX00_BFCX00"));
     ProcedureSpy withdrawAll(QStringLiteral("SP_YJ_CXCX00"));
 
-    FileWriteOff(conn(), 410002, true, 2, false, 1001, 101);
+    FileWriteOff(conn(), 430002, true, 2, false, 1001, 101);
     conn().commit();
     ASSERT_EQ(quantity.calls.size(), 1);
     const QVariantMap q = quantity.calls.first();
     EXPECT_EQ(q.value("PYJDJH0").typeId(), QMetaType::Double);
-    EXPECT_EQ(q.value("PYJDJH0").toLongLong(), 410002);
+    EXPECT_EQ(q.value("PYJDJH0").toLongLong(), 430002);
     EXPECT_EQ(q.value("PCZY000").toLongLong(), 1001);
     EXPECT_EQ(q.value("PCZYKS0").toLongLong(), 101);
     EXPECT_EQ(q.value("PSFZJTF").toString(), "N");
     EXPECT_EQ(q.value("PCXSL00").toDouble(), 2);
-    EXPECT_EQ(value("SELECT SUM(SL0000) FROM YJ_YW0000 WHERE CXDJH0 = 410002").toDouble(), -2);
+    EXPECT_EQ(value("SELECT SUM(SL0000) FROM YJ_YW0000 WHERE CXDJH0 = 430002").toDouble(), -2);
 
-    WithdrawWriteOff(conn(), 410002, true, 1001, 101);
+    WithdrawWriteOff(conn(), 430002, true, 1001, 101);
     conn().commit();
     ASSERT_EQ(withdrawQuantity.calls.size(), 1);
     EXPECT_EQ(withdrawQuantity.calls.first().value("PYJDJH0").typeId(), QMetaType::QString);
-    EXPECT_EQ(withdrawQuantity.calls.first().value("PYJDJH0").toString(), "410002");
-    EXPECT_EQ(writeOffs(410002), 0);
+    EXPECT_EQ(withdrawQuantity.calls.first().value("PYJDJH0").toString(), "430002");
+    EXPECT_EQ(writeOffs(430002), 0);
 
-    FileWriteOff(conn(), 410002, false, -1, false, 1001, 101);
+    FileWriteOff(conn(), 430002, false, -1, false, 1001, 101);
     conn().commit();
     ASSERT_EQ(whole.calls.size(), 1);
     EXPECT_TRUE(whole.calls.first().contains("PSFCXSQ"));
     EXPECT_FALSE(whole.calls.first().contains("PCXSL00"));
-    EXPECT_EQ(value("SELECT SUM(SL0000) FROM YJ_YW0000 WHERE CXDJH0 = 410002").toDouble(), -3);
-    WithdrawWriteOff(conn(), 410002, false, 1001, 101);
+    EXPECT_EQ(value("SELECT SUM(SL0000) FROM YJ_YW0000 WHERE CXDJH0 = 430002").toDouble(), -3);
+    WithdrawWriteOff(conn(), 430002, false, 1001, 101);
     conn().commit();
     EXPECT_EQ(withdrawAll.calls.size(), 1);
-    EXPECT_EQ(writeOffs(410002), 0);
+    EXPECT_EQ(writeOffs(430002), 0);
     EXPECT_TRUE(quantity.calls.size() == 1 && withdrawQuantity.calls.size() == 1);
 }
 
@@ -275,10 +275,10 @@ TEST_F(WriteOffTest, TheProceduresRefuseWhatCannotBeWrittenOff) {
         double qty;
         const char* error;
     };
-    const Case cases[] = {{"more than is left", 410007, true, 2, "超过可冲销数量"},
-                          {"nothing", 410002, true, 0, "必须大于0"},
-                          {"not charged", 410004, false, -1, "未收费"},
-                          {"wholly written off", 410008, false, -1, "已全部冲销"},
+    const Case cases[] = {{"more than is left", 430007, true, 2, "超过可冲销数量"},
+                          {"nothing", 430002, true, 0, "必须大于0"},
+                          {"not charged", 430004, false, -1, "未收费"},
+                          {"wholly written off", 430008, false, -1, "已全部冲销"},
                           {"unknown document", 499999, true, 1, "不存在"}};
     for (const Case& c : cases) {
         try {
@@ -289,15 +289,15 @@ TEST_F(WriteOffTest, TheProceduresRefuseWhatCannotBeWrittenOff) {
         }
         conn().rollback();
     }
-    EXPECT_THROW(WithdrawWriteOff(conn(), 410007, true, 1001, 101), db::DbError); // confirmed
+    EXPECT_THROW(WithdrawWriteOff(conn(), 430007, true, 1001, 101), db::DbError); // confirmed
     conn().rollback();
-    EXPECT_THROW(WithdrawWriteOff(conn(), 410001, true, 1001, 101), db::DbError); // none filed
+    EXPECT_THROW(WithdrawWriteOff(conn(), 430001, true, 1001, 101), db::DbError); // none filed
     conn().rollback();
 
-    FileWriteOff(conn(), 410001, true, 1, true, 1001, 101);
+    FileWriteOff(conn(), 430001, true, 1, true, 1001, 101);
     conn().commit();
     EXPECT_EQ(value("SELECT COUNT(*) FROM ZY_BRFY00 f JOIN YJ_YW0000 w ON w.SFDJH0 = f.DJH000 "
-                    "WHERE w.CXDJH0 = 410001 AND f.JE0000 = -30 AND f.CXBZ00 = '1'")
+                    "WHERE w.CXDJH0 = 430001 AND f.JE0000 = -20 AND f.CXBZ00 = '1'")
                   .toInt(),
               1);
 }
@@ -357,22 +357,22 @@ TEST_F(WriteOffTest, TheConfirmationListsUnsettledUnconfirmedWriteOffsOnly) {
     QStringList docs;
     for (const QVariantMap& r : conn().rows(in.sql, in.params))
         docs << r.value("YJDJH0").toString();
-    EXPECT_EQ(docs, QStringList{"410108"});
+    EXPECT_EQ(docs, QStringList{"430108"});
     const Select other = CorrectionsSelect(true, 10002, 102);
     EXPECT_TRUE(conn().rows(other.sql, other.params).isEmpty());
     const Select out = CorrectionsSelect(false, 10009, 101);
     docs.clear();
     for (const QVariantMap& r : conn().rows(out.sql, out.params))
         docs << r.value("YJDJH0").toString();
-    EXPECT_EQ(docs, QStringList{"420102"});
+    EXPECT_EQ(docs, QStringList{"440102"});
 
     // the settled one is refused by the procedure itself, which writes nothing
     const QVariant fees = value("SELECT COUNT(*) FROM ZY_BRFY00");
-    const ConfirmResult r = ConfirmCorrection(conn(), true, 410109, 410009, 1001, "王建华", 101, "王建华", "更正");
+    const ConfirmResult r = ConfirmCorrection(conn(), true, 430109, 430009, 1001, "王建华", 101, "王建华", "更正");
     EXPECT_EQ(r.userMessage, "被冲销的费用已结算，不能冲销");
     EXPECT_FALSE(r.systemMessage.isEmpty());
     EXPECT_EQ(value("SELECT COUNT(*) FROM ZY_BRFY00"), fees);
-    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 410109").toLongLong(), 0);
+    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 430109").toLongLong(), 0);
 }
 
 // Writing off by quantity in the window: the proposal, the filing and the row after it.
@@ -380,7 +380,7 @@ TEST_F(WriteOffTest, TheWindowWritesOffAQuantityAndMovesToTheNextRow) {
     auto w = openWriteOff();
     EXPECT_EQ(w->PatientId(), 10002);
     EXPECT_EQ(w->EdtXM->text(), "李桂兰");
-    makeCurrent(*w, 410002);
+    makeCurrent(*w, 430002);
     QString tip, proposed;
     DialogAnswer answer([&](QDialog& d) {
         auto& q = static_cast<TfrmXK_XMCX_cxsl&>(d);
@@ -390,12 +390,12 @@ TEST_F(WriteOffTest, TheWindowWritesOffAQuantityAndMovesToTheNextRow) {
         return int(QDialog::Accepted);
     });
     w->TBtnArrangeClick();
-    EXPECT_EQ(tip, "准备冲销\"抗体筛查\"");
+    EXPECT_EQ(tip, "准备冲销\"血液储存\"");
     EXPECT_EQ(proposed, "2");
     EXPECT_EQ(messages().last(), "申请冲销完毕");
     EXPECT_FALSE(conn().inTransaction());
-    EXPECT_EQ(value("SELECT SUM(SL0000) FROM YJ_YW0000 WHERE CXDJH0 = 410002").toDouble(), -1);
-    EXPECT_EQ(w->listGrid->field("YJDJH0"), "410005");
+    EXPECT_EQ(value("SELECT SUM(SL0000) FROM YJ_YW0000 WHERE CXDJH0 = 430002").toDouble(), -1);
+    EXPECT_EQ(w->listGrid->field("YJDJH0"), "430005");
 
     // the last row written off wholly: the new last row is current
     const int last = w->QryYw->rowCount() - 1;
@@ -416,7 +416,7 @@ TEST_F(WriteOffTest, TheWindowWritesOffAQuantityAndMovesToTheNextRow) {
 
 TEST_F(WriteOffTest, TheWindowRefusesABadQuantityAndAFailedFilingLeavesNothing) {
     auto w = openWriteOff();
-    makeCurrent(*w, 410002);
+    makeCurrent(*w, 430002);
     {
         DialogAnswer answer([](QDialog& d) {
             static_cast<TfrmXK_XMCX_cxsl&>(d).UserMaskEdit1->setText("abc");
@@ -425,12 +425,12 @@ TEST_F(WriteOffTest, TheWindowRefusesABadQuantityAndAFailedFilingLeavesNothing) 
         w->TBtnArrangeClick();
     }
     EXPECT_EQ(messages().last(), "冲消数量不正确请重新输入");
-    EXPECT_EQ(writeOffs(410002), 0);
+    EXPECT_EQ(writeOffs(430002), 0);
     {
         DialogAnswer cancel([](QDialog&) { return int(QDialog::Rejected); });
         w->TBtnArrangeClick();
     }
-    EXPECT_EQ(writeOffs(410002), 0);
+    EXPECT_EQ(writeOffs(430002), 0);
 
     messages().clear();
     const int rows = w->QryYw->rowCount();
@@ -446,24 +446,24 @@ TEST_F(WriteOffTest, TheWindowRefusesABadQuantityAndAFailedFilingLeavesNothing) 
     EXPECT_EQ(messages().shown.first().caption, "医技项目冲销");
     EXPECT_TRUE(messages().last().contains("超过可冲销数量"));
     EXPECT_FALSE(conn().inTransaction());
-    EXPECT_EQ(writeOffs(410002), 0);
+    EXPECT_EQ(writeOffs(430002), 0);
     EXPECT_EQ(w->QryYw->rowCount(), rows);
-    EXPECT_EQ(w->listGrid->field("YJDJH0"), "410002");
+    EXPECT_EQ(w->listGrid->field("YJDJH0"), "430002");
 }
 
 // Without "3.1" the window asks and writes off the whole document.
 TEST_F(WriteOffTest, TheOlderVersionAsksAndWritesOffTheWholeDocument) {
     SystemVersion = QStringLiteral("2.8");
     auto w = openWriteOff();
-    makeCurrent(*w, 410002);
+    makeCurrent(*w, 430002);
     messages().answer({false});
     w->TBtnArrangeClick();
     EXPECT_EQ(messages().shown.first().text, "是否确定冲销当前记录?");
     EXPECT_EQ(messages().shown.first().caption, "提示");
-    EXPECT_EQ(writeOffs(410002), 0);
+    EXPECT_EQ(writeOffs(430002), 0);
     messages().answer({true});
     w->TBtnArrangeClick();
-    EXPECT_EQ(value("SELECT SUM(SL0000) FROM YJ_YW0000 WHERE CXDJH0 = 410002").toDouble(), -3);
+    EXPECT_EQ(value("SELECT SUM(SL0000) FROM YJ_YW0000 WHERE CXDJH0 = 430002").toDouble(), -3);
 }
 
 // The written-off list withdraws a request; the bags of the fee are issued again.
@@ -494,7 +494,7 @@ TEST_F(WriteOffTest, ARefusedWithdrawalLeavesEverythingAsItWas) {
     auto w = openWriteOff();
     w->TlBtnYcx->setChecked(true);
     w->TlBtnYcxClick();
-    makeCurrent(*w, 410007);
+    makeCurrent(*w, 430007);
     const int rows = w->QryYw->rowCount();
     messages().answer({true});
     w->TlBtnCXClick();
@@ -502,9 +502,9 @@ TEST_F(WriteOffTest, ARefusedWithdrawalLeavesEverythingAsItWas) {
     EXPECT_EQ(messages().shown.last().kind, RecordingMessageService::Shown::Dialog);
     EXPECT_TRUE(messages().last().contains("已确认"));
     EXPECT_FALSE(conn().inTransaction());
-    EXPECT_EQ(writeOffs(410007), 1);
+    EXPECT_EQ(writeOffs(430007), 1);
     EXPECT_EQ(w->QryYw->rowCount(), rows);
-    EXPECT_EQ(w->listGrid->field("YJDJH0"), "410007");
+    EXPECT_EQ(w->listGrid->field("YJDJH0"), "430007");
 }
 
 TEST_F(WriteOffTest, AnUnknownNumberClearsThePanelAndTheList) {
@@ -561,16 +561,16 @@ TEST_F(WriteOffTest, TheInpatientWindowConfirmsAnAuditedWriteOff) {
     auto w = openConfirmation<TfrmXK_Zycxqr>("260002");
     EXPECT_EQ(w->EdtXM->text(), "李桂兰");
     EXPECT_EQ(w->CmbZH->currentText(), "住院2210");
-    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"410108"});
+    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"430108"});
     EXPECT_EQ(w->QryGetYJYWMX->rowCount(), 1);
-    EXPECT_EQ(w->QryGetYJYWMX->value(0, "AMOUNT").toDouble(), -30);
+    EXPECT_EQ(w->QryGetYJYWMX->value(0, "AMOUNT").toDouble(), -20);
 
     {
         DialogAnswer cancel([](QDialog&) { return int(QDialog::Rejected); });
         w->TBtnArrangeClick();
     }
     EXPECT_TRUE(messages().shown.isEmpty());
-    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 410108").toLongLong(), 0);
+    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 430108").toLongLong(), 0);
 
     QString caption;
     DialogAnswer ok([&](QDialog& d) {
@@ -582,8 +582,8 @@ TEST_F(WriteOffTest, TheInpatientWindowConfirmsAnAuditedWriteOff) {
     EXPECT_EQ(messages().last(), "非处方项目更正处理成功!");
     EXPECT_EQ(messages().shown.last().caption, "恭喜");
     EXPECT_FALSE(conn().inTransaction());
-    EXPECT_EQ(value("SELECT COUNT(*) FROM ZY_BRFY00 f JOIN YJ_YW0000 w ON w.SFDJH0 = f.DJH000 WHERE w.YJDJH0 = 410108 "
-                    "AND f.JE0000 = -30 AND f.SHRXM0 = '王建华' AND f.SHRYY0 = '更正'")
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ZY_BRFY00 f JOIN YJ_YW0000 w ON w.SFDJH0 = f.DJH000 WHERE w.YJDJH0 = 430108 "
+                    "AND f.JE0000 = -20 AND f.SHRXM0 = '王建华' AND f.SHRYY0 = '更正'")
                   .toInt(),
               1);
     EXPECT_EQ(w->QryGetYJYW00->rowCount(), 0);
@@ -602,7 +602,7 @@ TEST_F(WriteOffTest, TheConfirmationIsRefusedWhileOtherWorkIsPending) {
     EXPECT_EQ(messages().shown.first().icon, MessageService::Icon::Warning);
     EXPECT_TRUE(conn().inTransaction());
     EXPECT_EQ(value("SELECT COUNT(*) FROM XK_XYRK00 WHERE BZ0000 = '待保存'").toInt(), 1);
-    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 410108").toLongLong(), 0);
+    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 430108").toLongLong(), 0);
     conn().rollback();
     EXPECT_EQ(value("SELECT COUNT(*) FROM XK_XYRK00 WHERE BZ0000 = '待保存'").toInt(), 0);
 
@@ -615,7 +615,7 @@ TEST_F(WriteOffTest, TheConfirmationIsRefusedWhileOtherWorkIsPending) {
 TEST_F(WriteOffTest, TheProceduresRefusalIsShownWithItsDetails) {
     auto w = openConfirmation<TfrmXK_Zycxqr>("260002");
     ASSERT_EQ(w->QryGetYJYW00->rowCount(), 1);
-    conn().exec("UPDATE ZY_BRFY00 SET JZDH00 = 8800002 WHERE YJDJH0 = 410008");
+    conn().exec("UPDATE ZY_BRFY00 SET JZDH00 = 8800002 WHERE YJDJH0 = 430008");
     conn().commit();
     DialogAnswer ok(auditOk);
     w->TBtnArrangeClick();
@@ -625,7 +625,7 @@ TEST_F(WriteOffTest, TheProceduresRefusalIsShownWithItsDetails) {
     EXPECT_EQ(shown.caption, "操作失败");
     EXPECT_EQ(shown.text, "被冲销的费用已结算，不能冲销");
     EXPECT_FALSE(shown.details.isEmpty());
-    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 410108").toLongLong(), 0);
+    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 430108").toLongLong(), 0);
     EXPECT_FALSE(conn().inTransaction());
 }
 
@@ -635,7 +635,7 @@ TEST_F(WriteOffTest, AFailingConfirmationIsRolledBackBeforeItsMessage) {
     ASSERT_EQ(w->QryGetYJYW00->rowCount(), 1);
     const db::ProcedureBody original = *db::ProcedureRegistry::find("SP_ZY_YJGZ00_YJD000");
     db::ProcedureRegistry::add("SP_ZY_YJGZ00_YJD000", [](db::Connection& c, db::ProcCall&) {
-        c.exec("UPDATE YJ_YW0000 SET SFDJH0 = 1 WHERE YJDJH0 = 410108");
+        c.exec("UPDATE YJ_YW0000 SET SFDJH0 = 1 WHERE YJDJH0 = 430108");
         throw db::DbError("ORA-06550: 过程执行出错");
     });
     DialogAnswer ok(auditOk);
@@ -644,7 +644,7 @@ TEST_F(WriteOffTest, AFailingConfirmationIsRolledBackBeforeItsMessage) {
     ASSERT_FALSE(messages().shown.isEmpty());
     EXPECT_EQ(messages().shown.last().caption, "系统操作失败!");
     EXPECT_FALSE(conn().inTransaction());
-    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 410108").toLongLong(), 0);
+    EXPECT_EQ(value("SELECT SFDJH0 FROM YJ_YW0000 WHERE YJDJH0 = 430108").toLongLong(), 0);
     EXPECT_EQ(w->QryGetYJYW00->rowCount(), 1);
 }
 
@@ -700,7 +700,7 @@ TEST_F(OutpatientConfirmationTest, ACardHolderMustBeFoundByCard) {
     auto w = openConfirmation<TfrmXK_Mzcxqr>("610009");
     EXPECT_EQ(w->windowTitle(), "门诊医技项目冲销确认");
     EXPECT_EQ(w->CmbBRLB->currentText(), "门诊");
-    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"420102"});
+    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"440102"});
     DialogAnswer ok(auditOk);
     w->TBtnArrangeClick();
     EXPECT_EQ(messages().last(), "持卡门诊病人必需读卡！");
@@ -712,15 +712,15 @@ TEST_F(OutpatientConfirmationTest, ACardHolderMustBeFoundByCard) {
     EXPECT_TRUE(w->CardMark());
     EXPECT_EQ(w->PatientId(), 10009);
     EXPECT_EQ(w->CmbZH->count(), 2);
-    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"420102"});
+    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"440102"});
     w->TBtnArrangeClick();
     EXPECT_EQ(messages().last(), "非处方项目更正处理成功!");
-    EXPECT_EQ(value("SELECT COUNT(*) FROM SF_BRFY00 f JOIN YJ_YW0000 w ON w.SFDJH0 = f.DJH000 WHERE w.YJDJH0 = 420102")
+    EXPECT_EQ(value("SELECT COUNT(*) FROM SF_BRFY00 f JOIN YJ_YW0000 w ON w.SFDJH0 = f.DJH000 WHERE w.YJDJH0 = 440102")
                   .toInt(),
               1);
 
     auto plain = openConfirmation<TfrmXK_Mzcxqr>("610011");
-    ASSERT_EQ(documents(plain->QryGetYJYW00), QStringList{"420103"});
+    ASSERT_EQ(documents(plain->QryGetYJYW00), QStringList{"440103"});
     plain->TBtnArrangeClick();
     EXPECT_EQ(messages().last(), "非处方项目更正处理成功!");
 }
@@ -742,7 +742,7 @@ TEST_F(OutpatientConfirmationTest, ASwipedCardFindsTheHolder) {
     EXPECT_TRUE(w->CardMark());
     EXPECT_EQ(w->PatientId(), 10011);
     EXPECT_EQ(w->UMEdtZYHGHH->text(), "610011");
-    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"420103"});
+    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"440103"});
     w->TBtnArrangeClick();
     EXPECT_EQ(messages().last(), "非处方项目更正处理成功!");
 }
