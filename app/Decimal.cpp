@@ -1,6 +1,7 @@
 #include "app/Decimal.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
@@ -89,6 +90,68 @@ std::optional<Decimal> Decimal::plus(const Decimal& other) const {
     Decimal d(sum, scale);
     d.normalize();
     return d;
+}
+
+std::optional<Decimal> Decimal::minus(const Decimal& other) const {
+    if (other.m_units == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return plus(Decimal(-other.m_units, other.m_scale));
+}
+
+namespace {
+
+// n / d rounded to the nearest integer, halves to the even one (d > 0).
+__int128 divideHalfEven(__int128 n, __int128 d) {
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) {
+        r += d;
+        --q;
+    }
+    if (2 * r > d || (2 * r == d && (q & 1) != 0))
+        ++q;
+    return q;
+}
+
+__int128 pow10(int n) {
+    __int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal::dividedBy(const Decimal& divisor, int decimals) const {
+    if (divisor.m_units == 0 || decimals < 0 || decimals > kMaxScale)
+        return std::nullopt;
+    // this / divisor * 10^decimals = units * 10^(divisor.scale + decimals) / (divisor.units * 10^scale)
+    const int up = divisor.m_scale + decimals;
+    __int128 n = m_units;
+    __int128 d = divisor.m_units;
+    if (up > 36 || m_scale > 36)
+        return std::nullopt;
+    n *= pow10(up);
+    d *= pow10(m_scale);
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const __int128 q = divideHalfEven(n, d);
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    Decimal out(qint64(q), decimals);
+    out.normalize();
+    return out;
+}
+
+Decimal Decimal::roundedHalfEven(int decimals) const {
+    if (m_scale <= decimals)
+        return *this;
+    const __int128 q = divideHalfEven(m_units, pow10(m_scale - decimals));
+    Decimal out(qint64(q), decimals);
+    out.normalize();
+    return out;
 }
 
 QString Decimal::toString() const {

@@ -18,6 +18,12 @@ public:
     // nullopt on overflow.
     std::optional<Decimal> times(const Decimal& other) const;
     std::optional<Decimal> plus(const Decimal& other) const;
+    std::optional<Decimal> minus(const Decimal& other) const;
+    // The quotient rounded to `decimals` places, halves to the even neighbour; nullopt on a zero
+    // divisor or overflow.
+    std::optional<Decimal> dividedBy(const Decimal& divisor, int decimals) const;
+    // Rounded to `decimals` places, halves to the even neighbour.
+    Decimal roundedHalfEven(int decimals) const;
 
     // The shortest decimal text: "0.3", "301", "-1.25".
     QString toString() const;

@@ -92,7 +92,7 @@ void addTemplateEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
         db::Params p = userParams(LoginUserId, filterOn);
         p.insert(QStringLiteral("XTDM00"), SystemCode);
         rows = c.rows(QStringLiteral("SELECT a.MKDM00, a.MKWBMC, t.F_TYPENAME FROM XT_XTMK00 a "
-                                     "JOIN T_CTLTEMP m ON a.MKDM00 = m.F_SYSID || '$' || TRIM(m.F_TEMPID) "
+                                     "JOIN T_CTLTEMP m ON a.MKDM00 = m.F_SYSID || '$' || CAST(m.F_TEMPID AS VARCHAR(20)) "
                                      "JOIN T_TEMPTYPE t ON t.F_SYSID = m.F_SYSID AND t.F_TYPEID = m.F_TEMPTYPE "
                                      "WHERE a.XTDM00 = :XTDM00 AND m.F_SYSID = a.XTDM00") +
                           moduleCondition(filterOn) + QStringLiteral(" ORDER BY m.F_TEMPTYPE, a.MKDM00"),
@@ -173,7 +173,7 @@ void addTemplateEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
 void addIntegratedReportEntry(TfrmMain* main, db::Connection& c, bool filterOn) {
     const QVariant count =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTMK00 a "
-                                "JOIN BB_FR3BB0 b ON a.MKDM00 = '0@' || TRIM(b.BBID00) "
+                                "JOIN BB_FR3BB0 b ON a.MKDM00 = '0@' || CAST(b.BBID00 AS VARCHAR(20)) "
                                 "JOIN BB_MBLX00 k ON k.MBLX00 = b.MBLX00 "
                                 "WHERE a.XTDM00 = '0' AND b.ZT0000 = '0'") +
                      moduleCondition(filterOn),

@@ -46,6 +46,7 @@
 #include "controls/DbGridEhFilter.h"
 #include "platform/labresult/LabReport.h"
 #include "reports/ReportPreview.h"
+#include "reports/UnitTpl_Preview.h"
 #include "reports/UnitPrintGrid.h"
 #include "reports/QueryGridTools.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char* argv[]) {
     MainHooks().logoutOrLock = LogoutOrLock;
     MainHooks().showChangePasswordDialog = ShowChangePasswordDialog;
     MainHooks().showMessageQuery = MessageQueryMenuClick;
+    MainHooks().showTemplatePreview = [](int templateId) { ShowTemplatePreview(templateId); };
     SetControlMessageHook([](const QString& text, const QString& caption) {
         Messages().showBox(text, caption.isEmpty() ? AppTitle() : caption, MessageService::Icon::Warning);
     });

@@ -8,20 +8,56 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+// The engine: the embedded SQLite file, or a new database of the PostgreSQL cluster that
+// XK_BENCH_PG names ("folder:port"; scripts/bench.sh starts one and runs every benchmark on both).
 struct BenchDatabase {
     QTemporaryDir dir;
     db::Connection conn;
     BenchDatabase(const QString& connectionName, bool withDemoData) : conn(connectionName) {
         db::ConnectionSettings s;
-        s.database = dir.filePath(QStringLiteral("bench.db"));
+        const QString server = qEnvironmentVariable("XK_BENCH_PG");
+        if (server.isEmpty()) {
+            s.database = dir.filePath(QStringLiteral("bench.db"));
+        } else {
+            const QString name = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(connectionName.toLower());
+            {
+                db::Connection admin(QStringLiteral("bench_admin"));
+                db::ConnectionSettings a;
+                a.driver = QStringLiteral("QPSQL");
+                a.user = QStringLiteral("postgres");
+                a.database = server + QStringLiteral("/postgres");
+                admin.open(a);
+                QSqlQuery q(admin.database());
+                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+                if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
+                    throw db::DbError(q.lastError().text());
+            }
+            s.driver = QStringLiteral("QPSQL");
+            s.user = QStringLiteral("postgres");
+            s.database = server + QLatin1Char('/') + name;
+        }
         conn.open(s);
         // The demo's passwords are stored enciphered with the site's key: reading the site
         // settings also links in the key's source.
         SiteSettings::get();
         db::Schema::ensure(conn, withDemoData);
+    }
+    bool onServer() const { return !conn.isEmbedded(); }
+    // Refreshes the planner's statistics after a fixture loaded its rows.
+    void analyze() {
+        conn.commit();
+        if (onServer()) {
+            QSqlQuery q(conn.database());
+            q.exec(QStringLiteral("ANALYZE"));
+        } else {
+            conn.exec(QStringLiteral("ANALYZE"));
+            conn.commit();
+        }
     }
 };
 

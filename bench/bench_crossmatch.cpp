@@ -34,15 +34,15 @@ struct Fixture {
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO XK_XYRK00 (RKDH00, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, XKBMBH, "
             "DJ0000, JE0000, RKRQ00, RKZT00, CKZT00, YXRQ00) "
-            "SELECT 'B' || printf('%08d', i), CASE i % 3 WHEN 0 THEN '悬浮红细胞' WHEN 1 THEN '新鲜冰冻血浆' ELSE '机采血小板' END, "
+            "SELECT 'B' || LPAD(CAST(i AS VARCHAR(20)), 8, '0'), CASE i % 3 WHEN 0 THEN '悬浮红细胞' WHEN 1 THEN '新鲜冰冻血浆' ELSE '机采血小板' END, "
             "CASE i % 4 WHEN 0 THEN 'A' WHEN 1 THEN 'B' WHEN 2 THEN 'O' ELSE 'AB' END, "
-            "CASE WHEN i % 50 = 0 THEN '阴性' ELSE '阳性' END, '献血者', 'B' || printf('%08d', i), '20261201', 2, 'U', 101, "
-            "220, 440, '20261202', '1', '0', strftime('%Y%m%d', 'now', 'localtime', '+' || (i % 365) || ' days') FROM n")
+            "CASE WHEN i % 50 = 0 THEN '阴性' ELSE '阳性' END, '献血者', 'B' || LPAD(CAST(i AS VARCHAR(20)), 8, '0'), '20261201', 2, 'U', 101, "
+            "220, 440, '20261202', '1', '0', TO_CHAR(SYSDATE + MOD(i, 365), 'YYYYMMDD') FROM n")
                       .arg(kBags));
         conn.exec(QStringLiteral("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT) "
-                                 "SELECT 'OLD' || (ROWID % 500), XDBH00, '0' FROM XK_XYRK00 WHERE RKDH00 LIKE 'B%' AND ROWID % 10 = 0"));
-        conn.exec(QStringLiteral("ANALYZE"));
-        conn.commit();
+                                 "SELECT 'OLD' || MOD(CAST(SUBSTR(XDBH00, 2) AS INTEGER), 500), XDBH00, '0' FROM XK_XYRK00 "
+                                 "WHERE RKDH00 LIKE 'B%' AND MOD(CAST(SUBSTR(XDBH00, 2) AS INTEGER), 10) = 0"));
+        database.analyze();
     }
 
     // A bag of red cells, group O, in stock, held by no row, that expires late: the sooner

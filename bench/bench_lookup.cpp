@@ -35,14 +35,10 @@ QString initials(QRandomGenerator& rng)
 }
 
 struct Fixture {
-    QTemporaryDir dir;
-    db::Connection conn{QStringLiteral("His_DB")};
+    BenchDatabase database{QStringLiteral("His_DB"), false};
+    db::Connection& conn = database.conn;
     Fixture()
     {
-        db::ConnectionSettings s;
-        s.database = dir.filePath(QStringLiteral("bench.db"));
-        conn.open(s);
-        db::Schema::ensure(conn, false);
         QRandomGenerator rng(42);
         static const QString family = QStringLiteral("王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗");
         for (int i = 1; i <= kStaff; ++i) {
@@ -54,8 +50,7 @@ struct Fixture {
                        {"PY", initials(rng)},
                        {"WB", initials(rng)}});
         }
-        conn.commit();
-        conn.exec(QStringLiteral("ANALYZE"));
+        database.analyze();
     }
 };
 

@@ -18,18 +18,18 @@ struct Fixture {
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
             "INSERT INTO ZY_BRXXB0 (ZYID00, BRID00, ZYH000, MRN000, XM0000, XB0000, CSRQ00, DQBQ00, RYCWH0) "
-            "SELECT i, 1000000 + i, printf('%08d', i), 'BL' || i, '患者' || i, '男', '19700101', 201, '1' FROM n"));
+            "SELECT i, 1000000 + i, LPAD(CAST(i AS VARCHAR(20)), 8, '0'), 'BL' || i, '患者' || i, '男', '19700101', 201, '1' FROM n"));
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
             "INSERT INTO XK_BRXX00 (BRID00, MZZYBZ, ZYH000, XM0000, ZDXX00, FDXX00, RHXX00, JYYGBH, JYBGRQ) "
-            "SELECT 1000000 + i, '住院', printf('%08d', i), '患者' || i, 'A', 'A', '阳性', 1001, "
-            "strftime('%Y%m%d', '2016-01-01', '+' || (i % 3650) || ' days') FROM n"));
+            "SELECT 1000000 + i, '住院', LPAD(CAST(i AS VARCHAR(20)), 8, '0'), '患者' || i, 'A', 'A', '阳性', 1001, "
+            "TO_CHAR(TO_DATE('20160101', 'YYYYMMDD') + MOD(i, 3650), 'YYYYMMDD') FROM n"));
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
             "INSERT INTO XK_SXSQ00 (SQDH00, MZZYBZ, ZYID00, BRID00, SQZT00, LRRQ00, SQRQ00, SXSL00) "
-            "SELECT printf('%05d', i), '住院', 1 + i % 200000, 1000001 + i % 200000, CAST(i % 4 AS TEXT), "
-            "strftime('%Y%m%d', '2016-01-01', '+' || (i * 3650 / 400000) || ' days'), "
-            "strftime('%Y%m%d', '2016-01-01', '+' || (i * 3650 / 400000) || ' days'), 2 FROM n"));
+            "SELECT CASE WHEN i >= 100000 THEN CAST(i AS VARCHAR(20)) ELSE LPAD(CAST(i AS VARCHAR(20)), 5, '0') END, '住院', 1 + i % 200000, 1000001 + i % 200000, CAST(i % 4 AS TEXT), "
+            "TO_CHAR(TO_DATE('20160101', 'YYYYMMDD') + (i * 3650 / 400000), 'YYYYMMDD'), "
+            "TO_CHAR(TO_DATE('20160101', 'YYYYMMDD') + (i * 3650 / 400000), 'YYYYMMDD'), 2 FROM n"));
         // The pre-transfusion report 60 with six items, its results for every request.
         conn.exec(QStringLiteral(
             "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 5) "
@@ -39,7 +39,7 @@ struct Fixture {
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000), "
             "k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 5) "
             "INSERT INTO XK_SQDJG0 (SQDH00, ZYID00, BGXMID, JYJG00) "
-            "SELECT printf('%05d', i), 1 + i % 200000, 5001 + j, '阴性' FROM n, k"));
+            "SELECT CASE WHEN i >= 100000 THEN CAST(i AS VARCHAR(20)) ELSE LPAD(CAST(i AS VARCHAR(20)), 5, '0') END, 1 + i % 200000, 5001 + j, '阴性' FROM n, k"));
         // The lab's blood-group items and an approved sample with three results per admission.
         conn.exec(QStringLiteral("INSERT INTO JY_BGXMZD (BGXMID, BGXMMC, ZWMC00, BZBM00, JGLX00) VALUES "
                                  "(101, 'ABO血型', 'ABO血型', 'ABO', 'L'), (102, 'Rh(D)', 'Rh(D)血型', 'Rh(D)', 'L'), "
@@ -47,15 +47,14 @@ struct Fixture {
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
             "INSERT INTO JY_YW0000 (JYYWID, BRID00, ZYGHID, MZZYBZ, YBH000, YQDH00, PYRQ00, JGZT00) "
-            "SELECT i, 1000000 + i, i, '1', printf('DI%04d', i % 10000), 'DI', '20251231', '6' FROM n"));
+            "SELECT i, 1000000 + i, i, '1', 'DI' || LPAD(CAST(MOD(i, 10000) AS VARCHAR(20)), 4, '0'), 'DI', '20251231', '6' FROM n"));
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000), "
             "k(j) AS (SELECT 101 UNION ALL SELECT j + 1 FROM k WHERE j < 103) "
             "INSERT INTO JY_JYJG00 (JGID00, JYYWID, YBH000, PYRQ00, BGXMID, JYJG00) "
-            "SELECT i * 10 + j, i, printf('DI%04d', i % 10000), '20251231', j, "
+            "SELECT i * 10 + j, i, 'DI' || LPAD(CAST(MOD(i, 10000) AS VARCHAR(20)), 4, '0'), '20251231', j, "
             "CASE j WHEN 101 THEN 'A型' WHEN 102 THEN '阳性' ELSE '阴性' END FROM n, k"));
-        conn.exec(QStringLiteral("ANALYZE"));
-        conn.commit();
+        database.analyze();
     }
 };
 

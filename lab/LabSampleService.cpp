@@ -46,7 +46,8 @@ SampleListQuery BuildSampleListQuery(int mode, const QString& categoryLetter, co
     if (mode == ModeMatch) {
         inner = QStringLiteral(
             "SELECT YBH000, PYRQ00, '' BRXM00, '' ZYHGHH, '' YXBZ00, "
-            "SUM(DISTINCT SECTOR) SECTOR, SUM(DISTINCT CUPNUM) CUPNUM FROM JY_JYJG00_TEMP "
+            "SUM(DISTINCT CAST(NULLIF(TRIM(SECTOR), '') AS INTEGER)) SECTOR, "
+            "SUM(DISTINCT CAST(NULLIF(TRIM(CUPNUM), '') AS INTEGER)) CUPNUM FROM JY_JYJG00_TEMP "
             "WHERE SFDY00 = 'N' AND BGXMID <= 999992 AND YBH000 LIKE :YQDH || '%' AND PYRQ00 = :PYRQ "
             "GROUP BY YBH000, PYRQ00");
     } else {
@@ -87,7 +88,8 @@ int NextSampleNumber(db::Connection& c, const QString& instrument) {
     const QVariant v = c.scalar(
         QStringLiteral("SELECT NVL(MAX(TO_NUMBER(SUBSTR(YBH000, 3, 4))), 0) + 1 FROM JY_YW0000 "
                        "WHERE YQDH00 = :YQDH AND PYRQ00 = TO_CHAR(SYSDATE, 'YYYYMMDD') "
-                       "AND SUBSTR(YBH000, 3, 4) NOT GLOB '*[^0-9]*'"),
+                       // digits only: what is left without the digits is nothing
+                       "AND LENGTH(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(SUBSTR(YBH000, 3, 4), '0', ''), '1', ''), '2', ''), '3', ''), '4', ''), '5', ''), '6', ''), '7', ''), '8', ''), '9', '')) = 0"),
         {{QStringLiteral("YQDH"), instrument}});
     return qMax(1, v.toInt());
 }
@@ -147,6 +149,8 @@ int AddResultItems(db::Connection& c, const QList<NewResultItem>& items, const Q
                    const QString& barcode, const QString& instrument) {
     int added = 0;
     const bool ok = Committed(c, QStringLiteral("新增项目出错"), true, [&] {
+        // two lab users adding items to one sample take turns: each item is there once
+        c.dialect().lockKey(c, QStringLiteral("JY_JYJG00_TEMP/%1/%2").arg(pyrq, ybh));
         for (const NewResultItem& it : items) {
             QSqlQuery q = c.exec(
                 // The row belongs to the sample's request (the one of this lab item, else the

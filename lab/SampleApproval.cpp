@@ -1,6 +1,7 @@
 #include "lab/SampleApproval.h"
 
 #include "app/Helpers.h"
+#include "lab/LabTransaction.h"
 #include "platform/cipher/Cipher.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -10,21 +11,6 @@ namespace lab {
 namespace {
 
 QString P(const char* name) { return QString::fromLatin1(name); }
-
-// Runs one change and commits; on failure rolls back and hands the error back.
-template <class Work>
-bool Committed(db::Connection& c, QString* error, Work&& work) {
-    try {
-        work();
-        c.commit();
-        return true;
-    } catch (const db::DbError& e) {
-        c.rollback();
-        if (error)
-            *error = e.message();
-        return false;
-    }
-}
 
 } // namespace
 
@@ -97,9 +83,11 @@ bool MarkSampleUrgent(db::Connection& c, const QString& ybh, const QString& pyrq
     });
 }
 
-bool RevokeArrangedSample(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error) {
+bool RevokeArrangedSample(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error, bool bacteria) {
     const db::Params sample{{P("YBH"), ybh.trimmed()}, {P("PYRQ"), pyrq.trimmed()}};
     return Committed(c, error, [&] {
+        if (bacteria)
+            c.exec(QStringLiteral("DELETE FROM JY_XJBGJG WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"), sample);
         c.exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYYWID = 0, SFDY00 = 'N', ZLXMID = NULL, TXM000 = NULL, "
                               "CKXX00 = NULL, CKSX00 = NULL, CKFW00 = NULL, JGZCBZ = NULL, JJZSX0 = NULL, JJZXX0 = NULL, "
                               "SFCJJZ = NULL WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"),
@@ -115,9 +103,11 @@ bool RevokeArrangedSample(db::Connection& c, const QString& ybh, const QString& 
 }
 
 bool RevokeApprovedSample(db::Connection& c, const QString& ybh, const QString& pyrq, const QString& reason,
-                          qint64 userId, QString* error) {
+                          qint64 userId, QString* error, bool bacteria) {
     const db::Params sample{{P("YBH"), ybh.trimmed()}, {P("PYRQ"), pyrq.trimmed()}};
     return Committed(c, error, [&] {
+        if (bacteria)
+            c.exec(QStringLiteral("UPDATE JY_XJBGJG SET SHR000 = NULL WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"), sample);
         db::Params p = sample;
         p.insert(P("YY"), db::textOrNull(reason.trimmed()));
         p.insert(P("USR"), userId);

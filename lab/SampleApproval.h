@@ -42,11 +42,14 @@ bool MarkSampleUrgent(db::Connection& c, const QString& ybh, const QString& pyrq
 // "撤销" of an arranged or matched sample: its requests lose the number (back to "2" with a
 // barcode or when signed in, "1" when only collected, else "0"), its results stay as results
 // without request. Commits; false with the error after the rollback.
-bool RevokeArrangedSample(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error);
+// In the microbiology mode the sample's bacteria results go with it.
+bool RevokeArrangedSample(db::Connection& c, const QString& ybh, const QString& pyrq, QString* error,
+                          bool bacteria = false);
 // "撤销" of an approved or printed sample: back to "4" with the reason and the user, the
-// approved results back into the working table. Commits; false with the error after the rollback.
+// approved results back into the working table (in the microbiology mode the bacteria results
+// lose their approver). Commits; false with the error after the rollback.
 bool RevokeApprovedSample(db::Connection& c, const QString& ybh, const QString& pyrq, const QString& reason,
-                          qint64 userId, QString* error);
+                          qint64 userId, QString* error, bool bacteria = false);
 
 // Whether the typed password is the active staff member's (badge number compared in upper
 // case): the typed text is enciphered and compared with the stored text; nothing is deciphered.

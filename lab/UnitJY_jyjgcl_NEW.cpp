@@ -7,6 +7,8 @@
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "controls/Skindisplayinput.h"
+#include "lab/BacteriaPanel.h"
+#include "lab/BacteriaResults.h"
 #include "lab/LabPanels.h"
 #include "lab/LabSampleService.h"
 #include "lab/LabWidgets.h"
@@ -14,6 +16,8 @@
 #include "lab/SampleApproval.h"
 #include "lab/SampleArrangement.h"
 #include "lab/UnitJY_JJZTS.h"
+#include "lab/UnitJY_PLLR.h"
+#include "lab/UnitJY_PLXG.h"
 #include "lab/UnitJY_Password.h"
 #include "lab/UnitJY_QFADD.h"
 #include "platform/db/DbError.h"
@@ -271,6 +275,12 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     p22->addLayout(p22Buttons);
     Panel22->hide();
     gridColumn->addWidget(Panel22);
+    // The bacteria and antibiotic grids stand in for the result grid in the microbiology mode.
+    const lab::BacteriaContext bacteriaContext{[this] { return listDate(); }, [this] { return viewMode(); },
+                                               [this] { return CmbYbh->currentText().trimmed(); },
+                                               [] { return LabWindowCaption(); }};
+    BacteriaPanel = new TBacteriaMode(HisDB(), bacteriaContext, resultPage);
+    gridColumn->addWidget(BacteriaPanel->resultGroup(), 1);
     resultLayout->addLayout(gridColumn, 1);
 
     PC = new QTabWidget(resultPage);
@@ -282,8 +292,10 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     PC->addTab(ImagePage, QStringLiteral("图像"));
     PC->addTab(new QWidget(PC), QStringLiteral("比较"));
     PC->setTabVisible(2, false);
-    PC->addTab(new QLabel(QStringLiteral("细菌抗生素功能尚未提供"), PC), QStringLiteral("细菌抗生素"));
-    PC->addTab(new QLabel(QStringLiteral("评语功能尚未提供"), PC), QStringLiteral("-评语-"));
+    PC->addTab(BacteriaPanel->antibioticPage(), QStringLiteral("细菌抗生素"));
+    PC->addTab(BacteriaPanel->commentPage(), QStringLiteral("-评语-"));
+    PC->setTabVisible(3, false);
+    PC->setTabVisible(4, false);
     // 330 wide, or as wide as the list page needs: the five modes in one row and the urgent box
     // at the end of the barcode row stay whole with the screen's font.
     PC->setFixedWidth(qMax(330, PC->minimumSizeHint().width()));
@@ -336,11 +348,12 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
         {"M_SH", &TFrmJY_jyjgcl_NEW::TBtnConfirmClick}, {"XJJGSP", &TFrmJY_jyjgcl_NEW::XJJGSPClick},
         {"M_DY", &TFrmJY_jyjgcl_NEW::TBtnPrintClick},   {"M_SHDY", &TFrmJY_jyjgcl_NEW::M_SHDYClick},
         {"SHCX", &TFrmJY_jyjgcl_NEW::TBtnCanClick},     {"M_SEND", &TFrmJY_jyjgcl_NEW::M_SENDClick},
-        {"M_COPY", &TFrmJY_jyjgcl_NEW::M_COPYClick}};
+        {"M_COPY", &TFrmJY_jyjgcl_NEW::M_COPYClick},   {"N2", &TFrmJY_jyjgcl_NEW::N2Click},
+        {"N3", &TFrmJY_jyjgcl_NEW::N3Click}};
     for (QAction* a : JGSHDY_Menu->actions()) {
         if (a->isSeparator())
             continue;
-        auto handler = &TFrmJY_jyjgcl_NEW::notYetThere; // the batch dialogs come with their own work
+        auto handler = &TFrmJY_jyjgcl_NEW::notYetThere;
         for (const auto& [name, slot] : menuItems)
             if (a->objectName() == QLatin1String(name))
                 handler = slot;
@@ -764,7 +777,7 @@ void TFrmJY_jyjgcl_NEW::EcmbYqChange() {
     SedimentFactorValue = SedimentFactor(QStringLiteral("不稀释"), QStringLiteral("5ml"), QStringLiteral("1小格"));
     m_results->setSedimentFactor(SedimentFactorValue);
     LoadSampleList();
-    BacteriaMode = false; // the microbiology mode comes with its own page
+    UpdateBacteriaMode();
     const QString code = instrument();
     lblYQDH->setText(code);
     auto& c = HisDB();
@@ -846,6 +859,8 @@ void TFrmJY_jyjgcl_NEW::LoadSampleList() {
         }
     }
     m_listLoading = false;
+    if (rows.isEmpty() && BacteriaMode)
+        BacteriaPanel->LoadBacteriaResults(listDate(), QString());
     if (rows.isEmpty()) {
         // No sample, no patient: the number of the last one shown goes too (the header is
         // locked in these modes; in "对 应" the mode has emptied it already).
@@ -889,10 +904,44 @@ void TFrmJY_jyjgcl_NEW::moveListTo(int row) {
     tsDBGrid1->setCurrentIndex(QueryLb->index(row, 0));
 }
 
+void TFrmJY_jyjgcl_NEW::UpdateBacteriaMode() {
+    if (EcmbZYZB->count() == 0 || EcmbZYZB->currentText().trimmed().isEmpty())
+        ShowInfo(QStringLiteral("请选择仪器组别！"));
+    BacteriaMode = IsBacteriaInstrument(HisDB(), instrument());
+    BacteriaPanel->resultGroup()->setVisible(BacteriaMode);
+    tsGrid1->setVisible(!BacteriaMode);
+    PC->setTabVisible(PC->indexOf(ImagePage), !BacteriaMode);
+    PC->setTabVisible(PC->indexOf(BacteriaPanel->antibioticPage()), BacteriaMode);
+    PC->setTabVisible(PC->indexOf(BacteriaPanel->commentPage()), BacteriaMode);
+    if (!BacteriaMode) {
+        BacteriaPanel->clear();
+        return;
+    }
+    BacteriaPanel->LoadBacteriaResults(listDate(), listValue(listRow(), QStringLiteral("YBH000")));
+    BacteriaPanel->setEditStateFrom(listDate(), CmbYbh->currentText());
+}
+
+void TFrmJY_jyjgcl_NEW::N2Click() {
+    TFrmJY_PLLR dlg(instrument(), this);
+    dlg.exec();
+    m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00);
+}
+
+void TFrmJY_jyjgcl_NEW::N3Click() {
+    TFrmJY_PLXG dlg(instrument(), this);
+    dlg.exec();
+    m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00);
+}
+
 void TFrmJY_jyjgcl_NEW::QueryLbAfterScroll() {
     const int row = listRow();
     if (row < 0)
         return;
+    if (BacteriaMode) {
+        if (viewMode() >= ModePending)
+            BacteriaPanel->SaveBacteriaComments();
+        BacteriaPanel->LoadBacteriaResults(listDate(), listValue(row, QStringLiteral("YBH000")));
+    }
     // Input of the row being edited belongs to the sample it was typed for.
     const QModelIndex cur = tsGrid1->currentIndex();
     if (cur.isValid())
@@ -1721,7 +1770,7 @@ void TFrmJY_jyjgcl_NEW::M_COPYClick() {
 
 void TFrmJY_jyjgcl_NEW::TBtnConfirmClick() {
     if (BacteriaMode)
-        notYetThere(); // the microbiology approval comes with the microbiology mode
+        ApproveBacteria();
     else
         ApproveSample();
     if (!ApproveThenPrint)
@@ -1769,11 +1818,33 @@ TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveSample(QString* error) {
     return Approval::Approved;
 }
 
+TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveBacteria() {
+    ApprovalInput in;
+    in.ybh = CmbYbh->currentText().trimmed();
+    in.pyrq = listDate();
+    in.specimenType = EditBB->currentValue();
+    in.remark = Edt_BZ->currentText();
+    in.condition = EcmbBBZT->currentText();
+    in.comment = ecmbBBBZ0->currentText();
+    in.urgent = CheckB_JZBG->isChecked();
+    in.userId = LoginUserId;
+    if (BacteriaPanel->bacteriaCount() == 0 || in.ybh.isEmpty()) {
+        BacteriaPanel->ApproveBacteriaResults(in); // says there is nothing to approve
+        return Approval::Nothing;
+    }
+    if (!BacteriaPanel->ApproveBacteriaResults(in)) {
+        ApproveThenPrint = false;
+        return Approval::Failed;
+    }
+    BacteriaPanel->SaveBacteriaComments();
+    return Approval::Approved;
+}
+
 void TFrmJY_jyjgcl_NEW::M_SHDYClick() {
     ApproveThenPrint = true;
     Approval result = Approval::Nothing;
     if (BacteriaMode)
-        notYetThere(); // the microbiology approval comes with the microbiology mode
+        result = ApproveBacteria();
     else
         result = ApproveSample();
     if (result == Approval::Approved && ApproveThenPrint) {
@@ -1857,7 +1928,10 @@ void TFrmJY_jyjgcl_NEW::SpB_PLDYClick() {
             if (CurrentYBH000 != ybh)
                 continue;
             QString error;
-            if (ApproveSample(&error) == Approval::Failed) {
+            if (BacteriaMode) {
+                if (ApproveBacteria() == Approval::Failed)
+                    break; // its failure is said by the microbiology approval
+            } else if (ApproveSample(&error) == Approval::Failed) {
                 ShowMessageDialog(LabWindowCaption(), QStringLiteral("结果批审失败，请联系管理员"), error);
                 break;
             }
@@ -1880,12 +1954,12 @@ void TFrmJY_jyjgcl_NEW::TBtnCanClick() {
     QString error;
     bool ok = true;
     if (mode == ModePending) {
-        ok = RevokeArrangedSample(HisDB(), ybh, pyrq, &error);
+        ok = RevokeArrangedSample(HisDB(), ybh, pyrq, &error, BacteriaMode);
     } else if (mode == ModeApproved || mode == ModePrinted) {
         QString reason;
         if (!AskRevocationPassword(HisDB(), LoginCode, &reason, this))
             return; // a wrong password changes nothing and says nothing
-        ok = RevokeApprovedSample(HisDB(), ybh, pyrq, reason, LoginUserId, &error);
+        ok = RevokeApprovedSample(HisDB(), ybh, pyrq, reason, LoginUserId, &error, BacteriaMode);
     } else {
         return;
     }
@@ -1899,6 +1973,8 @@ void TFrmJY_jyjgcl_NEW::TBtnCanClick() {
 void TFrmJY_jyjgcl_NEW::PCChange(int index) {
     if (PC->widget(index) == ImagePage)
         LoadResultImages();
+    else if (PC->widget(index) == BacteriaPanel->antibioticPage())
+        BacteriaPanel->focusGroupLookup();
 }
 
 void TFrmJY_jyjgcl_NEW::LoadResultImages() {

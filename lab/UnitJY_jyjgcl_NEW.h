@@ -23,6 +23,7 @@ class TExpandComboBox;
 class TInputEditBDE;
 
 namespace lab {
+class TBacteriaMode;
 class TCopyPanel;
 class TMatchingPanel;
 class TRangePanel;
@@ -133,6 +134,8 @@ public:
     // The approval of the sample on screen. With `error` given a failure is handed back
     // instead of shown.
     Approval ApproveSample(QString* error = nullptr);
+    // The approval of the bacteriology sample on screen, then its comments.
+    Approval ApproveBacteria();
     void M_SHDYClick();
     void TBtnPrintClick();
     void TBtnPPrintClick();
@@ -141,6 +144,14 @@ public:
     void TBtnCanClick();
     // Prints through the lab-result library; its failures are shown here.
     void PrintResults(const QString& date, const QString& first, const QString& last, const QString& state);
+
+    // The microbiology mode: on for an instrument of a bacteria group.
+    void UpdateBacteriaMode();
+    lab::TBacteriaMode* bacteria() const { return BacteriaPanel; }
+
+    // The batch dialogs of the list menu.
+    void N2Click();
+    void N3Click();
 
     // The page "图像".
     void PCChange(int index);
@@ -261,4 +272,5 @@ private:
     lab::TCopyPanel* PanelCopy;
     lab::TRangePanel* Panel_PLDY;
     lab::TResultImagePage* ImagePage;
+    lab::TBacteriaMode* BacteriaPanel;
 };

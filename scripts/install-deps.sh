@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config git
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     libsqlite3-dev sqlite3 libxcb1-dev
     libxlsxwriter-dev libminizip-dev libfreexl-dev libquazip1-qt6-dev libshp-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -14,6 +14,8 @@ PACKAGES=(
     # Printing goes through the system's print service; the printing tests start a scheduler
     # of their own with a file queue (cupsreject and lpadmin come with cups-client).
     cups cups-client cups-bsd
+    # the hospital's server database; the tests start a throwaway cluster of their own
+    postgresql-15 postgresql-15-orafce
 )
 # To look at the program on a virtual display and at printed pages.
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then

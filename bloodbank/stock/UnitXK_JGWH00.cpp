@@ -72,7 +72,7 @@ void TfrmXK_JGWH00::SetBrowse(bool browse) {
 
 void TfrmXK_JGWH00::LoadPriceList() {
     Qry_xyjg->load(HisDB(), QStringLiteral(
-        "select b.NBBH00,a.BH0000, a.MC0000, BZ0000, case  when YXBZ00=1 then '有效' else '无效' end YXBZ00,b.DJ0000,YXQ000,"
+        "select b.NBBH00,a.BH0000, a.MC0000, BZ0000, case  when YXBZ00='1' then '有效' else '无效' end YXBZ00,b.DJ0000,YXQ000,"
         "XQDW00,JLDW00,DWXS00,CFXYBZ,SFDWXS,SFKXS0,YXDJ00 from BM_TYZD00 a,BM_XYXX00 b WHERE a.ZDMC00='血液品种' and "
         "a.NBBH00=b.NBBH00 Order by Bh0000"));
     ShowGridColumns(DBGridEh1, Qry_xyjg,

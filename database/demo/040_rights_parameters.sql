@@ -51,7 +51,7 @@ INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) VALUES
     ('O', 'JY_JS', 'O10'), ('O', 'JY_JS', 'O13'), ('O', 'JY_JS', 'O14'),
     ('O', 'JY_JS', 'O30'), ('O', 'JY_JS', 'O38');
 
-INSERT OR IGNORE INTO XT_XTCS00 (NAME00, VALUE0, BZ0000) VALUES
+INSERT INTO XT_XTCS00 (NAME00, VALUE0, BZ0000) VALUES
     ('XK_XYYXQTSTS', '7', '血液有效期提示天数'),
     ('XK_SFZJCJHQS', 'N', '输血检验是否直接采集和签收(Y/N)'),
     ('XK_JCPXMFPP', 'Y', '交叉配血是否模糊匹配(Y/N)'),
@@ -63,7 +63,7 @@ INSERT OR IGNORE INTO XT_XTCS00 (NAME00, VALUE0, BZ0000) VALUES
     ('XK_SQDKJCPXZT', '0', '申请单可交叉配血状态'),
     ('YJ_XMYXTS', '30', '冲销项目有效天数'),
     ('YJ_XMCXZJTF', 'N', '冲销是否直接退费'),
-    ('XT_SFSZGLYQX', 'N', '是否设置管理员权限过滤(Y/N)');
+    ('XT_SFSZGLYQX', 'N', '是否设置管理员权限过滤(Y/N)') ON CONFLICT DO NOTHING;
 
 INSERT INTO XT_YHCS00 (YGBH00, NAME00, VALUE0, BZ0000) VALUES
     (1001, 'FZSRF0', '拼音码', '辅助输入法--查询方式'),

@@ -21,31 +21,30 @@ b AS (
            CASE WHEN p.xqdw = '天' THEN (n.i * 7) % (p.yxq + 5) ELSE (n.i * 13) % 200 END ago
     FROM n JOIN p ON p.k = n.i % 9),
 c AS (
-    SELECT b.*, date('now', 'localtime', '-' || b.ago || ' days') cx FROM b),
+    SELECT b.*, SYSDATE - b.ago cx FROM b),
 d AS (
     SELECT c.*,
-           CASE WHEN c.xqdw = '天' THEN date(c.cx, '+' || c.yxq || ' days')
-                ELSE date(c.cx, '+' || c.yxq || ' years') END yx,
-           date(c.cx, '+' || CASE WHEN c.ago > 0 THEN 1 ELSE 0 END || ' days') rk
+           CASE WHEN c.xqdw = '天' THEN c.cx + c.yxq ELSE ADD_MONTHS(c.cx, 12 * c.yxq) END yx,
+           c.cx + CASE WHEN c.ago > 0 THEN 1 ELSE 0 END rk
     FROM c)
 INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00,
                        XKBMBH, CXZXM0, DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKYGBH, RKRQ00, RKSJ00, RKZT00,
                        CKZT00, CKLXMC, CFWZ00, YXRQ00, BZ0000)
-SELECT SUBSTR(strftime('%Y%m%d', d.rk), 3) || printf('%06d', d.i),
+SELECT SUBSTR(TO_CHAR(d.rk, 'YYYYMMDD'), 3) || LPAD(CAST(d.i AS VARCHAR(10)), 6, '0'),
        '血站送血', '滨江市中心血站', d.mc, d.xx, d.rh,
        CASE d.i % 10 WHEN 0 THEN '黄志强' WHEN 1 THEN '林晓燕' WHEN 2 THEN '郑国平' WHEN 3 THEN '何丽娟'
                      WHEN 4 THEN '罗文斌' WHEN 5 THEN '梁海燕' WHEN 6 THEN '宋建军' WHEN 7 THEN '谢美玲'
                      WHEN 8 THEN '韩东'   ELSE '唐秀珍' END,
-       '4500' || printf('%08d', 26000000 + d.i),
-       strftime('%Y%m%d', d.cx), d.sl, d.dw, 101, 'XXXX', d.dj,
+       '4500' || LPAD(CAST(26000000 + d.i AS VARCHAR(10)), 8, '0'),
+       TO_CHAR(d.cx, 'YYYYMMDD'), d.sl, d.dw, 101, 'XXXX', d.dj,
        ROUND(d.sl * d.dj, 2),
-       1001 + d.i % 3, strftime('%Y%m%d', d.rk), '09:30:00', NULL, strftime('%Y%m%d', d.rk), '09:30:00', '1',
+       1001 + d.i % 3, TO_CHAR(d.rk, 'YYYYMMDD'), '09:30:00', NULL, TO_CHAR(d.rk, 'YYYYMMDD'), '09:30:00', '1',
        '0',
        NULL,
        CASE WHEN d.mc LIKE '%血浆' OR d.mc = '冷沉淀' THEN '血浆速冻冰箱'
             WHEN d.mc = '机采血小板' THEN '血小板振荡箱'
             ELSE (1 + d.i % 2) || '号储血冰箱' END,
-       strftime('%Y%m%d', d.yx), NULL
+       TO_CHAR(d.yx, 'YYYYMMDD'), NULL
 FROM d;
 
 INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, CKSL00, CKDW00,
@@ -57,7 +56,6 @@ FROM XK_XYRK00 WHERE CAST(SUBSTR(RKDH00, 7) AS INTEGER) % 10 = 0;
 UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '报废出库'
  WHERE RKDH00 IN (SELECT CKDH00 FROM XK_XYCK00 WHERE SQDH00 = '-1');
 
-UPDATE XT_SEQUENCE SET LAST_VALUE = 1000 WHERE SEQ_NAME IN ('SQ_XK_XYRK00_RKDH00', 'SQ_XK_XYCK00_CKDH00');
 
 -- The right to stock bags in ("增加" of the stock-in window): the blood-bank groups have it.
 INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES ('O', 'O60', 'XK_XYRK_ZJ', '血液入库增加', '1');

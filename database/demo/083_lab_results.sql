@@ -13,8 +13,8 @@ SELECT NEXTVAL('SEQ_JY_JYJG00_JGID00'), y.JYYWID, y.YBH000, y.PYRQ00, y.ZLXMID, 
  WHERE y.JYYWID = 1;
 
 -- The blood groups of the record follow the lab where its report is still missing.
-INSERT OR IGNORE INTO XT_XTCS00 (NAME00, VALUE0, BZ0000) VALUES
-    ('XK_SFZDJYJG', 'Y', '血型是否自动取检验结果(Y/N)');
+INSERT INTO XT_XTCS00 (NAME00, VALUE0, BZ0000) VALUES
+    ('XK_SFZDJYJG', 'Y', '血型是否自动取检验结果(Y/N)') ON CONFLICT DO NOTHING;
 
 -- The pre-transfusion tests (report 60) of some requests in state 0; 00004 has only part of
 -- them, so the rest of its lines stay empty.

@@ -90,8 +90,8 @@ INSERT INTO XT_ZD0000 (ZDBM00, DM0000, VALUE0, YXBZ00) VALUES
     ('BBZT00', '3', '脂血', '1'),
     ('BBZT00', '4', '量不足', '1');
 
-INSERT OR IGNORE INTO BM_BRFBB0 (FBBH00, FBMC00) VALUES
-    (1, '自费'), (2, '城镇职工医保'), (3, '新农合');
+INSERT INTO BM_BRFBB0 (FBBH00, FBMC00) VALUES
+    (1, '自费'), (2, '城镇职工医保'), (3, '新农合') ON CONFLICT DO NOTHING;
 
 -- Requests and samples. States: 4 arranged, 5 matched, 6 approved, 8/9 printed, 2 received.
 INSERT INTO JY_YW0000 (YBLX00, JYYWID, ZLXMID, TXM000, SGCJQZ, YBH000, YQDH00, PYRQ00, PYSJ00, JGZT00, BGR000,
@@ -155,18 +155,18 @@ INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, TXM000, ZLXMID, BGXMID, JYJG
     (600020, 'LX0003', '@Y', '180000000020', 5004, 110, '44', '44', 'U/L', 'LX', '@Y', '10:00:00', 2001, 'N', 'Y', '3', '1');
 
 -- The dates of the demo: today and yesterday as the database was made.
-UPDATE JY_YW0000 SET PYRQ00 = strftime('%Y%m%d', 'now', 'localtime') WHERE PYRQ00 = '@T';
-UPDATE JY_YW0000 SET PYRQ00 = strftime('%Y%m%d', 'now', 'localtime', '-1 day') WHERE PYRQ00 = '@Y';
-UPDATE JY_YW0000 SET BBCYRQ = strftime('%Y%m%d', 'now', 'localtime') WHERE BBCYRQ = '@T';
-UPDATE JY_YW0000 SET BBCYRQ = strftime('%Y%m%d', 'now', 'localtime', '-1 day') WHERE BBCYRQ = '@Y';
-UPDATE JY_YW0000 SET BBSDRQ = strftime('%Y%m%d', 'now', 'localtime') WHERE BBSDRQ = '@T';
-UPDATE JY_YW0000 SET BBSDRQ = strftime('%Y%m%d', 'now', 'localtime', '-1 day') WHERE BBSDRQ = '@Y';
-UPDATE JY_YW0000 SET SQRQ00 = strftime('%Y%m%d', 'now', 'localtime') WHERE SQRQ00 = '@T';
-UPDATE JY_YW0000 SET SQRQ00 = strftime('%Y%m%d', 'now', 'localtime', '-1 day') WHERE SQRQ00 = '@Y';
-UPDATE JY_JYJG00_TEMP SET PYRQ00 = strftime('%Y%m%d', 'now', 'localtime') WHERE PYRQ00 = '@T';
-UPDATE JY_JYJG00_TEMP SET PYRQ00 = strftime('%Y%m%d', 'now', 'localtime', '-1 day') WHERE PYRQ00 = '@Y';
-UPDATE JY_JYJG00_TEMP SET BGRQ00 = strftime('%Y%m%d', 'now', 'localtime') WHERE BGRQ00 = '@T';
-UPDATE JY_JYJG00_TEMP SET BGRQ00 = strftime('%Y%m%d', 'now', 'localtime', '-1 day') WHERE BGRQ00 = '@Y';
+UPDATE JY_YW0000 SET PYRQ00 = TO_CHAR(SYSDATE, 'YYYYMMDD') WHERE PYRQ00 = '@T';
+UPDATE JY_YW0000 SET PYRQ00 = TO_CHAR(SYSDATE - 1, 'YYYYMMDD') WHERE PYRQ00 = '@Y';
+UPDATE JY_YW0000 SET BBCYRQ = TO_CHAR(SYSDATE, 'YYYYMMDD') WHERE BBCYRQ = '@T';
+UPDATE JY_YW0000 SET BBCYRQ = TO_CHAR(SYSDATE - 1, 'YYYYMMDD') WHERE BBCYRQ = '@Y';
+UPDATE JY_YW0000 SET BBSDRQ = TO_CHAR(SYSDATE, 'YYYYMMDD') WHERE BBSDRQ = '@T';
+UPDATE JY_YW0000 SET BBSDRQ = TO_CHAR(SYSDATE - 1, 'YYYYMMDD') WHERE BBSDRQ = '@Y';
+UPDATE JY_YW0000 SET SQRQ00 = TO_CHAR(SYSDATE, 'YYYYMMDD') WHERE SQRQ00 = '@T';
+UPDATE JY_YW0000 SET SQRQ00 = TO_CHAR(SYSDATE - 1, 'YYYYMMDD') WHERE SQRQ00 = '@Y';
+UPDATE JY_JYJG00_TEMP SET PYRQ00 = TO_CHAR(SYSDATE, 'YYYYMMDD') WHERE PYRQ00 = '@T';
+UPDATE JY_JYJG00_TEMP SET PYRQ00 = TO_CHAR(SYSDATE - 1, 'YYYYMMDD') WHERE PYRQ00 = '@Y';
+UPDATE JY_JYJG00_TEMP SET BGRQ00 = TO_CHAR(SYSDATE, 'YYYYMMDD') WHERE BGRQ00 = '@T';
+UPDATE JY_JYJG00_TEMP SET BGRQ00 = TO_CHAR(SYSDATE - 1, 'YYYYMMDD') WHERE BGRQ00 = '@Y';
 
 -- Approvals (the database moves the results) and printing.
 UPDATE JY_YW0000 SET JGZT00 = '6', BGJYR0 = 2002, CBGRQ0 = PYRQ00, CBGSJ0 = '10:30:00'

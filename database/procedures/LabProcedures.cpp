@@ -32,6 +32,7 @@ QVariant birthDateToAge(db::Connection&, const QVariantList& a) {
 
 const db::SqlFunctionRegistrar ageFunction(QStringLiteral("SF_JY_CSRQTONL"), 1, birthDateToAge);
 
+
 // Adds to a sample the calculated items whose first factor it has, one row per item, bound to
 // the factor's request; items the sample already has (working or approved) are left alone.
 void insertCalculatedItems(db::Connection& c, db::ProcCall& call) {
@@ -40,8 +41,8 @@ void insertCalculatedItems(db::Connection& c, db::ProcCall& call) {
     c.exec(QStringLiteral(
                "INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, TXM000, ZLXMID, BGXMID, JGDW00, YQDH00, "
                "FSBZ00, SFDY00, SECTOR, CUPNUM) "
-               "SELECT f.JYYWID, f.YBH000, f.PYRQ00, f.TXM000, f.ZLXMID, g.BGXMID, x.DW0000, f.YQDH00, 'Y', "
-               "f.SFDY00, f.SECTOR, f.CUPNUM "
+               "SELECT MIN(f.JYYWID), MIN(f.YBH000), MIN(f.PYRQ00), MIN(f.TXM000), MIN(f.ZLXMID), g.BGXMID, MIN(x.DW0000), "
+               "MIN(f.YQDH00), 'Y', MIN(f.SFDY00), MIN(f.SECTOR), MIN(f.CUPNUM) "
                "FROM JY_GSJSZD g "
                "JOIN JY_BGXMZD x ON x.BGXMID = g.BGXMID "
                "JOIN JY_JYJG00_TEMP f ON f.PYRQ00 = :PYRQ AND f.YBH000 = :YBH AND f.BGXMID = g.XMID01 "

@@ -263,7 +263,7 @@ CREATE SEQUENCE SQ_XK_SXSQ00_FXDH00 START WITH 1;
 -- Patients with a blood-group record, with the age, for the cross-match and issue windows.
 CREATE VIEW VW_BM_XKBRXX_mzzy AS
 SELECT b.BRID00, b.MZZYBZ, b.ZYH000, b.MRN000, b.XM0000, b.XB0000, b.CSRQ00,
-       SF_XT_CSRQTONL(b.CSRQ00, strftime('%Y%m%d', 'now', 'localtime')) AS NL0000,
+       SF_XT_CSRQTONL(b.CSRQ00, TO_CHAR(SYSDATE, 'YYYYMMDD')) AS NL0000,
        b.ZDXX00, b.FDXX00, b.RHXX00, b.TYKTSC, b.TYKTJD
   FROM XK_BRXX00 b;
 
@@ -333,7 +333,7 @@ SELECT s.SQDH00, s.XKBMBH, s.MZZYBZ, s.ZYID00, s.BRID00, s.KSMC00, s.CH0000, s.B
 -- The blood-group result of a patient, and of a request's patient.
 CREATE VIEW VW_XK_SXBGD AS
 SELECT b.BRID00, b.MRN000, b.MZZYBZ, b.ZYH000, b.XM0000, b.XB0000, b.CSRQ00,
-       SF_XT_CSRQTONL(b.CSRQ00, COALESCE(b.JYBGRQ, strftime('%Y%m%d', 'now', 'localtime'))) AS NL0000,
+       SF_XT_CSRQTONL(b.CSRQ00, COALESCE(b.JYBGRQ, TO_CHAR(SYSDATE, 'YYYYMMDD'))) AS NL0000,
        b.ZDXX00, b.FDXX00, b.RHXX00, b.TYKTSC, b.TYKTJD, b.JYYGBH, t.ZWXM00 AS JYYGXM, t.ZWXM00 AS JYRXM0,
        b.FJRXM0, b.JYBGRQ, b.JYBGSJ,
        NULL AS SQDH00, NULL AS KSMC00, NULL AS CH0000, NULL AS LCZDMC

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QRegularExpression>
+#include "platform/db/ServerClock.h"
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -18,6 +20,15 @@ namespace db {
 
 namespace {
 
+// The SQLSTATE of the server's last failed statement on this thread; none when the server
+// gave none, which is how a lost connection shows.
+thread_local QString t_failedState;
+
+QString stateOf(const QSqlError& e) {
+    t_failedState = e.nativeErrorCode();
+    return t_failedState;
+}
+
 QHash<QString, Connection*>& openConnections() {
     static QHash<QString, Connection*> map;
     return map;
@@ -28,7 +39,9 @@ QHash<QString, Connection*>& openConnections() {
 // The database's own message, without the driver's prefix ("Unable to fetch row", "Unable to
 // execute statement"): the driver's text is said only when the database said nothing.
 QString SqlErrorText(const QSqlError& e) {
-    QString text = e.databaseText().trimmed();
+    // a server's message without its level and context lines
+    static const QRegularExpression level(QStringLiteral("^(ERROR|FATAL|错误|致命错误):\\s*"));
+    QString text = e.databaseText().trimmed().section(QLatin1Char('\n'), 0, 0).remove(level).trimmed();
     if (text.isEmpty())
         text = e.driverText().trimmed();
     return text.isEmpty() ? QStringLiteral("数据库错误") : text;
@@ -44,16 +57,40 @@ void Connection::open(const ConnectionSettings& settings) {
     m_dialect = Dialect::forDriver(settings.driver);
     m_translated.clear();
     QSqlDatabase database = QSqlDatabase::addDatabase(settings.driver, m_name);
-    database.setDatabaseName(settings.database);
-    if (!settings.host.isEmpty())
-        database.setHostName(settings.host);
-    if (settings.port > 0)
-        database.setPort(settings.port);
+    QString name = settings.database;
+    QString host = settings.host;
+    int port = settings.port;
+    QString options = settings.options;
+    if (!m_dialect->isEmbedded() && host.isEmpty()) {
+        // "host:port/database" or "host/database"; a host may be a socket folder ("/run/x")
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        if (name.startsWith(QLatin1String("service="), Qt::CaseInsensitive)) {
+            options = name + (options.isEmpty() ? QString() : QStringLiteral(";") + options);
+            name.clear();
+        } else if (slash > 0) {
+            host = name.left(slash);
+            name = name.mid(slash + 1);
+            const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+            bool ok = false;
+            const int p = colon > 0 ? host.mid(colon + 1).toInt(&ok) : 0;
+            if (ok) {
+                port = p;
+                host = host.left(colon);
+            }
+        }
+    }
+    database.setDatabaseName(name);
+    if (!host.isEmpty())
+        database.setHostName(host);
+    if (port > 0)
+        database.setPort(port);
     database.setUserName(settings.user);
     database.setPassword(settings.password);
-    QString options = settings.options;
     if (m_dialect->isEmbedded() && !options.contains(QLatin1String("BUSY_TIMEOUT")))
         options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000") + (options.isEmpty() ? QString() : ";" + options);
+    if (!m_dialect->isEmbedded() && settings.driver.startsWith(QLatin1String("QPSQL"), Qt::CaseInsensitive) &&
+        !options.contains(QLatin1String("connect_timeout")))
+        options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=10");
     database.setConnectOptions(options);
     if (!database.open()) {
         QString message = SqlErrorText(database.lastError());
@@ -70,9 +107,9 @@ void Connection::open(const ConnectionSettings& settings) {
         }
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        // The message names the connection and the database, never the password.
-        qCWarning(lcDb) << "cannot open" << m_name << settings.database << message;
-        throw DbError(QStringLiteral("无法连接数据库 %1: %2").arg(settings.database, message));
+        // The message names the connection and the server, never the password.
+        qCWarning(lcDb).noquote() << "cannot open" << m_name << serverLabel() << message;
+        throw DbError(QStringLiteral("无法连接数据库 %1: %2").arg(serverLabel(), message));
     }
     openConnections().insert(m_name.toUpper(), this);
     try {
@@ -96,7 +133,16 @@ void Connection::close() {
         }
     }
     m_serverTransaction = false;
+    m_clockGeneration = -1;
     QSqlDatabase::removeDatabase(m_name);
+}
+
+QString Connection::serverLabel() const {
+    QString label = m_settings.database;
+    if (!m_settings.host.isEmpty())
+        label = m_settings.host + (m_settings.port > 0 ? QStringLiteral(":%1").arg(m_settings.port) : QString()) +
+                QStringLiteral("/") + label;
+    return label;
 }
 
 bool Connection::isOpen() const {
@@ -144,7 +190,72 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
     const QString text = prepareText(sql);
     if (isChangeStatement(text) || m_dialect->selectWrites(text))
         begin();
+    if (!isEmbedded())
+        syncServerClock();
+    if (!m_serverTransaction || !m_dialect->needsStatementSavepoints())
+        return run(text, sql, params);
+    // On the server a failed statement would spoil the whole transaction: it runs under a
+    // savepoint, so that only the statement is undone, as on the embedded database.
+    QSqlQuery mark(database());
+    if (!mark.exec(QStringLiteral("SAVEPOINT xk_statement")))
+        fail(mark.lastError(), sql);
+    try {
+        QSqlQuery query = run(text, sql, params);
+        if (!mark.exec(QStringLiteral("RELEASE SAVEPOINT xk_statement")))
+            fail(mark.lastError(), sql);
+        return query;
+    } catch (const DbError&) {
+        if (m_serverTransaction)
+            mark.exec(QStringLiteral("ROLLBACK TO SAVEPOINT xk_statement"));
+        throw;
+    }
+}
+
+void Connection::syncServerClock() {
+    if (m_clockGeneration == ServerClock::generation())
+        return;
+    m_clockGeneration = ServerClock::generation();
+    const QDateTime fixed = ServerClock::fixed();
     QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT set_config('xk.clock', :C, false)"));
+    query.bindValue(QStringLiteral(":C"), fixed.isValid() ? fixed.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+    if (!query.exec())
+        fail(query.lastError(), QStringLiteral("set_config"));
+}
+
+void Connection::failStatement(const QString& message, const QString& sql) {
+    // A statement the server refused has its SQLSTATE; a connection that is gone gives none,
+    // or one of the classes of a lost connection ("08", "57P").
+    const QString state = t_failedState;
+    t_failedState.clear();
+    const bool maybeLost = state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"));
+    if (!isEmbedded() && maybeLost) {
+        QSqlQuery probe(database());
+        if (!probe.exec(QStringLiteral("SELECT 1"))) {
+            const bool pending = m_serverTransaction;
+            m_serverTransaction = false;
+            m_clockGeneration = -1;
+            qCWarning(lcDb).noquote() << m_name << "lost the server" << serverLabel() << message;
+            database().close();
+            throw DbError(pending ? QStringLiteral("与数据库服务器 %1 的连接已断开，未提交的修改已撤销: %2").arg(serverLabel(), message)
+                                  : QStringLiteral("与数据库服务器 %1 的连接已断开: %2").arg(serverLabel(), message));
+        }
+    }
+    qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
+    throw DbError(message);
+}
+
+QSqlQuery Connection::run(const QString& text, const QString& sql, const Params& params) {
+    QSqlQuery query(database());
+    // The server prepares only queries and row changes: a definition without values runs as
+    // it stands.
+    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (!isEmbedded() && params.isEmpty() && definition.match(text).hasMatch()) {
+        if (!query.exec(text))
+            fail(query.lastError(), sql);
+        return query;
+    }
     if (!query.prepare(text))
         fail(query.lastError(), sql);
     if (!params.isEmpty() || text.contains(QLatin1Char(':'))) {
@@ -174,15 +285,17 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
 
 void Connection::fail(const QSqlError& error, const QString& sql) {
     const QString message = SqlErrorText(error);
-    qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
     const QString lock = m_dialect ? m_dialect->lockErrorText(error) : QString();
-    if (lock.isEmpty())
-        throw DbError(message);
+    if (lock.isEmpty()) {
+        stateOf(error);
+        failStatement(message, sql);
+    }
     try {
         rollback();
     } catch (const DbError& e) {
         qCWarning(lcDb).noquote() << m_name << "rollback after a lock failed:" << e.what();
     }
+    qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
     throw DbError(lock);
 }
 
@@ -231,7 +344,7 @@ void Connection::begin() {
         return;
     }
     if (!database().transaction())
-        throw DbError(SqlErrorText(database().lastError()));
+        fail(database().lastError(), QStringLiteral("BEGIN"));
     m_serverTransaction = true;
 }
 
@@ -246,7 +359,7 @@ void Connection::commit() {
     }
     m_serverTransaction = false;
     if (!database().commit())
-        throw DbError(SqlErrorText(database().lastError()));
+        fail(database().lastError(), QStringLiteral("COMMIT"));
 }
 
 void Connection::rollback() {
@@ -262,8 +375,9 @@ void Connection::rollback() {
         return;
     }
     m_serverTransaction = false;
+    m_clockGeneration = -1; // a clock set inside the transaction went with it
     if (!database().rollback())
-        throw DbError(SqlErrorText(database().lastError()));
+        fail(database().lastError(), QStringLiteral("ROLLBACK"));
 }
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }

@@ -17,7 +17,9 @@ using Params = QVariantMap;
 
 struct ConnectionSettings {
     QString driver = QStringLiteral("QSQLITE");
-    QString database; // the SQLite file, or the server's database name
+    // The SQLite file; or the server: "host:port/database", "host/database", a database name
+    // on the local server, or "service=NAME" (a service of the PostgreSQL service file).
+    QString database;
     QString host;
     int port = -1;
     QString user;
@@ -69,17 +71,26 @@ public:
     // connection on its view of the database); empty on a server.
     QStringList busyStatements() const;
 
+    // The server as the user knows it, for messages: never the password.
+    QString serverLabel() const;
+
 private:
     QString prepareText(const QString& sql);
     // Throws the error of a failed statement; a lock that was waited for in vain rolls the
     // open transaction back whole first.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    QSqlQuery run(const QString& text, const QString& sql, const Params& params);
+    void syncServerClock();
+    // After a failed statement on a server: whether the connection itself is gone. Then the
+    // server has rolled back what was pending, and the error tells the user so.
+    [[noreturn]] void failStatement(const QString& message, const QString& sql);
 
     QString m_name;
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
     QHash<QString, QString> m_translated;
     bool m_serverTransaction = false;
+    int m_clockGeneration = -1;
 };
 
 // Binds an empty text as NULL, as Oracle stores it.

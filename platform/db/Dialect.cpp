@@ -8,6 +8,7 @@
 namespace db {
 
 std::unique_ptr<Dialect> makeSqliteDialect();
+std::unique_ptr<Dialect> makePgDialect();
 
 namespace {
 
@@ -21,6 +22,14 @@ public:
         return QStringLiteral("SELECT * FROM (%1) WHERE ROWNUM <= %2").arg(select).arg(rows);
     }
     void install(Connection&) override {}
+    QString scriptSuffix() const override { return QStringLiteral("oracle"); }
+    bool tableExists(Connection& connection, const QString& table) override {
+        return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = UPPER(:T)"),
+                                 {{QStringLiteral("T"), table}}).toInt() > 0;
+    }
+    void runScript(Connection&, const QString&, const QString& origin) override {
+        throw DbError(QStringLiteral("数据库脚本 %1 不能在此数据库上运行").arg(origin));
+    }
     void triggerStates(Connection& connection, const QString& likePattern, QStringList* enabled,
                        QStringList* broken) override {
         QSqlQuery q = connection.exec(
@@ -44,7 +53,14 @@ public:
 std::unique_ptr<Dialect> Dialect::forDriver(const QString& driver) {
     if (driver.startsWith(QLatin1String("QSQLITE"), Qt::CaseInsensitive))
         return makeSqliteDialect();
+    if (driver.startsWith(QLatin1String("QPSQL"), Qt::CaseInsensitive))
+        return makePgDialect();
     return std::make_unique<OracleDialect>();
+}
+
+void Dialect::lockKey(Connection& connection, const QString& key) {
+    Q_UNUSED(key);
+    connection.begin();
 }
 
 namespace {

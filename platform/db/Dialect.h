@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +52,23 @@ public:
         Q_UNUSED(error);
         return {};
     }
+    // The schema scripts. "sqlite" or "pg": a script named "NNN_name.<suffix>.sql" runs only on
+    // this engine, a plain "NNN_name.sql" on every engine.
+    virtual QString scriptSuffix() const = 0;
+    // Whether a table of that name exists.
+    virtual bool tableExists(Connection& connection, const QString& table) = 0;
+    // Runs a whole schema or demo script (several statements, triggers and functions included)
+    // inside the connection's open transaction.
+    virtual void runScript(Connection& connection, const QString& script, const QString& origin) = 0;
+    // Called once the scripts of a schema step ran, inside its transaction.
+    virtual void afterScripts(Connection& connection) { Q_UNUSED(connection); }
+    // Opens the transaction and holds a lock on a key until it ends, so that workstations
+    // writing the same thing (one sample's results) take turns. The embedded database has one
+    // writer at a time already.
+    virtual void lockKey(Connection& connection, const QString& key);
+    // Whether every statement in a transaction runs under a savepoint of its own, so that a
+    // failed statement undoes only itself, as on the embedded database.
+    virtual bool needsStatementSavepoints() const { return false; }
 
     static std::unique_ptr<Dialect> forDriver(const QString& driver);
 };

@@ -63,14 +63,15 @@ void ProcCall::setValue(const QString& param, const QVariant& value) {
 }
 
 void ProcCall::execute(Connection& connection) {
-    if (connection.isEmbedded()) {
-        const ProcedureBody* body = ProcedureRegistry::find(m_name);
-        if (!body)
-            throw DbError(QStringLiteral("PLS-00201: 存储过程 %1 不存在").arg(m_name));
+    // The program's own body of the procedure runs on every engine, inside the caller's
+    // transaction; only a procedure the program does not carry is the server's.
+    if (const ProcedureBody* body = ProcedureRegistry::find(m_name)) {
         connection.begin();
         (*body)(connection, *this);
         return;
     }
+    if (connection.isEmbedded() || connection.dialect().name() != QLatin1String("Oracle"))
+        throw DbError(QStringLiteral("PLS-00201: 存储过程 %1 不存在").arg(m_name));
     QStringList args;
     for (const auto& p : m_params)
         args << QStringLiteral("%1 => :%1").arg(p.name);

@@ -11,8 +11,8 @@
 namespace db {
 
 // A call of a stored procedure by name with named parameters, as the hospital database offers
-// them. On a server the procedure runs there; on the embedded database a C++ body registered
-// under the name runs on the caller's connection, inside the caller's transaction.
+// them. The C++ body registered under the name runs on the caller's connection, inside the
+// caller's transaction, on every engine; a procedure without one runs on an Oracle server.
 class ProcCall {
 public:
     explicit ProcCall(const QString& name) : m_name(name) {}

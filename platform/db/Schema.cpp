@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <sqlite3.h>
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
@@ -15,11 +15,16 @@ namespace db {
 
 namespace {
 
+// The version table on every engine; the sequence table and DUAL only where the engine has
+// neither (the server has real sequences, and DUAL from orafce).
 const char* kBootstrap = R"SQL(
 CREATE TABLE IF NOT EXISTS XT_SCHEMA_VERSION (
-    SCRIPT TEXT PRIMARY KEY,
-    APPLIED TEXT NOT NULL
+    SCRIPT VARCHAR(200) PRIMARY KEY,
+    APPLIED VARCHAR(40) NOT NULL
 );
+)SQL";
+
+const char* kBootstrapEmbedded = R"SQL(
 CREATE TABLE IF NOT EXISTS XT_SEQUENCE (
     SEQ_NAME TEXT PRIMARY KEY,
     LAST_VALUE INTEGER NOT NULL,
@@ -29,14 +34,13 @@ CREATE TABLE IF NOT EXISTS DUAL (DUMMY TEXT);
 INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);
 )SQL";
 
-QStringList scriptsIn(const QString& folder) {
-    QDir dir(folder);
-    QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    // the embedded database applies the common scripts and its own, never the server's
-    names.removeIf([](const QString& n) { return n.endsWith(QLatin1String(".pg.sql")); });
-    for (QString& n : names)
-        n = dir.filePath(n);
-    return names;
+// "NNN_name.sql" -> ("NNN_name", ""), "NNN_name.pg.sql" -> ("NNN_name", "pg")
+std::pair<QString, QString> splitName(const QString& file) {
+    QString base = file.chopped(4);
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {base, QString()};
+    return {base.left(dot), base.mid(dot + 1)};
 }
 
 QString readScript(const QString& path) {
@@ -70,50 +74,62 @@ QString Schema::translateScript(const QString& script) {
     return out;
 }
 
-void Schema::runScript(Connection& connection, const QString& script, const QString& origin) {
-    auto* handle = static_cast<sqlite3*>(connection.sqliteHandle());
-    if (!handle)
-        throw DbError(QStringLiteral("数据库脚本只能在嵌入数据库上运行"));
-    // the same Oracle forms as the statements: sysdate, SEQ.NextVal ...
-    const QByteArray text = connection.dialect().translate(translateScript(script)).toUtf8();
-    char* err = nullptr;
-    if (sqlite3_exec(handle, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(err ? err : "");
-        sqlite3_free(err);
-        qCWarning(lcDb).noquote() << "script" << origin << "failed:" << message;
-        throw DbError(QStringLiteral("数据库脚本 %1 出错: %2").arg(origin, message));
-    }
+QStringList Schema::scriptsFor(const QString& folder, const QString& engineSuffix) {
+    QDir dir(folder);
+    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files);
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const QString& f) {
+                                   const QString engine = splitName(f).second;
+                                   return !engine.isEmpty() && engine.compare(engineSuffix, Qt::CaseInsensitive) != 0;
+                               }),
+                files.end());
+    // by name, the common script before its engine's twin
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        const auto x = splitName(a);
+        const auto y = splitName(b);
+        if (x.first != y.first)
+            return x.first < y.first;
+        return x.second < y.second;
+    });
+    for (QString& f : files)
+        f = dir.filePath(f);
+    return files;
 }
 
 Schema::Result Schema::ensure(Connection& connection, bool demoWhenNew) {
     Result result;
-    if (!connection.isEmbedded())
-        return result; // a server database is kept by the hospital, not by this program
+    Dialect& dialect = connection.dialect();
     connection.commit();
-    const bool fresh = connection.scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'XT_SCHEMA_VERSION'")).toInt() == 0;
+    const bool fresh = !dialect.tableExists(connection, QStringLiteral("XT_SCHEMA_VERSION"));
     connection.begin();
     try {
-        runScript(connection, QString::fromUtf8(kBootstrap), QStringLiteral("bootstrap"));
+        dialect.runScript(connection, QString::fromUtf8(kBootstrap), QStringLiteral("bootstrap"));
+        if (connection.isEmbedded())
+            dialect.runScript(connection, QString::fromUtf8(kBootstrapEmbedded), QStringLiteral("bootstrap"));
         if (fresh && demoWhenNew)
             connection.exec(QStringLiteral("INSERT INTO XT_SCHEMA_VERSION (SCRIPT, APPLIED) VALUES ('DEMO', :AT)"),
                             {{QStringLiteral("AT"), QDateTime::currentDateTime().toString(Qt::ISODate)}});
         const bool demo = connection.scalar(QStringLiteral(
             "SELECT COUNT(*) FROM XT_SCHEMA_VERSION WHERE SCRIPT = 'DEMO'")).toInt() > 0;
-        QStringList scripts = scriptsIn(QStringLiteral(":/database/schema"));
+        QList<QStringList> steps{scriptsFor(QStringLiteral(":/database/schema"), dialect.scriptSuffix())};
         if (demo)
-            scripts += scriptsIn(QStringLiteral(":/database/demo"));
+            steps << scriptsFor(QStringLiteral(":/database/demo"), dialect.scriptSuffix());
+        for (const QStringList& scripts : steps) {
+        const qsizetype before = result.applied.size();
         for (const QString& path : scripts) {
             const QString key = path.mid(QStringLiteral(":/database/").size());
             const bool done = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_SCHEMA_VERSION WHERE SCRIPT = :S"),
                                                 {{QStringLiteral("S"), key}}).toInt() > 0;
             if (done)
                 continue;
-            runScript(connection, readScript(path), key);
+            dialect.runScript(connection, readScript(path), key);
             connection.exec(QStringLiteral("INSERT INTO XT_SCHEMA_VERSION (SCRIPT, APPLIED) VALUES (:S, :AT)"),
                             {{QStringLiteral("S"), key},
                              {QStringLiteral("AT"), QDateTime::currentDateTime().toString(Qt::ISODate)}});
             result.applied << key;
+        }
+        if (result.applied.size() > before)
+            dialect.afterScripts(connection);
         }
         connection.commit();
     } catch (...) {

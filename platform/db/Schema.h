@@ -7,10 +7,13 @@ namespace db {
 
 class Connection;
 
-// Creates and upgrades the embedded database from the scripts the program carries
-// (":/database/schema/*.sql", applied in the order of their names, each once). A new database
-// also gets the demo data (":/database/demo/*.sql"), and keeps getting the demo scripts that
-// later versions add; a database that did not start as a demo never gets demo rows.
+// Creates and upgrades a database from the scripts the program carries
+// (":/database/schema/*.sql", applied in the order of their names, each once): the embedded
+// database when it opens, a hospital's server database when it is created. A script named
+// "NNN_name.sqlite.sql" or "NNN_name.pg.sql" runs only on that engine, right after the plain
+// "NNN_name.sql" beside it. A new database also gets the demo data (":/database/demo/*.sql")
+// when asked, and keeps getting the demo scripts that later versions add; a database that did
+// not start as a demo never gets demo rows.
 // "CREATE SEQUENCE name [START WITH n] [INCREMENT BY n]" in a script makes a sequence.
 class Schema {
 public:
@@ -21,8 +24,8 @@ public:
     static Result ensure(Connection& connection, bool demoWhenNew = true);
     // One script's text in the form SQLite runs (sequences made rows of XT_SEQUENCE).
     static QString translateScript(const QString& script);
-    // Runs a whole script on the embedded connection (several statements, triggers included).
-    static void runScript(Connection& connection, const QString& script, const QString& origin);
+    // The scripts of a folder that run on an engine, in the order they run.
+    static QStringList scriptsFor(const QString& folder, const QString& engineSuffix);
 };
 
 } // namespace db

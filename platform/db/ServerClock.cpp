@@ -7,12 +7,22 @@ namespace db {
 
 namespace {
 QDateTime g_fixed;
+int g_generation = 0;
 const QDate kEpoch(1899, 12, 30);
 } // namespace
 
 QDateTime ServerClock::now() { return g_fixed.isValid() ? g_fixed : QDateTime::currentDateTime(); }
 
-void ServerClock::setFixed(const QDateTime& instant) { g_fixed = instant; }
+void ServerClock::setFixed(const QDateTime& instant) {
+    if (instant == g_fixed && instant.isValid() == g_fixed.isValid())
+        return;
+    g_fixed = instant;
+    ++g_generation;
+}
+
+QDateTime ServerClock::fixed() { return g_fixed; }
+
+int ServerClock::generation() { return g_generation; }
 
 double toDateSerial(const QDateTime& dt) {
     const qint64 days = kEpoch.daysTo(dt.date());

@@ -11,6 +11,10 @@ class ServerClock {
 public:
     static QDateTime now();
     static void setFixed(const QDateTime& instant); // an invalid instant returns to the real clock
+    // The fixed instant, invalid when the clock runs; and a number that changes with it, so
+    // that a server connection knows when to pass a new instant to its session.
+    static QDateTime fixed();
+    static int generation();
 };
 
 // Dates inside the embedded database are serial day numbers counted from 1899-12-30 with the

@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/OracleFormat.h"
+#include "platform/db/Schema.h"
 #include "platform/db/ServerClock.h"
 #include "platform/db/SqlText.h"
 #include "platform/text/Gbk.h"
@@ -543,6 +544,30 @@ private:
             }
         }
         return names;
+    }
+
+    QString scriptSuffix() const override { return QStringLiteral("sqlite"); }
+
+    bool tableExists(Connection& connection, const QString& table) override {
+        return connection
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(:T)"),
+                           {{QStringLiteral("T"), table}})
+                   .toInt() > 0;
+    }
+
+    void runScript(Connection& connection, const QString& script, const QString& origin) override {
+        auto* handle = static_cast<sqlite3*>(connection.sqliteHandle());
+        if (!handle)
+            throw DbError(QStringLiteral("无法取得嵌入数据库的句柄"));
+        // the same Oracle forms as the statements: sysdate, SEQ.NextVal ...
+        const QByteArray text = translate(Schema::translateScript(script)).toUtf8();
+        char* err = nullptr;
+        if (sqlite3_exec(handle, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(err ? err : "");
+            sqlite3_free(err);
+            qCWarning(lcDb).noquote() << "script" << origin << "failed:" << message;
+            throw DbError(QStringLiteral("数据库脚本 %1 出错: %2").arg(origin, message));
+        }
     }
 };
 

@@ -103,6 +103,32 @@ rep::Document LabReportDocument(db::Connection& c, const QString& date, const QS
                 r.insert(P("CKFW00"), QString());
             }
         }
+        // A bacteriology sample reports its bacteria, each followed by its antibiotics with MIC,
+        // zone diameter and category, and the comments on the sample.
+        const QList<QVariantMap> bacteria = BacteriaReportRows(c, date, ybh);
+        for (const QVariantMap& r : bacteria) {
+            QVariantMap line = r;
+            line.insert(P("XH0000"), ++n);
+            results << line;
+        }
+        if (!bacteria.isEmpty()) {
+            const auto comments = c.rows(QStringLiteral("SELECT LCPY00, ZJPY00, BZ0000 FROM JY_XJJGPY WHERE PYRQ00 = :PYRQ "
+                                                         "AND YBH000 = :YBH"),
+                                         p);
+            QStringList parts;
+            if (const QString remark = h.value(P("DYBZ00")).toString().trimmed(); !remark.isEmpty())
+                parts << remark;
+            if (!comments.isEmpty()) {
+                const auto& k = comments.first();
+                if (const QString t = k.value(P("LCPY00")).toString().trimmed(); !t.isEmpty())
+                    parts << QStringLiteral("临床评语：") + t;
+                if (const QString t = k.value(P("ZJPY00")).toString().trimmed(); !t.isEmpty())
+                    parts << QStringLiteral("专家评语：") + t;
+                if (const QString t = k.value(P("BZ0000")).toString().trimmed(); !t.isEmpty())
+                    parts << t;
+            }
+            h.insert(P("DYBZ00"), parts.join(QStringLiteral("；")));
+        }
         report.clearDataSets();
         report.bindDataSet(rep::DataSet::fromRows(QStringLiteral("frxDBDataset1"), {h}));
         report.bindDataSet(rep::DataSet::fromRows(QStringLiteral("frxDBDataset2"), results));
@@ -110,6 +136,41 @@ rep::Document LabReportDocument(db::Connection& c, const QString& date, const QS
         doc.pages += one.pages;
     }
     return doc;
+}
+
+QList<QVariantMap> BacteriaReportRows(db::Connection& c, const QString& date, const QString& ybh) {
+    const db::Params p{{P("YBH"), ybh}, {P("PYRQ"), date}};
+    const auto rows = c.rows(QStringLiteral(
+                                 "SELECT b.XJID00, z.ZWMC00 XJMC, b.XJJG00, b.XJMS00, b.KSSID0, k.ZWMC00 KSSMC, k.MCSX00, "
+                                 "k.DW0000, b.YMJG00, b.YMJGKB, b.YMSM00, b.JGBZ00, b.BGJGID FROM JY_XJBGJG b "
+                                 "LEFT JOIN JY_XJZD00 z ON z.XJID00 = b.XJID00 LEFT JOIN JY_KSSZD0 k ON k.KSSID0 = b.KSSID0 "
+                                 "WHERE b.YBH000 = :YBH AND b.PYRQ00 = :PYRQ ORDER BY b.XJID00, k.XH0000, b.BGJGID"),
+                             p);
+    QList<QVariantMap> out;
+    QString last;
+    for (const auto& r : rows) {
+        const QString xjid = r.value(P("XJID00")).toString();
+        if (xjid != last) {
+            last = xjid;
+            out << QVariantMap{{P("BGXMMC"), QStringLiteral("细菌：") + r.value(P("XJMC")).toString()},
+                               {P("JYJG00"), r.value(P("XJJG00")).toString()},
+                               {P("CKFW00"), r.value(P("XJMS00")).toString()}};
+        }
+        if (r.value(P("KSSMC")).toString().isEmpty())
+            continue; // the bacteria's row without antibiotic
+        QStringList values;
+        if (const QString mic = r.value(P("YMJG00")).toString().trimmed(); !mic.isEmpty())
+            values << QStringLiteral("MIC ") + mic;
+        if (const QString kb = r.value(P("YMJGKB")).toString().trimmed(); !kb.isEmpty())
+            values << QStringLiteral("KB ") + kb;
+        out << QVariantMap{{P("BGXMMC"), QStringLiteral("    ") + r.value(P("KSSMC")).toString() + QStringLiteral("(") +
+                                             r.value(P("MCSX00")).toString() + QStringLiteral(")")},
+                           {P("JYJG00"), values.join(u' ')},
+                           {P("JGZCBZ"), r.value(P("YMSM00")).toString()},
+                           {P("JGDW00"), r.value(P("DW0000")).toString()},
+                           {P("CKFW00"), r.value(P("JGBZ00")).toString()}};
+    }
+    return out;
 }
 
 void MarkSamplesPrinted(db::Connection& c, const QString& date, const QStringList& samples) {

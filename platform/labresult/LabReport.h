@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 namespace db {
@@ -26,6 +27,11 @@ QStringList SamplesToPrint(db::Connection& c, const QString& date, const QString
 // The reports of the samples as one document (empty when there is none). Throws rep::ReportError
 // when the definition cannot be read.
 rep::Document LabReportDocument(db::Connection& c, const QString& date, const QStringList& samples);
+
+// The report lines of a bacteriology sample: each bacteria with its result text and remark,
+// then its antibiotics with MIC and zone diameter, category ("R", "I", "S"), unit and remark.
+// Empty for a sample without bacteria results.
+QList<QVariantMap> BacteriaReportRows(db::Connection& c, const QString& date, const QString& ybh);
 
 // Marks the printed samples: "6" becomes "8", "8" becomes "9". Commits.
 void MarkSamplesPrinted(db::Connection& c, const QString& date, const QStringList& samples);

@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, ThePerUserFilterNeedsTheParameterAndTheUsersFilterRows) {
 }
 
 TEST_F(MainWindowTest, AddedEntriesAreNotAddedTwiceOnAUserSwitch) {
-    conn().exec(QStringLiteral("INSERT INTO T_TEMPTYPE (F_SYSID, F_TYPEID, F_TYPENAME) VALUES ('O', 1, '血库报表')"));
+    // The demo data holds the template type 1 "血库报表" with its own templates.
     conn().exec(QStringLiteral("INSERT INTO T_CTLTEMP (F_SYSID, F_TEMPID, F_TEMPTYPE, F_TEMPNAME) VALUES ('O', 7, 1, '月报')"));
     conn().exec(QStringLiteral("INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES "
                                "('O', 'O$7', 'T7', '血液月报', '1'), ('0', '0@33', 'R33', '用血报表', '1')"));
@@ -205,7 +205,9 @@ TEST_F(MainWindowTest, AddedEntriesAreNotAddedTwiceOnAUserSwitch) {
             typeMenu = a->menu();
     ASSERT_TRUE(typeMenu);
     ASSERT_EQ(countItems(typeMenu, QStringLiteral("血液月报")), 1);
-    typeMenu->actions().first()->trigger();
+    for (QAction* a : typeMenu->actions())
+        if (a->text() == QStringLiteral("血液月报"))
+            a->trigger();
     EXPECT_EQ(previewed, 7);
 
     QMenu* help = topItem(bar, QStringLiteral("帮助(&H)"))->menu();

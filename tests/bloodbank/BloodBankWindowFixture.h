@@ -42,7 +42,8 @@ protected:
     }
     // Stores a system parameter and loads the session's parameters again, as a new login would.
     void setParam(const QString& key, const QString& value) {
-        conn().exec("INSERT OR REPLACE INTO XT_XTCS00 (NAME00, VALUE0) VALUES (:K, :V)", {{"K", key}, {"V", value}});
+        conn().exec("DELETE FROM XT_XTCS00 WHERE NAME00 = :K", {{"K", key}});
+        conn().exec("INSERT INTO XT_XTCS00 (NAME00, VALUE0) VALUES (:K, :V)", {{"K", key}, {"V", value}});
         conn().commit();
         InitSessionParameters();
     }

@@ -5,6 +5,8 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <thread>
+
 namespace {
 
 RecordingMessageService& Msg() { return RecordingMessageService::global(); }
@@ -329,4 +331,145 @@ TEST_F(CrossMatchDb, DemoCrossMatchesAreReadyAndCharged) {
     EXPECT_EQ(rec.value("JCPXFF").toString(), QStringLiteral("盐水法"));
     EXPECT_EQ(rec.value("FXDH00").toString(), "1");
     EXPECT_FALSE(rec.value("BRNL00").toString().isEmpty());
+}
+
+// Two workstations on one server database, each in its own transaction.
+class ServerWorkstations : public CrossMatchDb {
+protected:
+    void SetUp() override {
+        if (!onServer())
+            GTEST_SKIP() << "two workstations share a server database";
+        CrossMatchDb::SetUp();
+    }
+
+    // Runs work on a connection of its own in another thread, as a second workstation does.
+    template <class Work> std::thread OtherWorkstation(Work work) {
+        return std::thread([this, work] {
+            db::Connection other(QStringLiteral("workstation2"));
+            other.open(settings());
+            work(other);
+            other.close();
+        });
+    }
+};
+
+TEST_F(ServerWorkstations, IssuingOneBagAtOnceOneWinsTheOtherRollsBackWithTheReason) {
+    // Two requests matched to bag T001: a match does not hold the bag, both stand.
+    Save("00003", {Row("00003", "T001", "1")});
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0' WHERE SQDH00 = '00010'");
+    conn().commit();
+    Save("00010", {Row("00010", "T001", "1"), Row("00010", "T002", "1")});
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_JCPXBG WHERE XDBH00 = 'T001'").toInt(), 2);
+
+    // The first workstation issues 00003 and has not committed yet when the second issues 00010.
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', FXRBH0 = 1001 WHERE SQDH00 = '00003' AND SQZT00 = '2'");
+    ASSERT_TRUE(conn().inTransaction());
+    QString refused;
+    bool issued = false;
+    std::thread second = OtherWorkstation([&](db::Connection& other) {
+        IssueInput input = ReadIssueInput(other, "00010");
+        input.userId = 1002;
+        try {
+            IssueInDatabase(other, input, false);
+            issued = true;
+        } catch (const db::DbError& e) {
+            refused = e.message();
+        }
+        EXPECT_FALSE(other.inTransaction());
+    });
+    // The second waits on the bag's row; the first commits, and the second then finds it gone.
+    const bool blocked = waitForBlockedSession();
+    conn().commit();
+    second.join();
+    EXPECT_TRUE(blocked);
+    EXPECT_FALSE(issued);
+    EXPECT_TRUE(refused.contains(QStringLiteral("血袋T001已出库，不能再次发血!"))) << refused.toStdString();
+
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE XDBH00 = 'T001'").toInt(), 1);
+    EXPECT_EQ(Value("SELECT SQDH00 FROM XK_XYCK00 WHERE XDBH00 = 'T001'").toString(), "00003");
+    EXPECT_EQ(Value("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00010'").toString(), "2");
+    EXPECT_EQ(Value("SELECT CKZT00 FROM XK_XYRK00 WHERE XDBH00 = 'T002'").toString(), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00010'").toInt(), 0);
+}
+
+TEST_F(ServerWorkstations, IssuingOneRequestTwiceAtOnceIssuesItOnce) {
+    Save("00003", {Row("00003", "T001", "1"), Row("00003", "T002", "1")});
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', FXRBH0 = 1001 WHERE SQDH00 = '00003' AND SQZT00 = '2'");
+    QString refused;
+    std::thread second = OtherWorkstation([&](db::Connection& other) {
+        IssueInput input = ReadIssueInput(other, "00003");
+        input.userId = 1002;
+        try {
+            IssueInDatabase(other, input, false);
+        } catch (const db::DbError& e) {
+            refused = e.message();
+        }
+    });
+    const bool blocked = waitForBlockedSession();
+    conn().commit();
+    second.join();
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(refused.contains(QStringLiteral("不在配血完成状态"))) << refused.toStdString();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00003'").toInt(), 2);
+    EXPECT_EQ(Value("SELECT FXRBH0 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toInt(), 1001);
+}
+
+TEST_F(ServerWorkstations, TwoCrossMatchesOfOneBagBothStand) {
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0' WHERE SQDH00 = '00010'");
+    conn().commit();
+    // Both windows have the bag T001 in their grid; the second saves first, then the first.
+    TMatchGridModel grid;
+    grid.load(conn(), "00003");
+    grid.appendRow(Row("00003", "T001", "1"));
+    const MatchRow other = Row("00010", "T001", "1");
+    bool saved = false;
+    std::thread second = OtherWorkstation([&](db::Connection& c) {
+        TMatchGridModel g;
+        g.load(c, "00010");
+        g.appendRow(other);
+        g.save(c, "00010", Signoff());
+        saved = true;
+    });
+    second.join();
+    EXPECT_TRUE(saved);
+    grid.save(conn(), "00003", Signoff());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_JCPXBG WHERE XDBH00 = 'T001'").toInt(), 2);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQDH00 IN ('00003', '00010') AND SQZT00 = '2'").toInt(), 2);
+}
+
+TEST_F(ServerWorkstations, AFailedConnectionNamesTheServerAndTheReasonNeverThePassword) {
+    db::ConnectionSettings s = settings();
+    s.database = s.database.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/no_such_hospital");
+    s.password = QStringLiteral("s3cret-pw");
+    db::Connection c(QStringLiteral("workstation2"));
+    try {
+        c.open(s);
+        FAIL() << "opened a database that does not exist";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no_such_hospital"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("does not exist"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("s3cret-pw")));
+    }
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST_F(ServerWorkstations, ALostConnectionRollsBackWhatWasPendingAndSaysSo) {
+    db::Connection other(QStringLiteral("workstation2"));
+    other.open(settings());
+    other.exec("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE XDBH00 = 'T001'");
+    ASSERT_TRUE(other.inTransaction());
+    const QVariant pid = other.scalar("SELECT pg_backend_pid()");
+    // The server goes away under the workstation (here: its session is ended).
+    conn().scalar("SELECT pg_terminate_backend(:P)", {{"P", pid}});
+    conn().commit();
+    try {
+        other.exec("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE XDBH00 = 'T002'");
+        other.commit();
+        FAIL() << "went on as if saved";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("连接已断开"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("未提交的修改已撤销"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(other.inTransaction());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM XK_XYRK00 WHERE XDBH00 IN ('T001', 'T002') AND CKZT00 = '0'").toInt(), 2);
 }

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QTest>
 #include <QLineEdit>
+#include <thread>
 
 using namespace lab;
 
@@ -501,4 +502,30 @@ TEST_F(ResultGrid, AnRhNegativeSampleIsNoticedWhenTheSiteAsks) {
         EXPECT_EQ(msg.texts().contains(notice), c.noticed) << c.parameter << " " << c.rh;
     }
     ParamXK_RHDYXSFTS = saved;
+}
+
+// Two lab users adding the same item to one sample at once, each on a server connection of its
+// own: they take turns on the sample, and the item is there once.
+TEST_F(LabDb, TwoUsersAddingOneItemToASampleAtOnceAddItOnce) {
+    if (!onServer())
+        GTEST_SKIP() << "two workstations share a server database";
+    const QString d = today();
+    conn().dialect().lockKey(conn(), QStringLiteral("JY_JYJG00_TEMP/%1/%2").arg(d, QStringLiteral("LX0002")));
+    int secondAdded = -2;
+    std::thread second([&] {
+        db::Connection other(QStringLiteral("workstation2"));
+        other.open(settings());
+        secondAdded = AddResultItems(other, {{"5003", "112", "", "ml"}}, "LX0002", d, QString(), QStringLiteral("LX"));
+        other.close();
+    });
+    const bool blocked = waitForBlockedSession();
+    const int firstAdded = AddResultItems(conn(), {{"5003", "112", "", "ml"}}, "LX0002", d, QString(), QStringLiteral("LX"));
+    second.join();
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(firstAdded, 1);
+    EXPECT_EQ(secondAdded, 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JY_JYJG00_TEMP WHERE YBH000 = 'LX0002' AND PYRQ00 = :P "
+                                           "AND BGXMID = 112"),
+                            {{QStringLiteral("P"), d}}).toInt(),
+              1);
 }

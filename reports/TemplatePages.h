@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/reportengine/Document.h"
+#include "platform/sheet/Sheet.h"
+#include "reports/PrintTemplate.h"
+
+#include <QHash>
+#include <memory>
+
+// A line of texts drawn on a form, gathered for the export: the texts with their left
+// positions, the line's top, height, font size, bold flag, and whether it lies above the grid.
+struct TemplateTitleLine {
+    QList<QPair<int, QString>> Texts;
+    int Top = 0;
+    int Height = 0;
+    int FontSize = 9;
+    bool Bold = false;
+    bool AboveGrid = false;
+    QString text() const; // the texts in order of their left positions, spaced by blanks
+};
+
+// Lays a loaded template out on recorded pages: its lines, labels and edits, the first grid
+// with merged header cells, rows that grow with their texts, page and grand totals, wide grids
+// split into column slices, and several forms on a page. With `exporting`, the same drawing
+// fills a sheet: title lines, header rows, body rows, total rows and page breaks.
+class TemplatePages {
+public:
+    TemplatePages(TPrintTemplate& tpl, bool exporting);
+
+    // Draws every page into the document.
+    void RenderAll(rep::Document& doc);
+
+    sheet::Sheet& Sheet() { return m_sheet; }
+    QSizeF PaperSizeMm() const;
+
+private:
+    struct Origin {
+        double x = 0, y = 0;
+    };
+    void newPage();
+    void drawForm(Origin o);
+    void drawText(Origin o, const TxxFont& font, int left, int top, int width, int height, int hAlign, int vAlign,
+                  bool disperse, const QString& text, const QString& name);
+    // Restricts the grid's rows to the master row; every row without a master field.
+    QList<int> gridRows() const;
+    // The columns of the slice that starts at `first` (fixed columns in every slice); *last is
+    // the last column index taken. Empty when no non-fixed column is left.
+    QList<int> sliceColumns(const TxxGrid& g, int first, int* last) const;
+    // Draws the header at the origin; returns its height.
+    double drawHeader(Origin o, TxxGrid& g, const QList<int>& cols);
+    // Draws rows from `from` (into rows) at the origin below the header; returns how many rows
+    // were drawn. Page and grand totals follow where they belong.
+    int drawBody(Origin o, TxxGrid& g, const QList<int>& cols, double headerHeight, const QList<int>& rows, int from,
+                 bool accumulateFixed);
+    void drawTotalRow(Origin o, TxxGrid& g, const QList<int>& cols, double y, bool grand);
+    void drawEmptyNote(Origin o, TxxGrid& g, const QList<int>& cols, double headerHeight);
+    void drawFitted(const QRectF& cell, const TxxFont& font, int align, const QString& text);
+    double colLeft(const TxxGrid& g, const QList<int>& cols, int position) const;
+    const QFontMetricsF& metrics(const TxxFont& font, int size);
+    void pageDone();
+
+    // Export
+    void exportTitleLines(bool above);
+    void exportHeader(TxxGrid& g, const QList<int>& cols);
+    void exportRow(const QList<int>& cols, const QStringList& texts, const TxxGrid& g);
+
+    TPrintTemplate& m_tpl;
+    bool m_exporting = false;
+    rep::Document* m_doc = nullptr;
+    std::unique_ptr<rep::Canvas> m_canvas;
+    QHash<QString, QFontMetricsF> m_metrics;
+    QList<TemplateTitleLine> m_titleLines;
+    sheet::Sheet m_sheet;
+    int m_sheetRow = 0;      // the last row written
+    int m_firstBodyRow = 0;  // where the current page's body starts in the sheet
+};
+
+// The page-range text of the print panel: empty gives all pages (0, 0); "a-b" the pages a to b;
+// "n" page n; a number that cannot be read counts as 1. The range is clamped to 1 .. pageCount;
+// false with a message when the range runs backwards.
+bool ParsePageRange(const QString& text, int pageCount, int* from, int* to, QString* message);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The test run's PostgreSQL cluster (a ctest fixture):
+#   pg-test-cluster.sh setup DIR CREATEDB   starts the cluster in DIR, makes the accounts the
+#                                           workstation logs in with and the two template
+#                                           databases the tests copy: xk_demo and xk_empty
+#   pg-test-cluster.sh cleanup DIR          stops it and removes DIR
+# Without a PostgreSQL server installed it does nothing, and the server tests skip.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cmd=$1
+dir=$2
+case "$cmd" in
+setup)
+    createdb_tool=$3
+    rc=0
+    port=$(bash "$here/pg-cluster.sh" start "$dir") || rc=$?
+    if [ $rc = 3 ]; then
+        echo "no PostgreSQL server: the server tests skip"
+        exit 0
+    fi
+    [ $rc = 0 ] || exit $rc
+    psql=(psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres)
+    "${psql[@]}" -d postgres -c 'CREATE ROLE "HIS" LOGIN SUPERUSER' -c 'CREATE ROLE "LOGIN" LOGIN SUPERUSER' \
+        -c 'CREATE DATABASE xk_demo' -c 'CREATE DATABASE xk_empty'
+    PGUSER=postgres "$createdb_tool" --demo "$dir:$port/xk_demo"
+    PGUSER=postgres "$createdb_tool" "$dir:$port/xk_empty"
+    # the templates stay as they are: no one connects to them again but to copy them
+    "${psql[@]}" -d postgres -c "ALTER DATABASE xk_demo IS_TEMPLATE true" -c "ALTER DATABASE xk_empty IS_TEMPLATE true"
+    ;;
+cleanup)
+    bash "$here/pg-cluster.sh" stop "$dir"
+    ;;
+esac

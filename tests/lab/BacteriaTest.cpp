@@ -1,0 +1,389 @@
+// The microbiology mode on the demo blood-culture instrument "XB": the interpretation of zone
+// diameters from the breakpoints, the life of bacteria and antibiotic rows, the read-only
+// states, failed changes, the comments, the approval and the bacteriology report.
+#include "app/Session.h"
+#include "controls/SkinInputEdit.h"
+#include "lab/BacteriaPanel.h"
+#include "lab/LabPanels.h"
+#include "lab/BacteriaResults.h"
+#include "lab/UnitJY_jyjgcl_NEW.h"
+#include "platform/labresult/LabReport.h"
+#include "platform/reportengine/Output.h"
+#include "tests/lab/LabWindowFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+
+using namespace lab;
+
+namespace {
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+class Bacteria : public LabWindow {
+protected:
+    void SetUp() override {
+        LabWindow::SetUp();
+        m_user = LoginUserId;
+        LoginUserId = 2001;
+        TBacteriaMode::CurrentAntibioticGroup.clear();
+    }
+    void TearDown() override {
+        LoginUserId = m_user;
+        LabWindow::TearDown();
+    }
+    // The window on the blood-culture instrument in a mode, on a sample.
+    TBacteriaMode* openOn(int mode, const QString& number) {
+        open();
+        w->selectInstrument(QStringLiteral("XB"));
+        w->setViewMode(mode);
+        w->JumpToSample(number);
+        return w->bacteria();
+    }
+    int count(const QString& ybh, const QString& where = QStringLiteral("1 = 1")) {
+        return conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM JY_XJBGJG WHERE YBH000 = :Y AND PYRQ00 = :P AND %1").arg(where),
+                    {{QStringLiteral("Y"), ybh}, {QStringLiteral("P"), today()}})
+            .toInt();
+    }
+    QString value(const QString& sql) { return conn().scalar(sql).toString(); }
+    RecordingMessageService& messages() { return RecordingMessageService::global(); }
+    qint64 m_user = 0;
+};
+
+struct BreakpointCase {
+    const char* diameter;
+    QVariant lower, upper;
+    bool kept;
+    const char* category;
+};
+
+} // namespace
+
+TEST(BacteriaBreakpoints, ZoneDiametersGetTheirCategoryOnlyFromABreakpointRow) {
+    const BreakpointCase cases[] = {
+        {"9", 14, 19, true, "R"},   {"14", 14, 19, true, "R"},  {"16", 14, 19, true, "I"},
+        {"19", 14, 19, true, "S"},  {"25", 14, 19, true, "S"},  {"14.5", 14, 19, true, "I"},
+        {"20", 14, 0, true, ""},    // no upper breakpoint: above the lower one nothing is said
+        {"10", 14, 0, true, "R"},
+        {"25", 0, 0, false, ""},    // no breakpoint row: not interpreted, never "S"
+        {"6", 0, 0, false, ""},
+        {"", 14, 19, true, ""},     // no diameter
+        {"约20", 14, 19, true, ""}, // no number
+        {"20", QVariant(), 19, true, "S"},
+        {"10", QVariant(), 19, true, ""},
+        {"10", QStringLiteral("x"), QStringLiteral("y"), true, ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Breakpoints> bp = c.kept ? std::optional<Breakpoints>(Breakpoints{c.lower, c.upper}) : std::nullopt;
+        EXPECT_EQ(SensitivityCategory(QString::fromUtf8(c.diameter), bp), QString::fromLatin1(c.category))
+            << c.diameter << " against " << c.lower.toString().toStdString() << "/" << c.upper.toString().toStdString();
+    }
+}
+
+TEST_F(Bacteria, TheBloodCultureInstrumentSwitchesTheWindowIntoBacteriaMode) {
+    open();
+    EXPECT_FALSE(w->BacteriaMode);
+    w->selectInstrument(QStringLiteral("XB"));
+    EXPECT_TRUE(w->BacteriaMode);
+    EXPECT_TRUE(w->bacteria()->resultGroup()->isVisible());
+    EXPECT_FALSE(w->resultGrid()->isVisible());
+    EXPECT_EQ(listed(), (QStringList{"XB0001", "XB0002"}));
+    // The first sample's two bacteria, E. coli current with its five antibiotics in order.
+    TBacteriaMode* b = w->bacteria();
+    ASSERT_EQ(b->bacteriaCount(), 2);
+    EXPECT_EQ(b->bacteriaValue(0, "ZWMC00"), QStringLiteral("大肠埃希菌"));
+    EXPECT_EQ(b->bacteriaValue(1, "ZWMC00"), QStringLiteral("金黄色葡萄球菌"));
+    EXPECT_EQ(b->antibioticCount(), 5);
+    EXPECT_EQ(b->antibioticValue(0, "ZWMC00"), QStringLiteral("氨苄西林"));
+    EXPECT_EQ(b->IPEDt_xjfl->text(), QStringLiteral("埃希菌属"));
+    EXPECT_TRUE(b->ipeFZLB->ResultList.isEmpty());
+    EXPECT_TRUE(b->editable());
+    EXPECT_EQ(b->mmoLCPY->toPlainText(), QStringLiteral("患者寒战高热，双瓶血培养阳性。"));
+    w->selectInstrument(QStringLiteral("LX"));
+    EXPECT_FALSE(w->BacteriaMode);
+    EXPECT_TRUE(w->resultGrid()->isVisible());
+}
+
+TEST_F(Bacteria, AZoneDiameterIsInterpretedFromTheBreakpointsAndSaidWhenItCannotBe) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    const int amk = b->antibioticRowOf(QStringLiteral("7")); // amikacin on E. coli: 14 / 17
+    ASSERT_GE(amk, 0);
+    const QString id = b->antibioticValue(amk, "BGJGID");
+    for (const auto& [kb, category] : {std::pair{"12", "R"}, {"15", "I"}, {"21", "S"}}) {
+        b->setAntibioticCell(b->antibioticRowOf(QStringLiteral("7")), TBacteriaMode::AcKb, QString::fromLatin1(kb));
+        EXPECT_EQ(value("SELECT YMSM00 FROM JY_XJBGJG WHERE BGJGID = " + id), QString::fromLatin1(category)) << kb;
+        EXPECT_EQ(value("SELECT YMJGKB FROM JY_XJBGJG WHERE BGJGID = " + id), QString::fromLatin1(kb));
+        EXPECT_TRUE(b->interpretationNote().isEmpty());
+    }
+    // Vancomycin on S. aureus has no breakpoints: its category is emptied, never "S".
+    b->setCurrentBacteriaRow(1);
+    const int van = b->antibioticRowOf(QStringLiteral("15"));
+    ASSERT_GE(van, 0);
+    const QString vanId = b->antibioticValue(van, "BGJGID");
+    conn().exec("UPDATE JY_XJBGJG SET YMSM00 = 'S' WHERE BGJGID = " + vanId);
+    conn().commit();
+    b->setAntibioticCell(van, TBacteriaMode::AcKb, QStringLiteral("25"));
+    EXPECT_TRUE(conn().scalar("SELECT YMSM00 FROM JY_XJBGJG WHERE BGJGID = " + vanId).isNull());
+    EXPECT_EQ(b->interpretationNote(), QStringLiteral("万古霉素：没有该细菌与抗生素的折点，敏感度未判读"));
+    EXPECT_EQ(b->LblYMSM->text(), b->interpretationNote());
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(Bacteria, BacteriaAndAntibioticRowsAreAddedOnceAndDeletedDownToTheBacteria) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("2")); // matched, nothing recorded yet
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("XB0002"));
+    EXPECT_EQ(b->bacteriaCount(), 0);
+    b->chooseGroup(QStringLiteral("3"));
+    EXPECT_EQ(b->candidateCount(), 6);
+    b->chooseGenus(QStringLiteral("4"));
+    b->chooseBacteria(QStringLiteral("5")); // P. aeruginosa: its bacteria row without antibiotic
+    EXPECT_EQ(count("XB0002"), 1);
+    EXPECT_EQ(count("XB0002", "KSSID0 IS NULL AND XJKSID = 3"), 1);
+    b->chooseBacteria(QStringLiteral("5"));
+    EXPECT_EQ(count("XB0002"), 1);
+    EXPECT_EQ(b->bacteriaCount(), 1);
+    b->bbtnInsertClick();
+    b->bbtnInsertClick();
+    EXPECT_EQ(count("XB0002", "KSSID0 > 0"), 6);
+    EXPECT_EQ(count("XB0002", "JYYWID = 600102 AND ZLXMID = 600102"), 7);
+    EXPECT_EQ(b->antibioticCount(), 6);
+    EXPECT_EQ(b->candidateCount(), 0);
+    // Untick and tick through the candidates of another group.
+    b->chooseGroup(QStringLiteral("1"));
+    b->chooseGenus(QStringLiteral("4"));
+    b->chooseBacteria(QStringLiteral("5"));
+    ASSERT_GT(b->candidateCount(), 0);
+    const QString first = b->candidateValue(0, "KSSID0");
+    b->QRY_KSS000XY0000Change(0, true);
+    EXPECT_EQ(count("XB0002", "KSSID0 = " + first), 1);
+
+    // On XB0001: S. aureus has three antibiotics; deleting one removes its row, deleting down to
+    // the last keeps the bacteria with antibiotic 0.
+    w->JumpToSample(QStringLiteral("1"));
+    b->setCurrentBacteriaRow(1);
+    ASSERT_EQ(b->antibioticCount(), 3);
+    for (int n = 2; n >= 1; --n) {
+        b->setCurrentAntibioticRow(0);
+        b->DeleteAntibioticResult();
+        EXPECT_EQ(count("XB0001", "XJID00 = 3"), n);
+    }
+    b->setCurrentAntibioticRow(0);
+    b->DeleteAntibioticResult();
+    EXPECT_EQ(count("XB0001", "XJID00 = 3"), 1);
+    EXPECT_EQ(count("XB0001", "XJID00 = 3 AND KSSID0 = 0 AND YMJG00 IS NULL AND YMJGKB IS NULL AND YMSM00 IS NULL"), 1);
+    ASSERT_EQ(b->bacteriaCount(), 2);
+    b->setCurrentBacteriaRow(1);
+    EXPECT_EQ(b->antibioticCount(), 0);
+    b->DeleteBacteriaResult();
+    EXPECT_EQ(count("XB0001", "XJID00 = 3"), 0);
+    EXPECT_EQ(b->bacteriaCount(), 1);
+    EXPECT_TRUE(messages().shown.isEmpty());
+}
+
+TEST_F(Bacteria, TheBacteriaListsTextsChangeEveryRowOfTheBacteria) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    b->setBacteriaCell(0, TBacteriaMode::BcRemark, QStringLiteral("双瓶阳性"));
+    EXPECT_EQ(count("XB0001", "XJID00 = 1 AND XJMS00 = '双瓶阳性'"), 5);
+    ASSERT_FALSE(b->bacteriaResultMenuTexts().isEmpty());
+    EXPECT_EQ(b->bacteriaResultMenuTexts().size(), 5);
+    b->ListResultMenuClick(QStringLiteral("大量生长"));
+    EXPECT_EQ(count("XB0001", "XJID00 = 1 AND XJJG00 = '大量生长'"), 5);
+    EXPECT_EQ(b->bacteriaValue(0, "XJJG00"), QStringLiteral("大量生长"));
+    // An added antibiotic carries the bacteria's texts.
+    b->chooseGroup(QStringLiteral("1"));
+    b->chooseGenus(QStringLiteral("1"));
+    b->chooseBacteria(QStringLiteral("1"));
+    b->QRY_KSS000XY0000Change(0, true);
+    EXPECT_EQ(count("XB0001", "XJID00 = 1 AND XJJG00 = '大量生长' AND XJMS00 = '双瓶阳性'"), 6);
+}
+
+TEST_F(Bacteria, AnApprovedSampleIsReadOnly) {
+    TBacteriaMode* b = openOn(2, QStringLiteral("3"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("XB0003"));
+    EXPECT_FALSE(b->editable());
+    ASSERT_EQ(b->bacteriaCount(), 1);
+    b->setCurrentAntibioticRow(0);
+    b->DeleteAntibioticResult();
+    EXPECT_EQ(messages().last(), QStringLiteral("该标本状态不可修改!"));
+    b->DeleteBacteriaResult();
+    b->bbtnInsertClick();
+    EXPECT_EQ(count("XB0003"), 2);
+    EXPECT_EQ(b->DG_KSSJG0->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(b->mmoZJPY->isReadOnly());
+    EXPECT_FALSE(b->mmoZJPY->toPlainText().isEmpty());
+}
+
+TEST_F(Bacteria, AFailedDeleteOrRemarkRollsBackBeforeItSaysSo) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_NO_DELETE BEFORE DELETE ON JY_XJBGJG BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_NO_REMARK BEFORE UPDATE OF JGBZ00 ON JY_XJBGJG BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    conn().commit();
+    struct Step {
+        std::function<void()> run;
+        const char* message;
+    };
+    const Step steps[] = {
+        {[b] { b->DeleteBacteriaResult(); }, "删除细菌出错"},
+        {[b] { b->setCurrentAntibioticRow(0); b->DeleteAntibioticResult(); }, "删除细菌报告结果出错"},
+        {[b] { b->setAntibioticCell(0, TBacteriaMode::AcRemark, QStringLiteral("复核")); }, "更新药敏备注失败！"},
+    };
+    for (const Step& s : steps) {
+        messages().clear();
+        s.run();
+        ASSERT_FALSE(messages().shown.isEmpty()) << s.message;
+        EXPECT_EQ(messages().shown.last().text, QString::fromUtf8(s.message));
+        EXPECT_TRUE(messages().shown.last().details.contains(QStringLiteral("locked")));
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(count("XB0001"), 8);
+    }
+    EXPECT_EQ(count("XB0001", "JGBZ00 = '复核'"), 0);
+    EXPECT_TRUE(b->antibioticValue(0, "JGBZ00").isEmpty()); // the grid shows what the database keeps
+}
+
+TEST_F(Bacteria, CommentsAreSavedOnMovingOnAndExpertTextsAreFoundByCode) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    b->edtZJPYDH->setText(QStringLiteral("999"));
+    b->edtZJPYDHKeyPress();
+    EXPECT_EQ(messages().last(), QStringLiteral("没有该专家评语代码"));
+    const QString before = b->mmoZJPY->toPlainText();
+    b->edtZJPYDH->setText(QStringLiteral(" 002 "));
+    b->edtZJPYDHKeyPress();
+    EXPECT_TRUE(b->mmoQryZJPY->isVisibleTo(b->commentPage()));
+    b->mmoQryZJPYDblClick();
+    EXPECT_FALSE(b->mmoQryZJPY->isVisibleTo(b->commentPage()));
+    EXPECT_TRUE(b->mmoZJPY->toPlainText().startsWith(before + u'\n'));
+    EXPECT_TRUE(b->mmoZJPY->toPlainText().endsWith(QStringLiteral("建议选用万古霉素或利奈唑胺。")));
+    b->mmoBZ->setPlainText(QStringLiteral("  已电话通知临床  "));
+    w->JumpToSample(QStringLiteral("2"));
+    EXPECT_EQ(value("SELECT BZ0000 FROM JY_XJJGPY WHERE YBH000 = 'XB0001'"), QStringLiteral("已电话通知临床"));
+    EXPECT_TRUE(value("SELECT ZJPY00 FROM JY_XJJGPY WHERE YBH000 = 'XB0001'").contains(QStringLiteral("MRSA")));
+    // A sample without bacteria keeps no comments.
+    b->mmoLCPY->setPlainText(QStringLiteral("无"));
+    w->JumpToSample(QStringLiteral("1"));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM JY_XJJGPY WHERE YBH000 = 'XB0002'"), QStringLiteral("0"));
+}
+
+TEST_F(Bacteria, ApprovalNeedsBacteriaAndMarksTheApprover) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("2"));
+    w->TBtnConfirmClick();
+    EXPECT_EQ(messages().last(), QStringLiteral("没有数据可以审核"));
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600102"), QStringLiteral("5"));
+    w->JumpToSample(QStringLiteral("1"));
+    b->mmoLCPY->setPlainText(QStringLiteral("寒战高热"));
+    w->TBtnConfirmClick();
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600101"), QStringLiteral("6"));
+    EXPECT_EQ(value("SELECT BGJYR0 FROM JY_YW0000 WHERE JYYWID = 600101"), QStringLiteral("2001"));
+    EXPECT_EQ(count("XB0001", "SHR000 = 2001"), 8);
+    EXPECT_EQ(value("SELECT LCPY00 FROM JY_XJJGPY WHERE YBH000 = 'XB0001'"), QStringLiteral("寒战高热"));
+    EXPECT_FALSE(conn().inTransaction());
+    // Revoking the approval takes the approver off the bacteria rows.
+    QString error;
+    ASSERT_TRUE(RevokeApprovedSample(conn(), QStringLiteral("XB0001"), today(), QStringLiteral("复核"), 2001, &error, true));
+    EXPECT_EQ(count("XB0001", "SHR000 IS NULL"), 8);
+}
+
+TEST_F(Bacteria, TheBacteriologyReportListsBacteriaAntibioticsAndComments) {
+    const auto rows = labresult::BacteriaReportRows(conn(), today(), QStringLiteral("XB0001"));
+    ASSERT_EQ(rows.size(), 10); // two bacteria and eight antibiotics
+    EXPECT_EQ(rows[0].value("BGXMMC").toString(), QStringLiteral("细菌：大肠埃希菌"));
+    EXPECT_EQ(rows[0].value("JYJG00").toString(), QStringLiteral("培养48小时有细菌生长"));
+    EXPECT_EQ(rows[1].value("BGXMMC").toString().trimmed(), QStringLiteral("氨苄西林(AMP)"));
+    EXPECT_EQ(rows[1].value("JYJG00").toString(), QStringLiteral("MIC >=32 KB 6"));
+    EXPECT_EQ(rows[1].value("JGZCBZ").toString(), QStringLiteral("R"));
+    EXPECT_EQ(rows[6].value("BGXMMC").toString(), QStringLiteral("细菌：金黄色葡萄球菌"));
+    const rep::Document doc = labresult::LabReportDocument(conn(), today(), {QStringLiteral("XB0003")});
+    ASSERT_FALSE(doc.isEmpty());
+    EXPECT_TRUE(labresult::BacteriaReportRows(conn(), today(), QStringLiteral("LX0001")).isEmpty());
+}
+
+
+TEST_F(Bacteria, TheDatabaseKeepsAnApprovedSamplesBacteriaAsTheyAre) {
+    const QString date = today();
+    struct Change {
+        const char* what;
+        std::function<bool(QString*)> run;
+    };
+    const Change changes[] = {
+        {"delete", [&](QString* e) { return DeleteBacteriaResult(conn(), date, QStringLiteral("XB0003"), QStringLiteral("5"), e); }},
+        {"category", [&](QString* e) { return UpdateAntibioticField(conn(), AntibioticField::Sensitivity, QStringLiteral("9"), QStringLiteral("R"), e); }},
+        {"add", [&](QString* e) {
+             return AddAntibiotics(conn(), {date, QStringLiteral("XB0003"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("10:00:00")},
+                                   {QStringLiteral("7")}, e);
+         }},
+    };
+    for (const Change& c : changes) {
+        QString error;
+        EXPECT_FALSE(c.run(&error)) << c.what;
+        EXPECT_TRUE(error.contains(QStringLiteral("该标本状态不可修改!"))) << c.what;
+        EXPECT_FALSE(conn().inTransaction());
+    }
+    EXPECT_EQ(count("XB0003"), 2);
+    EXPECT_EQ(value("SELECT YMSM00 FROM JY_XJBGJG WHERE BGJGID = 9"), QStringLiteral("S"));
+    // The same changes while the sample waits for approval go through.
+    QString error;
+    EXPECT_TRUE(UpdateAntibioticField(conn(), AntibioticField::Sensitivity, QStringLiteral("1"), QStringLiteral("I"), &error)) << error.toStdString();
+}
+
+TEST_F(Bacteria, TypingOnABacteriasNameReplacesItByTheChosenOne) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    b->setCurrentBacteriaRow(1);
+    b->DG_XJJG00->setCurrentIndex(b->QRY_XJJG00->index(1, TBacteriaMode::BcName));
+    b->ShowBacteriaEditor(QStringLiteral("4"));
+    ASSERT_TRUE(b->InpEdtXJ->isVisible());
+    EXPECT_EQ(b->InpEdtXJ->text(), QStringLiteral("4"));
+    b->InpEdtXJ->ResultList = QStringList{QStringLiteral("4"), QStringLiteral("表皮葡萄球菌")};
+    b->InpEdtXJAccept(true);
+    EXPECT_FALSE(b->InpEdtXJ->isVisible());
+    EXPECT_EQ(count("XB0001", "XJID00 = 4"), 3);
+    EXPECT_EQ(count("XB0001", "XJID00 = 3"), 0);
+    EXPECT_EQ(b->bacteriaValue(b->currentBacteriaRow(), "ZWMC00"), QStringLiteral("表皮葡萄球菌"));
+    // Without a chosen bacteria the editor only closes.
+    b->ShowBacteriaEditor(QStringLiteral("x"));
+    b->InpEdtXJAccept(true);
+    EXPECT_EQ(count("XB0001", "XJID00 = 4"), 3);
+}
+
+TEST_F(Bacteria, ARangeApprovalApprovesTheSamplesWithBacteria) {
+    openOn(1, QStringLiteral("1"));
+    w->XJJGSPClick();
+    w->rangePanel()->Edt_ybhFrom->setText(QStringLiteral("1"));
+    w->rangePanel()->Edt_ybhEnd->setText(QStringLiteral("2"));
+    w->SpB_PLDYClick();
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600101"), QStringLiteral("6"));
+    EXPECT_EQ(count("XB0001", "SHR000 = 2001"), 8);
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600102"), QStringLiteral("5"));
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("没有数据可以审核")));
+}
+
+TEST_F(Bacteria, ApproveAndPrintPrintsTheBacteriologyReport) {
+    QList<rep::Document> printed;
+    QTemporaryDir dir;
+    rep::SetPrintHook([&](const rep::Document& doc, int, int, QString* error) {
+        printed << doc;
+        return rep::ExportPdf(doc, dir.filePath(QStringLiteral("xb.pdf")), error);
+    });
+    openOn(1, QStringLiteral("1"));
+    w->M_SHDYClick();
+    rep::SetPrintHook(nullptr);
+    ASSERT_EQ(printed.size(), 1);
+    QStringList texts;
+    for (const auto& page : printed.first().pages)
+        for (const auto& item : page.items)
+            texts << item.text;
+    const QString all = texts.join(u'|');
+    EXPECT_TRUE(all.contains(QStringLiteral("细菌：大肠埃希菌")));
+    EXPECT_TRUE(all.contains(QStringLiteral("头孢曲松(CRO)")));
+    EXPECT_TRUE(all.contains(QStringLiteral("专家评语：")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("xb.pdf"))));
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600101"), QStringLiteral("8"));
+}
