@@ -36,6 +36,10 @@
 #include "bloodbank/stock/UnitXK_XYCK00.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "bloodbank/records/UnitXK_HLYXDJ.h"
+#include "bloodbank/queries/MovementQuery.h"
+#include "bloodbank/queries/UnitXK_LCYXCX.h"
+#include "bloodbank/queries/UnitXK_XYKCCX.h"
+#include "bloodbank/queries/UnitXK_XYXQGL.h"
 #include "bloodbank/records/UnitYJ_ZYBLCX.h"
 #include "bloodbank/writeoff/UnitXK_BRFYCX.h"
 #include "bloodbank/writeoff/UnitXK_Mzcxqr.h"
@@ -67,6 +71,11 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_XYRK00>(QStringLiteral("TfrmXK_XYRK00"));
     RegisterFormClass<TfrmXK_XYCK00>(QStringLiteral("TfrmXK_XYCK00"));
     RegisterFormClass<TfrmXK_HLYXDJ>(QStringLiteral("TfrmXK_HLYXDJ"));
+    RegisterFormClass<TFrmXK_XYKCCX>(QStringLiteral("TFrmXK_XYKCCX"));
+    RegisterFormClass<TFrmXK_XYXQGL>(QStringLiteral("TFrmXK_XYXQGL"));
+    RegisterFormClass<TfrmXK_XYRKCX>(QStringLiteral("TfrmXK_XYRKCX"));
+    RegisterFormClass<TfrmXK_XYCKCX>(QStringLiteral("TfrmXK_XYCKCX"));
+    RegisterFormClass<TFrmXK_LCYXCX>(QStringLiteral("TFrmXK_LCYXCX"));
     RegisterFormClass<TfrmYJ_ZYBLCX>(QStringLiteral("TfrmYJ_ZYBLCX"));
     RegisterFormClass<TFrmXK_BRJBXX>(QStringLiteral("TFrmXK_BRJBXX"));
     RegisterFormClass<TFrmXK_BRJBXX_EDIT_NP>(QStringLiteral("TFrmXK_BRJBXX_EDIT_NP"));

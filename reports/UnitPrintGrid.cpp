@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/MessageService.h"
+#include "controls/DecisionGrid.h"
 #include "platform/reportengine/Output.h"
 #include "platform/sheet/SheetPrint.h"
 #include "platform/sheet/SheetView.h"
@@ -235,9 +236,11 @@ void TfrmPrintGrid::FillSheet()
         }
     }
 
+    const auto* decision = qobject_cast<const TDecisionGrid*>(g.Grid);
     const int D = 4 - (g.Title.isEmpty() ? 1 : 0) - (g.SubTitle.isEmpty() ? 1 : 0);
     const int H = D - 1;
-    const int N = model->columnCount();
+    // A decision grid prints every cell of its title columns and data columns.
+    const int N = decision ? decision->FixedCols() + decision->ColCount() - 1 : model->columnCount();
     int W = 0;
     FirstDataRow = D;
     TitleRow = H;
@@ -245,7 +248,20 @@ void TfrmPrintGrid::FillSheet()
 
     // Columns and their titles.
     const double titleSize = pointSize(g.Grid->horizontalHeader()->font());
-    for (int i = 0; i < N; ++i) {
+    if (decision) {
+        const int width = decision->DefaultColWidth() * 20;
+        Book.setColWidth(1, N, width);
+        W = width * N;
+        const double labelSize = pointSize(decision->LabelFont()) + 3;
+        Book.formatRange({H, 1, H, N}, [&](sheet::CellFormat& f) {
+            f.hAlign = HAlign::Center;
+            f.vAlign = VAlign::Center;
+            f.bold = true;
+            f.wrap = true;
+            f.fontSize = labelSize;
+        });
+    }
+    for (int i = 0; i < N && !decision; ++i) {
         const int c = i + 1;
         if (g.Grid->isColumnHidden(i)) {
             Book.setColWidth(c, c, 0);
@@ -298,7 +314,7 @@ void TfrmPrintGrid::FillSheet()
     Book.defaultFontName = QStringLiteral("宋体");
     Book.frozenRows = D - 1;
 
-    const int rows = model->rowCount();
+    const int rows = decision ? (decision->isEmpty() ? 0 : decision->RowCount() - 1) : model->rowCount();
     if (rows == 0) {
         refreshView();
         ShowError(QStringLiteral("没有您要的统计结果！"));
@@ -318,7 +334,9 @@ void TfrmPrintGrid::FillSheet()
     body.fontSize = cellSize;
     sheet::CellFormat bodyRight = body;
     bodyRight.hAlign = HAlign::Right;
-    for (int row = 0; row < rows; ++row, ++r) {
+    if (decision)
+        r = fillDecisionCells(*decision, cellSize);
+    for (int row = 0; row < rows && !decision; ++row, ++r) {
         for (int i : shown) {
             const QString t = model->index(row, i).data(Qt::DisplayRole).toString().trimmed();
             Book.setText(r, i + 1, t);
@@ -328,7 +346,7 @@ void TfrmPrintGrid::FillSheet()
     }
 
     // Footer sums.
-    if (g.WithFooterRow) {
+    if (g.WithFooterRow && !decision) {
         if (g.FooterSums.sumListActive) {
             int next = 0;
             for (int i = 0; i < N; ++i) {
@@ -381,6 +399,41 @@ void TfrmPrintGrid::FillSheet()
     F1Book1->select({1, 1, 1, 1});
     // The window prints what the grid shows; the caller's pending work is its own to commit or
     // discard, so nothing is rolled back here.
+}
+
+int TfrmPrintGrid::fillDecisionCells(const TDecisionGrid& grid, double cellSize)
+{
+    // Every cell of the grid's coordinates, the title rows and columns first, from row 3.
+    const int fr = grid.FixedRows();
+    const int fc = grid.FixedCols();
+    int lastRow = 0;
+    for (int i = 1 - fr; i <= grid.RowCount() - 1; ++i) {
+        const int row = i + fr + 2;
+        lastRow = row;
+        for (int j = 1 - fc; j <= grid.ColCount() - 1; ++j) {
+            const int col = j + fc;
+            Book.setText(row, col, DecisionCaption(grid.Cell(i, j).trimmed(), i == grid.RowCount() - 1, j == grid.ColCount() - 1));
+            Book.formatRange({row, col, row, col}, [&](sheet::CellFormat& f) {
+                f.hAlign = HAlign::Left;
+                f.vAlign = VAlign::Center;
+                f.fontSize = cellSize;
+                f.bold = false;
+                f.wrap = false;
+            });
+        }
+    }
+    // Row 3: each title over the empty cells to its right, up to the next title, in bold.
+    constexpr int titleRow = 3;
+    int end = ColumnCount;
+    for (int col = ColumnCount; col >= 2; --col) {
+        if (Book.text(titleRow, col).isEmpty())
+            continue;
+        if (end > col)
+            Book.merge({titleRow, col, titleRow, end});
+        Book.formatRange({titleRow, col, titleRow, end}, [](sheet::CellFormat& f) { f.bold = true; });
+        end = col - 1;
+    }
+    return lastRow + 1;
 }
 
 void TfrmPrintGrid::SetHorizontalAlignment(HAlign h, bool keepVertical)

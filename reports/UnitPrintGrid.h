@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class TDecisionGrid;
 class QTableView;
 class QToolButton;
 
@@ -104,6 +105,8 @@ private:
     void print();
     void printSetup();
     void refreshView();
+    // The cells of a decision grid from row 3; returns the row after the last.
+    int fillDecisionCells(const TDecisionGrid& grid, double cellSize);
 
     bool m_filled = false;
     bool m_pageSetUp = false;

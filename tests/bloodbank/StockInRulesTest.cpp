@@ -227,6 +227,7 @@ TEST_F(StockInDbTest, ModuleRightThroughTheUsersGroups) {
 namespace {
 TEST_F(StockInDbTest, EveryDemoBagHasAStockInNumber) {
     EXPECT_EQ(conn().scalar("select count(*) from XK_XYRK00 where RKDH00 is null or length(RKDH00) <> 12").toInt(), 0);
-    EXPECT_EQ(conn().scalar("select count(distinct RKDH00) from XK_XYRK00").toInt(), 480);
+    // 480 bags of the stock, 360 issued to patients and 13 discarded over the months before.
+    EXPECT_EQ(conn().scalar("select count(distinct RKDH00) from XK_XYRK00").toInt(), 853);
 }
 } // namespace

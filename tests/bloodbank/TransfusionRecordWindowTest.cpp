@@ -122,7 +122,12 @@ TEST_F(TransfusionRecordOnTheList, FilterNarrowsTheListAndRefreshClearsItFirst) 
     conn().commit();
     w->QueryIssuedRequests();
     QAbstractItemModel* shown = w->DBGridList->model();
-    ASSERT_EQ(shown->rowCount(), 2);
+    // Every request issued in the list's days: 00001, 00002 and those of the demo's history.
+    const int issued = conn().scalar("SELECT COUNT(*) FROM XK_SXSQ00 WHERE SQZT00 = '3' AND QXRQ00 BETWEEN :A AND :B",
+                                     {{"A", w->edtQSRQ->date().toString("yyyyMMdd")}, {"B", w->edtJZRQ->date().toString("yyyyMMdd")}})
+                           .toInt();
+    ASSERT_GE(issued, 2);
+    ASSERT_EQ(shown->rowCount(), issued);
     const int row = w->QueryList->locate(QStringLiteral("SQDH00"), QStringLiteral("00002"));
     w->DBGridList->setCurrentIndex(shown->index(row, w->QueryList->columnOf(QStringLiteral("SQDH00"))));
     GridFilterAnswer answer(QStringLiteral("00002"));
@@ -133,6 +138,6 @@ TEST_F(TransfusionRecordOnTheList, FilterNarrowsTheListAndRefreshClearsItFirst) 
     EXPECT_EQ(w->sEDTSXDH->text(), QStringLiteral("00002"));
     // "刷新(&R)" clears the filter first, and queries again the next time.
     w->TBtnRefresh->click();
-    EXPECT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(shown->rowCount(), issued);
     EXPECT_TRUE(w->ListGridFilter->GetFilterText().isEmpty());
 }

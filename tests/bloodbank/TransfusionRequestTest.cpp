@@ -52,7 +52,12 @@ TEST_F(TransfusionRequestTest, PreviousTransfusionHasOneMeaning) {
 }
 
 namespace {
-QStringList listNumbers(db::Connection& c, const RequestListFilter& f) { return ListColumn(c, &RequestListSql, f, "SQDH00"); }
+// The requests listed, the demo's months of issued requests (numbers 910001 and on) aside.
+QStringList listNumbers(db::Connection& c, const RequestListFilter& f) {
+    QStringList numbers = ListColumn(c, &RequestListSql, f, "SQDH00");
+    numbers.removeIf([](const QString& n) { return n.size() == 6 && n.startsWith(QLatin1String("91")); });
+    return numbers;
+}
 } // namespace
 
 TEST_F(TransfusionRequestTest, ListFiltersFirstCriterionWinsAndSortsByNumber) {

@@ -1,0 +1,132 @@
+// Two years of a large hospital's blood bank: 200,000 bags stocked in, 180,000 of them issued
+// (most to patients of thirty departments, the rest discarded). Each query of the stock, expiry,
+// stock-in, issue and clinical-use windows must answer within 200 ms, read whole as the grid
+// reads it; the stock as at a past day within 500 ms.
+#include "bench/BenchDatabase.h"
+#include "bloodbank/queries/BloodQueries.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+using namespace bloodquery;
+
+namespace {
+
+constexpr int kBags = 200000;
+
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(QStringLiteral("bench_blood_queries"), true) {
+        const QString bags = QString::number(kBags);
+        // Bag i is stocked in on day i * 730 / BAGS of 2025-2026; nine in ten leave the stock
+        // three days later, one in twenty of those discarded, the others issued to a patient.
+        conn.exec(QStringLiteral(
+            "INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, "
+            "XKBMBH, DJ0000, JE0000, LRYGBH, LRRQ00, RKRQ00, RKZT00, CKZT00, CKLXMC, YXRQ00) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < BAGS), "
+            "d(i, day) AS (SELECT i, date('2025-01-01', '+' || (i * 730 / BAGS) || ' days') FROM n) "
+            "SELECT 'R' || printf('%011d', i), CASE i % 3 WHEN 0 THEN '自体采血' ELSE '血站送血' END, '血站', "
+            "CASE i % 6 WHEN 0 THEN '悬浮红细胞' WHEN 1 THEN '去白细胞悬浮红细胞' WHEN 2 THEN '新鲜冰冻血浆' "
+            "WHEN 3 THEN '机采血小板' WHEN 4 THEN '冷沉淀' ELSE '全血' END, "
+            "CASE i % 4 WHEN 0 THEN 'A' WHEN 1 THEN 'B' WHEN 2 THEN 'O' ELSE 'AB' END, '阳性', '献血者', "
+            "'X' || printf('%011d', i), strftime('%Y%m%d', day, '-2 days'), 2, 'U', 101, 220, 440, 1001, "
+            "strftime('%Y%m%d', day), strftime('%Y%m%d', day), '1', '0', "
+            "CASE WHEN i % 10 = 0 THEN NULL WHEN i % 20 = 1 THEN '报废出库' ELSE '输血出库' END, "
+            "strftime('%Y%m%d', day, '+33 days') FROM d")
+                      .replace(QStringLiteral("BAGS"), bags));
+        conn.exec(QStringLiteral(
+            "INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, RHXX00, XDBH00, CKSL00, CKDW00, DJ0000, "
+            "JE0000, CKZT00, CKRQ00, YXRQ00) "
+            "SELECT 'C' || SUBSTR(RKDH00, 2), CASE WHEN CKLXMC = '输血出库' THEN 'Q' || SUBSTR(RKDH00, 2) ELSE '-1' END, "
+            "101, CKLXMC, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, DJ0000, JE0000, '1', "
+            "strftime('%Y%m%d', date(SUBSTR(RKRQ00, 1, 4) || '-' || SUBSTR(RKRQ00, 5, 2) || '-' || SUBSTR(RKRQ00, 7, 2), "
+            "'+3 days')), YXRQ00 FROM XK_XYRK00 WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
+        // The bags leave the stock once their issue rows are written.
+        conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
+        conn.exec(QStringLiteral(
+            "INSERT INTO XK_BRXX00 (BRID00, MZZYBZ, ZYH000, XM0000, XB0000, ZDXX00, RHXX00) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+            "SELECT 500000 + i, '住院', 'B' || i, '病人' || i, '男', 'A', '阳性' FROM n"));
+        conn.exec(QStringLiteral(
+            "INSERT INTO XK_SXSQ00 (SQDH00, XKBMBH, MZZYBZ, BRID00, KSMC00, SQZT00, QXRQ00, FXRBH0) "
+            "SELECT SQDH00, 101, '住院', 500001 + CAST(SUBSTR(SQDH00, 2) AS INTEGER) % 5000, "
+            "'科室' || (CAST(SUBSTR(SQDH00, 2) AS INTEGER) % 30), '3', CKRQ00, 1001 FROM XK_XYCK00 WHERE SQDH00 LIKE 'Q%'"));
+        conn.commit();
+        conn.exec(QStringLiteral("ANALYZE"));
+        conn.commit();
+        // XK_BENCH_KEEP names a file that receives a copy of the database, to read its plans.
+        if (qEnvironmentVariableIsSet("XK_BENCH_KEEP"))
+            QFile::copy(dir.filePath(QStringLiteral("bench.db")), qEnvironmentVariable("XK_BENCH_KEEP"));
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// Reads every row, as the query grids do.
+int readAll(db::Connection& c, const Select& s) {
+    QSqlQuery q = c.exec(s.sql, s.params);
+    int n = 0;
+    while (q.next()) {
+        benchmark::DoNotOptimize(q.value(0));
+        ++n;
+    }
+    return n;
+}
+
+void run(benchmark::State& state, const Select& s) {
+    Fixture& f = fixture();
+    int rows = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rows = readAll(f.conn, s));
+    state.counters["rows"] = rows;
+}
+
+StockFilter stockRange(const QString& from, const QString& to) {
+    StockFilter f;
+    f.fromYmd = from;
+    f.toYmd = to;
+    return f;
+}
+
+StockFilter stockAt(const QString& day) {
+    StockFilter f;
+    f.byStockDate = true;
+    f.stockYmd = day;
+    return f;
+}
+
+const UseFilter kUseMonth{"20261101", "20261130", "", ""};
+const UseFilter kUseYear{"20260101", "20261231", "", ""};
+const PeriodFilter kMonth{"20261101", "20261130", ""};
+
+} // namespace
+
+BENCHMARK_CAPTURE(run, StockDetailDay, StockDetailSelect(stockRange("20261215", "20261215")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockDetailMonth, StockDetailSelect(stockRange("20261101", "20261130")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockSummaryYear, StockSummarySelect(stockRange("20260101", "20261231")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockAtRecentDay, StockDetailSelect(stockAt("20261201")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockAtDayAYearBack, StockDetailSelect(stockAt("20251201")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockAtDaySummary, StockSummarySelect(stockAt("20260601")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, ExpiryWithinAWeek, ExpirySelect({"20261224", "20261217", false, false, "", ""}))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockInDetailMonth, StockInDetailSelect(kMonth))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockInStatisticMonth, StockInStatisticSelect(kMonth))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockInSummaryYear, StockInSummarySelect({"20260101", "20261231", "血站"}))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, IssueDetailMonth, IssueDetailSelect(kMonth))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, IssueStatisticYear, IssueStatisticSelect({"20260101", "20261231", ""}))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, UseDetailMonth, UseDetailSelect(kUseMonth))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, UseDetailBag, UseDetailSelect({"20250101", "20261231", "", "X00000123457"}))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, UseByDepartmentMonth, UseByDepartmentSelect(kUseMonth))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, UseByDepartmentYear, UseByDepartmentSelect(kUseYear))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, UseCrossTabYear, UseUnitsByProductSelect(kUseYear))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, UseOneDepartmentYear, UseByDepartmentSelect({"20260101", "20261231", "科室7", ""}))->Unit(benchmark::kMillisecond);
+
+void ComponentShareYear(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComponentShareRows(f.conn, kUseYear));
+}
+BENCHMARK(ComponentShareYear)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
