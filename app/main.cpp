@@ -41,6 +41,10 @@
 #include "bloodbank/queries/UnitXK_XYKCCX.h"
 #include "bloodbank/queries/UnitXK_XYXQGL.h"
 #include "bloodbank/records/UnitYJ_ZYBLCX.h"
+#include "bloodbank/writeoff/UnitXK_BRFYCX.h"
+#include "bloodbank/writeoff/UnitXK_Mzcxqr.h"
+#include "bloodbank/writeoff/UnitXK_Xmcx.h"
+#include "bloodbank/writeoff/UnitXK_Zycxqr.h"
 #include "controls/ControlMessages.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
@@ -82,6 +86,10 @@ void RegisterModuleWindows() {
     RegisterFormClass<TFrmXK_SXJL00>(QStringLiteral("TFrmXK_SXJL00"));
     RegisterFormClass<TFrmXK_print>(QStringLiteral("TFrmXK_print"));
     RegisterFormClass<TFRMBB_FORM>(QStringLiteral("TFRMBB_FORM"));
+    RegisterFormClass<TfrmXK_Xmcx>(QStringLiteral("TfrmXK_Xmcx"));
+    RegisterFormClass<TfrmXK_BRFYCX>(QStringLiteral("TfrmXK_BRFYCX"));
+    RegisterFormClass<TfrmXK_Zycxqr>(QStringLiteral("TfrmXK_Zycxqr"));
+    RegisterFormClass<TfrmXK_Mzcxqr>(QStringLiteral("TfrmXK_Mzcxqr"));
     // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
     labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
 }

@@ -50,31 +50,40 @@ const db::SqlFunctionRegistrar ageFunction(QStringLiteral("SF_XT_CSRQTONL"), 2,
 const db::SqlFunctionRegistrar ageFunction2(QStringLiteral("SF_SF_CSRQTONL"), 2,
                                             [](db::Connection&, const QVariantList& a) { return ageText(a.value(0), a.value(1)); });
 
-// SP_YJ_GETBRXX: the current admission or registration of a patient. PMZZYBZ chooses the
+// SP_YJ_GETBRXX: the current admission or registration of a patient (PBRID00), or the one of
+// an inpatient or registration number (PZYHGHH, when PBRID00 is empty). PMZZYBZ chooses the
 // kind ("1"/"住院" admission, "0"/"门诊" registration); without it the newest registration
 // counts, and an admission when the patient has no registration.
 void getPatient(db::Connection& c, db::ProcCall& call) {
     const QVariant brid = call.value(QStringLiteral("PBRID00"));
-    if (isNullOrEmpty(brid) || brid.toLongLong() == 0)
-        throw db::DbError(QStringLiteral("ORA-20001: 病人ID不能为空"));
     const QString kind = text(call.value(QStringLiteral("PMZZYBZ")));
-    const db::Params p{{QStringLiteral("BRID00"), brid.toLongLong()}};
+    const bool wantAdmission = kind == QLatin1String("1") || kind == QStringLiteral("住院");
+    const bool wantRegistration = kind == QLatin1String("0") || kind == QStringLiteral("门诊");
+    const QString number = text(call.value(QStringLiteral("PZYHGHH")));
+    const bool byNumber = (isNullOrEmpty(brid) || brid.toLongLong() == 0) && !number.isEmpty();
+    if (!byNumber && (isNullOrEmpty(brid) || brid.toLongLong() == 0))
+        throw db::DbError(QStringLiteral("ORA-20001: 病人ID不能为空"));
+    // By number: that admission (inpatient number) or registration (registration number) only.
+    const db::Params p = byNumber ? db::Params{{QStringLiteral("NUMBER"), number}}
+                                  : db::Params{{QStringLiteral("BRID00"), brid.toLongLong()}};
+    const QString admissionWhere = byNumber ? QStringLiteral("z.ZYH000 = :NUMBER") : QStringLiteral("z.BRID00 = :BRID00");
+    const QString registrationWhere = byNumber ? QStringLiteral("g.GHH000 = :NUMBER") : QStringLiteral("g.BRID00 = :BRID00");
     const auto admissions = [&] {
         return c.rows(QStringLiteral(
-                          "SELECT z.ZYID00, z.ZYH000, z.XM0000, z.XB0000, z.CSRQ00, z.RYCWH0, z.YBLB00, z.FBMC00, "
+                          "SELECT z.ZYID00, z.BRID00, z.ZYH000, z.XM0000, z.XB0000, z.CSRQ00, z.RYCWH0, z.YBLB00, z.FBMC00, "
                           "z.ZYE000, b.BMMC00 FROM ZY_BRXXB0 z LEFT JOIN BM_BMBM00 b ON b.BMBH00 = z.DQBQ00 "
-                          "WHERE z.BRID00 = :BRID00 ORDER BY z.ZYID00 DESC"),
+                          "WHERE %1 ORDER BY z.ZYID00 DESC").arg(admissionWhere),
                       p);
     };
     const auto registrations = [&] {
         return c.rows(QStringLiteral(
-                          "SELECT g.GHID00, g.GHH000, g.XM0000, g.XB0000, g.CSRQ00, g.YBLB00, g.FBMC00, g.MZYE00, "
+                          "SELECT g.GHID00, g.BRID00, g.GHH000, g.XM0000, g.XB0000, g.CSRQ00, g.YBLB00, g.FBMC00, g.MZYE00, "
                           "b.BMMC00 FROM SF_BRXXB0 g LEFT JOIN BM_BMBM00 b ON b.BMBH00 = g.GHKS00 "
-                          "WHERE g.BRID00 = :BRID00 AND COALESCE(g.THBZ00, '0') <> '1' ORDER BY g.GHID00 DESC"),
+                          "WHERE %1 AND COALESCE(g.THBZ00, '0') <> '1' ORDER BY g.GHID00 DESC").arg(registrationWhere),
                       p);
     };
-    const bool wantAdmission = kind == QLatin1String("1") || kind == QStringLiteral("住院");
-    const bool wantRegistration = kind == QLatin1String("0") || kind == QStringLiteral("门诊");
+    if (byNumber && !wantAdmission && !wantRegistration)
+        throw db::DbError(QStringLiteral("ORA-20004: 门诊住院标志无效：%1").arg(kind));
     QList<QVariantMap> rows;
     bool inpatient = false;
     if (wantAdmission) {
@@ -87,9 +96,13 @@ void getPatient(db::Connection& c, db::ProcCall& call) {
             inpatient = true;
         }
     }
+    if (rows.isEmpty() && byNumber)
+        throw db::DbError(wantAdmission ? QStringLiteral("ORA-20003: 住院号%1不存在").arg(number)
+                                        : QStringLiteral("ORA-20003: 挂号号%1不存在").arg(number));
     if (rows.isEmpty())
         throw db::DbError(QStringLiteral("ORA-20002: 未找到该病人的住院或挂号信息"));
     const QVariantMap& r = rows.first();
+    setIfDeclared(call, QStringLiteral("PBRID00"), r.value("BRID00"));
     setIfDeclared(call, QStringLiteral("PZYGHID"), inpatient ? r.value("ZYID00") : r.value("GHID00"));
     setIfDeclared(call, QStringLiteral("PZYHGHH"), inpatient ? r.value("ZYH000") : r.value("GHH000"));
     setIfDeclared(call, QStringLiteral("PMZZYBZ"), inpatient ? QStringLiteral("1") : QStringLiteral("0"));
