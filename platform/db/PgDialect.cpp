@@ -284,7 +284,7 @@ private:
         s.replace(blob, QStringLiteral("BYTEA"));
         // binary literals X'4749...' (a bit string on the server)
         static const QRegularExpression hex(QStringLiteral("\\b[xX]'([0-9A-Fa-f]*)'"));
-        s.replace(hex, QStringLiteral("'\\\\x\\1'::bytea"));
+        s.replace(hex, QStringLiteral("'\\x\\1'::bytea"));
         static const QRegularExpression encrypt(QStringLiteral("\\bENCRYPT\\s*\\(\\s*'((?:[^']|'')*)'\\s*\\)"),
                                                 QRegularExpression::CaseInsensitiveOption);
         const SqlFunction* cipher = nullptr;
