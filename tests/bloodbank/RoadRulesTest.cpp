@@ -79,6 +79,8 @@ protected:
 
 enum class Path { Service, Sql };
 
+void PrintTo(Path p, std::ostream* os) { *os << (p == Path::Service ? "through the service" : "through SQL"); }
+
 struct IssueCase {
     const char* name;
     const char* requestState;
@@ -92,6 +94,8 @@ struct IssueCase {
     const char* names;
     const char* reason;
 };
+
+void PrintTo(const IssueCase& c, std::ostream* os) { *os << c.name; }
 
 const IssueCase kIssueCases[] = {
     {"ExpiredBag", "2", {{"X1", "2", "阴性", ""}, {}}, "X1", "已过期"},
@@ -162,6 +166,8 @@ struct ChangeCase {
     const char* names;
     const char* reason;
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 stockin::Bag StockInBagOf(db::Connection& c, const QString& number) {
     const QVariantMap r = *stockin::LoadBag(c, number);
