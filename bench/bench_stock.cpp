@@ -92,7 +92,7 @@ void BM_StockInSave(benchmark::State& state) {
     b.quantity = QStringLiteral("2");
     b.price = QStringLiteral("220");
     b.amount = QStringLiteral("440");
-    int i = 0;
+    static int i = 0; // the benchmark runs this body more than once: every bag number is new
     for (auto _ : state) {
         b.bagNo = QStringLiteral("BENCH%1").arg(++i);
         const QString number = stockin::NewStockInNumber(f.conn);

@@ -12,6 +12,8 @@ if [ ${#benches[@]} = 0 ]; then
     done
 fi
 out=$(mktemp -d)
+# the cluster runs as the postgres user when started as root: it must reach its folder
+chmod 755 "$out"
 cluster=$out/pg
 port=$(bash scripts/pg-cluster.sh start "$cluster")
 trap 'bash scripts/pg-cluster.sh stop "$cluster"; rm -rf "$out"' EXIT
