@@ -46,12 +46,12 @@ struct Column {
 
 } // namespace
 
-DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabSpec& spec)
+DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabLayout& layout)
 {
-    const int k = qMax(1, int(spec.columnFields.size()));
+    const int k = qMax(1, int(layout.columnFields.size()));
     auto keyOf = [&](const QVariantMap& r) {
         QStringList key;
-        for (const QString& f : spec.columnFields)
+        for (const QString& f : layout.columnFields)
             key << r.value(f).toString().trimmed();
         while (key.size() < k)
             key << QString();
@@ -61,7 +61,7 @@ DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabSpec& 
     QStringList rowValues;
     QList<QStringList> keys;
     for (const QVariantMap& r : rows) {
-        const QString rv = r.value(spec.rowField).toString().trimmed();
+        const QString rv = r.value(layout.rowField).toString().trimmed();
         if (!rowValues.contains(rv))
             rowValues << rv;
         const QStringList key = keyOf(r);
@@ -85,7 +85,7 @@ DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabSpec& 
 
     DecisionCells out;
     if (rows.isEmpty()) {
-        out.SetCell(0, 0, spec.rowCaption);
+        out.SetCell(0, 0, layout.rowCaption);
         return out; // no data row, no total
     }
     out.FixedRows = k;
@@ -113,14 +113,14 @@ DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabSpec& 
                 written[l].clear();
         }
     }
-    out.SetCell(0, 0, spec.rowCaption);
+    out.SetCell(0, 0, layout.rowCaption);
     if (k > 1)
-        out.SetCell(1 - k, 0, spec.valueCaption);
+        out.SetCell(1 - k, 0, layout.valueCaption);
 
     // Values.
     QMap<QString, QList<QPair<QStringList, double>>> byRow;
     for (const QVariantMap& r : rows)
-        byRow[r.value(spec.rowField).toString().trimmed()] << qMakePair(keyOf(r), r.value(spec.valueField).toDouble());
+        byRow[r.value(layout.rowField).toString().trimmed()] << qMakePair(keyOf(r), r.value(layout.valueField).toDouble());
     auto sumOf = [&](const QList<QPair<QStringList, double>>& items, const Column& col, bool* any) {
         double s = 0;
         for (const auto& [key, v] : items)
@@ -139,7 +139,7 @@ DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabSpec& 
             bool any = false;
             const double s = sumOf(items, cols[c], &any);
             if (any)
-                out.SetCell(i + 1, c + 1, numberText(s, spec.decimals));
+                out.SetCell(i + 1, c + 1, numberText(s, layout.decimals));
         }
     }
     const int totalRow = int(rowValues.size()) + 1;
@@ -148,7 +148,7 @@ DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabSpec& 
         bool any = false;
         const double s = sumOf(all, cols[c], &any);
         if (any)
-            out.SetCell(totalRow, c + 1, numberText(s, spec.decimals));
+            out.SetCell(totalRow, c + 1, numberText(s, layout.decimals));
     }
     return out;
 }

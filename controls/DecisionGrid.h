@@ -36,7 +36,7 @@ inline const QString kDecisionSumText = QStringLiteral("Sum");
 // totals), "小计" elsewhere (the total of an outer column value). Other texts stay.
 QString DecisionCaption(const QString& text, bool lastRow, bool lastColumn);
 
-struct CrossTabSpec {
+struct CrossTabLayout {
     QString rowField;          // upper-case field of the rows
     QString rowCaption;        // shown over the row values ("科室")
     QStringList columnFields;  // outer first
@@ -45,9 +45,9 @@ struct CrossTabSpec {
     int decimals = 2;          // the measure's digits after the point (trailing zeros cut)
 };
 
-// Lays out the cross-tab of the rows (each a record with the fields named by the spec). Row
+// Lays out the cross-tab of the rows (each a record with the fields the layout names). Row
 // and column values are sorted as texts; a row without a value of a dimension counts under "".
-DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabSpec& spec);
+DecisionCells BuildCrossTab(const QList<QVariantMap>& rows, const CrossTabLayout& layout);
 
 // The grid that shows a cross-tab: every cell of DecisionCells, the fixed ones drawn as titles
 // (bold, on the header colour), totals named by DecisionCaption.

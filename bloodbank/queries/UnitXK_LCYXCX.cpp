@@ -153,13 +153,13 @@ void TFrmXK_LCYXCX::BtnQueryClick() {
             break;
         case DepartmentTab: {
             DBGridEh2->open(c, bloodquery::UseByDepartmentSelect(f));
-            CrossTabSpec spec;
-            spec.rowField = QStringLiteral("KSMC00");
-            spec.rowCaption = QStringLiteral("科室");
-            spec.columnFields = {QStringLiteral("LBMC00"), QStringLiteral("XYPZMC")};
-            spec.valueField = QStringLiteral("SL0000");
-            spec.valueCaption = QStringLiteral("用血量(u)");
-            DecisionGrid1->setCells(BuildCrossTab(bloodquery::Rows(c, bloodquery::UseUnitsByProductSelect(f)), spec));
+            CrossTabLayout layout;
+            layout.rowField = QStringLiteral("KSMC00");
+            layout.rowCaption = QStringLiteral("科室");
+            layout.columnFields = {QStringLiteral("LBMC00"), QStringLiteral("XYPZMC")};
+            layout.valueField = QStringLiteral("SL0000");
+            layout.valueCaption = QStringLiteral("用血量(u)");
+            DecisionGrid1->setCells(BuildCrossTab(bloodquery::Rows(c, bloodquery::UseUnitsByProductSelect(f)), layout));
             break;
         }
         default:

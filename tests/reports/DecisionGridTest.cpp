@@ -14,18 +14,18 @@ QVariantMap use(const QString& dept, const QString& kind, const QString& product
 // Two departments' use by kind (outer) and product (inner).
 DecisionCells twoLevelUse()
 {
-    CrossTabSpec spec;
-    spec.rowField = "KSMC00";
-    spec.rowCaption = QStringLiteral("科室");
-    spec.columnFields = {"LB0000", "XYPZMC"};
-    spec.valueField = "SL0000";
-    spec.valueCaption = QStringLiteral("用血量(u)");
+    CrossTabLayout layout;
+    layout.rowField = "KSMC00";
+    layout.rowCaption = QStringLiteral("科室");
+    layout.columnFields = {"LB0000", "XYPZMC"};
+    layout.valueField = "SL0000";
+    layout.valueCaption = QStringLiteral("用血量(u)");
     return BuildCrossTab({use(QStringLiteral("外科"), QStringLiteral("成分血"), QStringLiteral("悬浮红细胞"), 2),
                           use(QStringLiteral("外科"), QStringLiteral("成分血"), QStringLiteral("悬浮红细胞"), 1.5),
                           use(QStringLiteral("外科"), QStringLiteral("成分血"), QStringLiteral("新鲜冰冻血浆"), 4),
                           use(QStringLiteral("内科"), QStringLiteral("成分血"), QStringLiteral("悬浮红细胞"), 1),
                           use(QStringLiteral("内科"), QStringLiteral("非成分血"), QStringLiteral("全血"), 2)},
-                         spec);
+                         layout);
 }
 
 } // namespace
@@ -132,7 +132,7 @@ TEST(DecisionGrid, AnEmptyCrossTabPrintsNoRowsAndSaysSo)
 {
     RecordingMessageService::global().clear();
     TDecisionGrid grid;
-    grid.setCells(BuildCrossTab({}, CrossTabSpec{"KSMC00", QStringLiteral("科室"), {"XYPZMC"}, "SL0000", QString()}));
+    grid.setCells(BuildCrossTab({}, CrossTabLayout{"KSMC00", QStringLiteral("科室"), {"XYPZMC"}, "SL0000", QString()}));
     EXPECT_TRUE(grid.isEmpty());
     TfrmPrintGrid w;
     w.GridData.Grid = &grid;
