@@ -4,6 +4,10 @@
 #include "app/Globals.h"
 #include "platform/cipher/Cipher.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
 LoginDepartments ReadLoginDepartments(const QString& typedUser, const QString& deptKinds, bool sorted) {
     const QString user = typedUser.trimmed().toUpper();
     db::Params params{{QStringLiteral("USERCODE"), user}};
@@ -64,4 +68,22 @@ bool PasswordMatches(const QString& typed, const QString& storedEnciphered) {
     } catch (const cipher::CipherError&) {
         return false;
     }
+}
+
+CredentialEdits MakeCredentialEdits(QWidget* parent) {
+    CredentialEdits e;
+    e.user = new QLineEdit(parent);
+    e.user->setObjectName(QStringLiteral("edtUser"));
+    e.user->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), e.user));
+    e.password = new QLineEdit(parent);
+    e.password->setObjectName(QStringLiteral("edtPasswd"));
+    e.password->setEchoMode(QLineEdit::Password);
+    e.password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    e.password->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), e.password));
+    e.dept = new QComboBox(parent);
+    e.dept->setObjectName(QStringLiteral("cmbDept"));
+    e.dept->setEditable(false);
+    e.dept->setMinimumWidth(160);
+    return e;
 }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
 // The steps that the login window and the switch and unlock window share.
 
 // The departments offered to a typed user: active departments of the kinds in `deptKinds`
@@ -22,3 +26,13 @@ bool UserHasSystemRight(const QString& typedUser);
 // the stored enciphered text; nothing stored is deciphered. A stored text of another key never
 // matches.
 bool PasswordMatches(const QString& typed, const QString& storedEnciphered);
+
+// The edits in which a user names himself: the badge number (digits and letters), the password
+// (the printable characters "!" to "~" without the quotes and the backslash, so no blank, shown
+// as stars) and the department list, named edtUser, edtPasswd and cmbDept.
+struct CredentialEdits {
+    QLineEdit* user;
+    QLineEdit* password;
+    QComboBox* dept;
+};
+CredentialEdits MakeCredentialEdits(QWidget* parent);

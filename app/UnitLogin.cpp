@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,24 +61,10 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
         return l;
     };
 
-    edtUser = new QLineEdit(this);
-    edtUser->setObjectName(QStringLiteral("edtUser"));
-    // Badge numbers: digits and letters only.
-    edtUser->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), edtUser));
-
-    edtPasswd = new QLineEdit(this);
-    edtPasswd->setObjectName(QStringLiteral("edtPasswd"));
-    edtPasswd->setEchoMode(QLineEdit::Password);
-    edtPasswd->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    // The printable characters "!" to "~" without the quotes and the backslash (so no blank).
-    edtPasswd->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), edtPasswd));
-
-    cmbDept = new QComboBox(this);
-    cmbDept->setObjectName(QStringLiteral("cmbDept"));
-    cmbDept->setEditable(false);
-    cmbDept->setMinimumWidth(160);
+    const CredentialEdits credentials = MakeCredentialEdits(this);
+    edtUser = credentials.user;
+    edtPasswd = credentials.password;
+    cmbDept = credentials.dept;
 
     btnOK = new QPushButton(QStringLiteral("确定(&Y)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -65,19 +64,10 @@ TfrmLogout::TfrmLogout(int mode, QWidget* parent) : QDialog(parent), m_mode(mode
         return l;
     };
 
-    edtUser = new QLineEdit(this);
-    edtUser->setObjectName(QStringLiteral("edtUser"));
-    edtUser->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), edtUser));
-    edtPasswd = new QLineEdit(this);
-    edtPasswd->setObjectName(QStringLiteral("edtPasswd"));
-    edtPasswd->setEchoMode(QLineEdit::Password);
-    edtPasswd->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    edtPasswd->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), edtPasswd));
-    cmbDept = new QComboBox(this);
-    cmbDept->setObjectName(QStringLiteral("cmbDept"));
-    cmbDept->setMinimumWidth(160);
+    const CredentialEdits credentials = MakeCredentialEdits(this);
+    edtUser = credentials.user;
+    edtPasswd = credentials.password;
+    cmbDept = credentials.dept;
 
     btnOK = new QPushButton(QStringLiteral("确定(&Y)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
