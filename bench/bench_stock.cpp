@@ -1,7 +1,10 @@
 // The blood stock of a large hospital: 200,000 bags in stock. The stock grid's first screen
-// (the bags in stock by expiry, with and without the product and group filters) must come
-// within 100 ms; a stock-in save (new number, insert, commit) within 50 ms.
+// (the bags in stock by expiry, with and without the product and group filters, opened in the
+// cross-match window's grid) must come within 100 ms; a stock-in save (new number, insert,
+// commit) within 50 ms.
 #include "bench/BenchDatabase.h"
+#include "bloodbank/crossmatch/CrossMatchData.h"
+#include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/stock/StockInRules.h"
 
 #include <QSqlQuery>
@@ -36,34 +39,48 @@ Fixture& fixture() {
     return f;
 }
 
-int firstScreen(db::Connection& c, const QString& sql, const db::Params& params) {
-    QSqlQuery q = c.exec(sql, params);
-    int n = 0;
-    while (n < kScreenRows && q.next()) {
-        benchmark::DoNotOptimize(q.value(0));
-        ++n;
-    }
-    return n;
+// The cross-match window's stock grid opened on a filter: its first page, read whole.
+int gridFirstScreen(db::Connection& c, const StockFilter& filter) {
+    db::Params p;
+    const QString sql = StockSelect(filter, p);
+    TQueryGridModel grid;
+    grid.openPaged(c, sql, p, StockOrderKey());
+    benchmark::DoNotOptimize(grid.data(grid.index(kScreenRows - 1, 0), Qt::DisplayRole));
+    return grid.rowCount();
 }
 
 void BM_StockViewFirstScreen(benchmark::State& state) {
     Fixture& f = fixture();
+    const StockFilter all; // nothing chosen: every bag in stock
     for (auto _ : state)
-        benchmark::DoNotOptimize(firstScreen(f.conn, QStringLiteral("select * from VW_XK_XYKC00 order by YXRQ00"), {}));
+        benchmark::DoNotOptimize(gridFirstScreen(f.conn, all));
 }
 BENCHMARK(BM_StockViewFirstScreen)->Unit(benchmark::kMillisecond);
 
+// The grid scrolled to its end once: the next page after the first.
+void BM_StockViewNextPage(benchmark::State& state) {
+    Fixture& f = fixture();
+    db::Params p;
+    const QString sql = StockSelect(StockFilter{}, p);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TQueryGridModel grid;
+        grid.openPaged(f.conn, sql, p, StockOrderKey());
+        state.ResumeTiming();
+        grid.fetchMore({});
+        benchmark::DoNotOptimize(grid.rowCount());
+    }
+}
+BENCHMARK(BM_StockViewNextPage)->Unit(benchmark::kMillisecond);
+
 void BM_StockViewFilteredFirstScreen(benchmark::State& state) {
     Fixture& f = fixture();
-    const db::Params p = {{QStringLiteral("XYPZMC"), QStringLiteral("机采血小板%")},
-                          {QStringLiteral("XX0000"), QStringLiteral("AB%")},
-                          {QStringLiteral("RHXX00"), QStringLiteral("阴性")}};
+    StockFilter filter;
+    filter.product = QStringLiteral("机采血小板");
+    filter.group = QStringLiteral("AB");
+    filter.rh = QStringLiteral("阴性");
     for (auto _ : state)
-        benchmark::DoNotOptimize(firstScreen(
-            f.conn,
-            QStringLiteral("select * from VW_XK_XYKC00 where XYPZMC like :XYPZMC and XX0000 like :XX0000 and RHXX00 like :RHXX00 "
-                           "order by YXRQ00"),
-            p));
+        benchmark::DoNotOptimize(gridFirstScreen(f.conn, filter));
 }
 BENCHMARK(BM_StockViewFilteredFirstScreen)->Unit(benchmark::kMillisecond);
 
@@ -71,9 +88,9 @@ void BM_StockViewByBagNumber(benchmark::State& state) {
     Fixture& f = fixture();
     int i = 1;
     for (auto _ : state) {
-        const QString bag = QStringLiteral("X%1").arg(i, 11, 10, QLatin1Char('0'));
-        benchmark::DoNotOptimize(firstScreen(f.conn, QStringLiteral("select * from VW_XK_XYKC00 where XDBH00 like :XDBH00 order by YXRQ00"),
-                                             {{QStringLiteral("XDBH00"), bag}}));
+        StockFilter filter;
+        filter.bagNo = QStringLiteral("X%1").arg(i, 11, 10, QLatin1Char('0'));
+        benchmark::DoNotOptimize(gridFirstScreen(f.conn, filter));
         i = i % kBags + 7;
     }
 }

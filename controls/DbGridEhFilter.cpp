@@ -111,6 +111,13 @@ void GridFilterProxy::setFilter(GridFilterList* list, QWidget* window)
 {
     m_list = list;
     m_window = window;
+    // A grid that reads its rows a page at a time reads the rest first: the filter is over every row.
+    if (QAbstractItemModel* source = sourceModel(); source && source->canFetchMore({})) {
+        if (source->metaObject()->indexOfMethod("fetchAll()") >= 0)
+            QMetaObject::invokeMethod(source, "fetchAll");
+        while (source->canFetchMore({}))
+            source->fetchMore({});
+    }
     invalidateFilter();
 }
 

@@ -162,8 +162,10 @@ QString StockSelect(const StockFilter& f, db::Params& params) {
         params.insert(QStringLiteral("XX0000"), f.group);
         params.insert(QStringLiteral("RHXX00"), f.rh);
     }
-    return sql + QStringLiteral(" ORDER BY YXRQ00");
+    return sql;
 }
+
+QStringList StockOrderKey() { return {QStringLiteral("YXRQ00"), QStringLiteral("RKDH00")}; }
 
 QList<MatchRow> ReadMatchRows(db::Connection& c, const QString& requestNo) {
     QList<MatchRow> rows;

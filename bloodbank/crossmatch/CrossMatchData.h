@@ -42,7 +42,11 @@ struct StockFilter {
     QString rh;
     bool fuzzy = true;
 };
+// The bags in stock that the filter selects (without ORDER BY), and their order: the
+// soonest expiry first, then the stock-in number (unique), so that a page of the stock grid
+// continues exactly where the last one ended.
 QString StockSelect(const StockFilter& filter, db::Params& params);
+QStringList StockOrderKey();
 
 // The match rows of a request, as VW_XK_JCPXBG gives them.
 QList<MatchRow> ReadMatchRows(db::Connection& c, const QString& requestNo);

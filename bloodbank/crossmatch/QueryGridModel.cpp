@@ -13,9 +13,7 @@ void TQueryGridModel::setColumns(const QList<Column>& columns) {
     endResetModel();
 }
 
-void TQueryGridModel::open(QSqlQuery query) {
-    beginResetModel();
-    m_rows.clear();
+void TQueryGridModel::readFields(const QSqlQuery& query) {
     m_fields.clear();
     m_fieldIndex.clear();
     const QSqlRecord record = query.record();
@@ -23,25 +21,152 @@ void TQueryGridModel::open(QSqlQuery query) {
         m_fields << record.fieldName(i).toUpper();
         m_fieldIndex.insert(m_fields.last(), i); // a repeated name reads as its last column
     }
+    m_shown.clear();
+    for (const Column& c : m_columns)
+        m_shown << m_fieldIndex.value(c.field.toUpper(), -1);
+}
+
+QList<QVariantList> TQueryGridModel::readRows(QSqlQuery& query) const {
+    QList<QVariantList> rows;
     while (query.isActive() && query.next()) {
         QVariantList row;
         row.reserve(m_fields.size());
         for (int i = 0; i < m_fields.size(); ++i)
             row << query.value(i);
-        m_rows << row;
+        rows << row;
     }
     query.finish();
-    m_shown.clear();
-    for (const Column& c : m_columns)
-        m_shown << m_fieldIndex.value(c.field.toUpper(), -1);
+    return rows;
+}
+
+void TQueryGridModel::open(QSqlQuery query) {
+    beginResetModel();
+    m_connection = nullptr;
+    m_more = false;
+    readFields(query);
+    m_rows = readRows(query);
     m_open = true;
     endResetModel();
+}
+
+void TQueryGridModel::openPaged(db::Connection& connection, const QString& select, const db::Params& params,
+                                const QStringList& orderKey, int firstPageRows, int pageRows) {
+    beginResetModel();
+    m_rows.clear();
+    m_open = false;
+    m_more = false;
+    m_connection = &connection;
+    m_select = select;
+    m_params = params;
+    m_orderKey.clear();
+    for (const QString& k : orderKey)
+        m_orderKey << k.toUpper();
+    m_pageRows = qMax(1, pageRows);
+    try {
+        readPage(qMax(1, firstPageRows));
+    } catch (...) {
+        m_connection = nullptr;
+        m_more = false;
+        endResetModel();
+        throw;
+    }
+    m_open = true;
+    endResetModel();
+}
+
+// The rows that come after the last row read, in the order of the key: after it on the first
+// key column, or equal there and after it on the next ones. An empty value sorts where the
+// engine puts it (first or last) and is compared with IS NULL, never bound.
+QString TQueryGridModel::afterLastRow(db::Params& params) const {
+    const bool nullsFirst = m_connection->dialect().nullsSortFirst();
+    const QVariantList& last = m_rows.last();
+    QString condition; // the rows after the last one on the key columns from i on
+    for (int i = int(m_orderKey.size()) - 1; i >= 0; --i) {
+        const QString& column = m_orderKey[i];
+        const QVariant v = last.value(m_fieldIndex.value(column, -1));
+        const QString name = QStringLiteral("XK_PAGE_K%1").arg(i);
+        QStringList alternatives;
+        QString equal;
+        if (v.isNull()) {
+            if (nullsFirst)
+                alternatives << column + QStringLiteral(" IS NOT NULL");
+            equal = column + QStringLiteral(" IS NULL");
+        } else {
+            params.insert(name, v);
+            alternatives << column + QStringLiteral(" > :") + name;
+            if (!nullsFirst)
+                alternatives << column + QStringLiteral(" IS NULL");
+            equal = column + QStringLiteral(" = :") + name;
+        }
+        if (!condition.isEmpty())
+            alternatives << QStringLiteral("(%1 AND %2)").arg(equal, condition);
+        condition = alternatives.isEmpty() ? QStringLiteral("1 = 0")
+                                           : QStringLiteral("(%1)").arg(alternatives.join(QStringLiteral(" OR ")));
+    }
+    return condition;
+}
+
+void TQueryGridModel::readPage(int limit) {
+    db::Params params = m_params;
+    QString sql = QStringLiteral("SELECT * FROM (%1) XK_PAGE").arg(m_select);
+    if (!m_rows.isEmpty())
+        sql += QStringLiteral(" WHERE ") + afterLastRow(params);
+    sql += QStringLiteral(" ORDER BY ") + m_orderKey.join(QStringLiteral(", "));
+    if (limit >= 0)
+        sql = m_connection->limitRows(sql, limit);
+    QSqlQuery query = m_connection->exec(sql, params);
+    if (m_rows.isEmpty())
+        readFields(query);
+    for (const QString& k : m_orderKey)
+        if (!m_fieldIndex.contains(k)) {
+            query.finish();
+            throw db::DbError(QStringLiteral("查询结果中没有排序列%1").arg(k));
+        }
+    const QList<QVariantList> rows = readRows(query);
+    m_more = limit >= 0 && rows.size() >= limit;
+    if (rows.isEmpty())
+        return;
+    // the first page is read inside the model's reset
+    const bool appending = m_open;
+    if (appending)
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
+    m_rows += rows;
+    if (appending)
+        endInsertRows();
+}
+
+bool TQueryGridModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_open && m_more && m_connection;
+}
+
+void TQueryGridModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    try {
+        readPage(m_pageRows);
+    } catch (const db::DbError& e) {
+        m_more = false;
+        emit readFailed(e.message());
+    }
+}
+
+void TQueryGridModel::fetchAll() {
+    if (!canFetchMore())
+        return;
+    try {
+        readPage(-1);
+    } catch (const db::DbError& e) {
+        m_more = false;
+        emit readFailed(e.message());
+    }
 }
 
 void TQueryGridModel::close() {
     beginResetModel();
     m_rows.clear();
     m_open = false;
+    m_more = false;
+    m_connection = nullptr;
     endResetModel();
 }
 

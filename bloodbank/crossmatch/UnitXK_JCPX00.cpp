@@ -112,6 +112,7 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TMatchRequestWindow("frmXK_JCPX0
                            {"RHXX00", "RH(D)"}, {"RKSL00", "血量"}, {"RKDW00", "单位"}, {"XDBH00", "血袋号"},
                            {"XXZXM0", "献血者姓名"}, {"CXRQ01", "采血日期"}, {"YXRQ01", "有效期至"}});
     DBGridXYKC->setModel(QueryXYKC);
+    connect(QueryXYKC, &TQueryGridModel::readFailed, this, [](const QString& message) { ShowError(message); });
     // The grid filter ("过滤") sits between the stock grid and its rows from the start.
     StockFilterProxy = GridFilterProxy::ensure(DBGridXYKC);
     StockGridFilter = new TDbGridEhFilter(this);
@@ -337,7 +338,7 @@ void TfrmXK_JCPX00::RefreshStock() {
     db::Params p;
     const QString sql = StockSelect(f, p);
     try {
-        QueryXYKC->open(HisDB().exec(sql, p));
+        QueryXYKC->openPaged(HisDB(), sql, p, StockOrderKey());
     } catch (const db::DbError& e) {
         QueryXYKC->close();
         ShowError(e.message());

@@ -21,6 +21,7 @@ public:
     QString limitRows(const QString& select, int rows) const override {
         return QStringLiteral("SELECT * FROM (%1) WHERE ROWNUM <= %2").arg(select).arg(rows);
     }
+    bool nullsSortFirst() const override { return false; }
     void install(Connection&) override {}
     QString scriptSuffix() const override { return QStringLiteral("oracle"); }
     bool tableExists(Connection& connection, const QString& table) override {

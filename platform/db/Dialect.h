@@ -28,6 +28,8 @@ public:
     virtual QString translate(const QString& sql) const = 0;
     // A select limited to its first rows, in the order of the select.
     virtual QString limitRows(const QString& select, int rows) const = 0;
+    // Whether an ascending order puts the empty (NULL) values first.
+    virtual bool nullsSortFirst() const = 0;
     // Called right after the connection opened.
     virtual void install(Connection& connection) = 0;
     // Names of the triggers matching a LIKE pattern that exist and are enabled, and of those

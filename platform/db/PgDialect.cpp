@@ -185,6 +185,7 @@ public:
     QString limitRows(const QString& select, int rows) const override {
         return QStringLiteral("SELECT * FROM (%1) xk_rows LIMIT %2").arg(select).arg(rows);
     }
+    bool nullsSortFirst() const override { return false; }
 
     void install(Connection& connection) override {
         QSqlQuery q(connection.database());

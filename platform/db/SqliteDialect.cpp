@@ -378,6 +378,7 @@ public:
     QString limitRows(const QString& select, int rows) const override {
         return QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(select).arg(rows);
     }
+    bool nullsSortFirst() const override { return true; }
 
     // A deferred transaction that first reads and then writes cannot wait for the other
     // workstation's lock (it would have to give up its older view): take the lock at the begin.

@@ -1,10 +1,14 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
 #include "bloodbank/crossmatch/MatchGrid.h"
+#include "bloodbank/crossmatch/QueryGridModel.h"
+#include "controls/DbGridEhFilter.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QTableView>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -331,6 +335,91 @@ TEST_F(CrossMatchDb, DemoCrossMatchesAreReadyAndCharged) {
     EXPECT_EQ(rec.value("JCPXFF").toString(), QStringLiteral("盐水法"));
     EXPECT_EQ(rec.value("FXDH00").toString(), "1");
     EXPECT_FALSE(rec.value("BRNL00").toString().isEmpty());
+}
+
+// The stock grid reads the stock a page at a time. Bags with the same expiry and bags without
+// one are kept in the engine's order; a bag that leaves the stock or comes in while the grid
+// is open is neither repeated nor does it push another bag out of the list.
+TEST_F(CrossMatchDb, TheStockGridReadsPagesInExpiryOrderWithoutRepeatsOrGaps) {
+    const auto addBag = [this](const QString& no, const QVariant& expiry) {
+        conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (RKDH00, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, XKBMBH, "
+                                   "RKRQ00, RKZT00, CKZT00, YXRQ00) VALUES (:NO, '悬浮红细胞', 'O', '阳性', :NO, 2, 'U', 101, "
+                                   "'20261202', '1', '0', :YX)"),
+                    {{"NO", no}, {"YX", expiry}});
+    };
+    for (const char* no : {"TS3", "TS1", "TS2"})
+        addBag(QString::fromLatin1(no), QStringLiteral("20261220")); // same expiry as T002
+    for (const char* no : {"TN2", "TN1"})
+        addBag(QString::fromLatin1(no), QVariant(QMetaType(QMetaType::QString))); // no expiry
+    conn().commit();
+
+    db::Params p;
+    const QString select = StockSelect(StockFilter{}, p);
+    QStringList expected, undated;
+    for (const QVariantMap& r : conn().rows(select + QStringLiteral(" ORDER BY YXRQ00, RKDH00"), p)) {
+        expected << r.value(QStringLiteral("RKDH00")).toString();
+        if (r.value(QStringLiteral("YXRQ00")).isNull())
+            undated << expected.last();
+    }
+    ASSERT_GT(expected.size(), 10);
+    const auto stockNos = [](const TQueryGridModel& g) {
+        QStringList nos;
+        for (int i = 0; i < g.rowCount(); ++i)
+            nos << g.text(i, QStringLiteral("RKDH00"));
+        return nos;
+    };
+
+    TQueryGridModel grid;
+    grid.setColumns({{QStringLiteral("XDBH00"), QStringLiteral("血袋号")}});
+    grid.openPaged(conn(), select, p, StockOrderKey(), 3, 2);
+    EXPECT_EQ(stockNos(grid), expected.mid(0, 3));
+    EXPECT_TRUE(grid.canFetchMore());
+    EXPECT_EQ(conn().busyStatements(), QStringList()); // no read left open between pages
+    while (grid.canFetchMore())
+        grid.fetchMore();
+    EXPECT_EQ(stockNos(grid), expected);
+
+    // Meanwhile a read bag and an unread bag leave the stock, and a bag comes in after the
+    // rows read: the next pages continue after the last row read.
+    grid.openPaged(conn(), select, p, StockOrderKey(), 4, 2);
+    const QString readBag = expected[1], unreadBag = expected[6];
+    for (const QString& no : {readBag, unreadBag})
+        conn().exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE RKDH00 = :NO"), {{"NO", no}});
+    addBag(QStringLiteral("TLATE"), QStringLiteral("20991231"));
+    conn().commit();
+    grid.fetchMore();
+    EXPECT_EQ(grid.rowCount(), 6);
+    grid.fetchAll();
+    EXPECT_FALSE(grid.canFetchMore());
+    QStringList now = expected;
+    now.removeAll(unreadBag);
+    // the latest expiry: the last of the dated bags, before or after the undated ones as the engine sorts
+    now.insert(conn().dialect().nullsSortFirst() ? now.size() : now.indexOf(undated.first()), QStringLiteral("TLATE"));
+    EXPECT_EQ(stockNos(grid), now);
+    EXPECT_EQ(stockNos(grid).count(readBag), 1);
+}
+
+// The grid filter works on every row of the stock, not only the pages read so far.
+TEST_F(CrossMatchDb, TheStockGridFilterReadsTheRestFirst) {
+    db::Params p;
+    const QString select = StockSelect(StockFilter{}, p);
+    const int inStock = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) S").arg(select), p).toInt();
+    QTableView view;
+    TQueryGridModel grid;
+    grid.setColumns({{QStringLiteral("XDBH00"), QStringLiteral("血袋号")}});
+    view.setModel(&grid);
+    GridFilterProxy* proxy = GridFilterProxy::ensure(&view);
+    grid.openPaged(conn(), select, p, StockOrderKey(), 2, 2);
+    ASSERT_LT(grid.rowCount(), inStock);
+    FilterRequest ours;
+    ours.kind = FilterKind::String;
+    ours.fieldName = QStringLiteral("XDBH00");
+    ours.caption = QStringLiteral("血袋号");
+    ours.low = ours.high = QStringLiteral("T00");
+    ASSERT_TRUE(AddGridCondition(GridFilterList::plain(), &view, ours));
+    EXPECT_EQ(grid.rowCount(), inStock);
+    EXPECT_EQ(proxy->rowCount(), 6); // the six bags of the fixture, wherever their page was
+    ClearGridConditions(GridFilterList::plain(), &view);
 }
 
 // Two workstations on one server database, each in its own transaction.
