@@ -19,25 +19,25 @@ struct Fixture : BenchDatabase {
             "INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, "
             "XKBMBH, DJ0000, JE0000, LRYGBH, LRRQ00, RKRQ00, RKZT00, CKZT00, YXRQ00) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < BAGS) "
-            "SELECT 'B' || printf('%011d', i), '血站送血', '血站', "
+            "SELECT 'B' || LPAD(CAST(i AS VARCHAR(20)), 11, '0'), '血站送血', '血站', "
             "CASE i % 3 WHEN 0 THEN '悬浮红细胞' WHEN 1 THEN '新鲜冰冻血浆' ELSE '机采血小板' END, "
             "CASE i % 4 WHEN 0 THEN 'A' WHEN 1 THEN 'B' WHEN 2 THEN 'O' ELSE 'AB' END, "
-            "CASE WHEN i % 50 = 0 THEN '阴性' ELSE '阳性' END, '献血者', 'X' || printf('%011d', i), "
-            "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), 2, 'U', 101, 220, 440, 1001, "
-            "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), "
-            "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300) || ' days')), '1', "
+            "CASE WHEN i % 50 = 0 THEN '阴性' ELSE '阳性' END, '献血者', 'X' || LPAD(CAST(i AS VARCHAR(20)), 11, '0'), "
+            "TO_CHAR(TO_DATE('20260101', 'YYYYMMDD') + MOD(i, 300), 'YYYYMMDD'), 2, 'U', 101, 220, 440, 1001, "
+            "TO_CHAR(TO_DATE('20260101', 'YYYYMMDD') + MOD(i, 300), 'YYYYMMDD'), "
+            "TO_CHAR(TO_DATE('20260101', 'YYYYMMDD') + MOD(i, 300), 'YYYYMMDD'), '1', "
             "'0', "
-            "strftime('%Y%m%d', date('2026-01-01', '+' || (i % 300 + 35) || ' days')) FROM n")
+            "TO_CHAR(TO_DATE('20260101', 'YYYYMMDD') + MOD(i, 300) + 35, 'YYYYMMDD') FROM n")
                       .replace(QStringLiteral("BAGS"), QString::number(kBags * 5 / 4)));
+        analyze(); // the stock-out rule looks each bag up
         // a fifth of the bags has left the stock, with its issue rows
         conn.exec(QStringLiteral("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00, CKRQ00) "
                                  "SELECT 'C' || RKDH00, '-1', '报废出库', XDBH00, '1', RKRQ00 FROM XK_XYRK00 "
-                                 "WHERE CAST(SUBSTR(RKDH00, 2) AS INTEGER) % 5 = 0"));
+                                 "WHERE XDBH00 LIKE 'X%' AND MOD(CAST(SUBSTR(RKDH00, 2) AS INTEGER), 5) = 0"));
         conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '报废出库' "
-                                 "WHERE CAST(SUBSTR(RKDH00, 2) AS INTEGER) % 5 = 0"));
+                                 "WHERE XDBH00 LIKE 'X%' AND MOD(CAST(SUBSTR(RKDH00, 2) AS INTEGER), 5) = 0"));
         conn.commit();
-        conn.exec(QStringLiteral("ANALYZE"));
-        conn.commit();
+        analyze();
     }
 };
 
