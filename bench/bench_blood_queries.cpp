@@ -23,23 +23,23 @@ struct Fixture : BenchDatabase {
             "INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, "
             "XKBMBH, DJ0000, JE0000, LRYGBH, LRRQ00, RKRQ00, RKZT00, CKZT00, CKLXMC, YXRQ00) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < BAGS), "
-            "d(i, day) AS (SELECT i, date('2025-01-01', '+' || (i * 730 / BAGS) || ' days') FROM n) "
-            "SELECT 'R' || printf('%011d', i), CASE i % 3 WHEN 0 THEN '自体采血' ELSE '血站送血' END, '血站', "
+            "d(i, day) AS (SELECT i, TO_DATE('20250101', 'YYYYMMDD') + i * 730 / BAGS FROM n) "
+            "SELECT 'R' || LPAD(CAST(i AS VARCHAR(20)), 11, '0'), CASE i % 3 WHEN 0 THEN '自体采血' ELSE '血站送血' END, '血站', "
             "CASE i % 6 WHEN 0 THEN '悬浮红细胞' WHEN 1 THEN '去白细胞悬浮红细胞' WHEN 2 THEN '新鲜冰冻血浆' "
             "WHEN 3 THEN '机采血小板' WHEN 4 THEN '冷沉淀' ELSE '全血' END, "
             "CASE i % 4 WHEN 0 THEN 'A' WHEN 1 THEN 'B' WHEN 2 THEN 'O' ELSE 'AB' END, '阳性', '献血者', "
-            "'X' || printf('%011d', i), strftime('%Y%m%d', day, '-2 days'), 2, 'U', 101, 220, 440, 1001, "
-            "strftime('%Y%m%d', day), strftime('%Y%m%d', day), '1', '0', "
+            "'X' || LPAD(CAST(i AS VARCHAR(20)), 11, '0'), TO_CHAR(day - 2, 'YYYYMMDD'), 2, 'U', 101, 220, 440, 1001, "
+            "TO_CHAR(day, 'YYYYMMDD'), TO_CHAR(day, 'YYYYMMDD'), '1', '0', "
             "CASE WHEN i % 10 = 0 THEN NULL WHEN i % 20 = 1 THEN '报废出库' ELSE '输血出库' END, "
-            "strftime('%Y%m%d', day, '+33 days') FROM d")
+            "TO_CHAR(day + 33, 'YYYYMMDD') FROM d")
                       .replace(QStringLiteral("BAGS"), bags));
+        analyze(); // the stock-out rules look each bag up
         conn.exec(QStringLiteral(
             "INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, RHXX00, XDBH00, CKSL00, CKDW00, DJ0000, "
             "JE0000, CKZT00, CKRQ00, YXRQ00) "
             "SELECT 'C' || SUBSTR(RKDH00, 2), CASE WHEN CKLXMC = '输血出库' THEN 'Q' || SUBSTR(RKDH00, 2) ELSE '-1' END, "
             "101, CKLXMC, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, DJ0000, JE0000, '1', "
-            "strftime('%Y%m%d', date(SUBSTR(RKRQ00, 1, 4) || '-' || SUBSTR(RKRQ00, 5, 2) || '-' || SUBSTR(RKRQ00, 7, 2), "
-            "'+3 days')), YXRQ00 FROM XK_XYRK00 WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
+            "TO_CHAR(TO_DATE(RKRQ00, 'YYYYMMDD') + 3, 'YYYYMMDD'), YXRQ00 FROM XK_XYRK00 WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
         // The bags leave the stock once their issue rows are written.
         conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
         conn.exec(QStringLiteral(
@@ -50,9 +50,7 @@ struct Fixture : BenchDatabase {
             "INSERT INTO XK_SXSQ00 (SQDH00, XKBMBH, MZZYBZ, BRID00, KSMC00, SQZT00, QXRQ00, FXRBH0) "
             "SELECT SQDH00, 101, '住院', 500001 + CAST(SUBSTR(SQDH00, 2) AS INTEGER) % 5000, "
             "'科室' || (CAST(SUBSTR(SQDH00, 2) AS INTEGER) % 30), '3', CKRQ00, 1001 FROM XK_XYCK00 WHERE SQDH00 LIKE 'Q%'"));
-        conn.commit();
-        conn.exec(QStringLiteral("ANALYZE"));
-        conn.commit();
+        analyze();
         // XK_BENCH_KEEP names a file that receives a copy of the database, to read its plans.
         if (qEnvironmentVariableIsSet("XK_BENCH_KEEP"))
             QFile::copy(dir.filePath(QStringLiteral("bench.db")), qEnvironmentVariable("XK_BENCH_KEEP"));

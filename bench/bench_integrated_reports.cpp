@@ -32,8 +32,9 @@ BenchDatabase& Database() {
             "INSERT INTO XK_XYRK00 (RKDH00, XYLYDW, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, XKBMBH, RKRQ00, "
             "YXRQ00, RKZT00, CKZT00) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-            "SELECT 'B' || printf('%08d', i), '滨江市中心血站', '悬浮红细胞', 'O', '阳性', '5500' || printf('%08d', i), 2, 'U', "
-            "101, '2025' || printf('%02d', 1 + i % 12) || '15', '20251231', '1', '0' FROM n"));
+            "SELECT 'B' || LPAD(CAST(i AS VARCHAR(20)), 8, '0'), '滨江市中心血站', '悬浮红细胞', 'O', '阳性', "
+            "'5500' || LPAD(CAST(i AS VARCHAR(20)), 8, '0'), 2, 'U', "
+            "101, '2025' || LPAD(CAST(1 + MOD(i, 12) AS VARCHAR(20)), 2, '0') || '15', '20251231', '1', '0' FROM n"));
         c.commit();
         return d;
     }();

@@ -29,19 +29,21 @@ constexpr int kTodaySamples = 2000;
 const QDate kToday(2031, 6, 30);
 
 struct Fixture {
-    QTemporaryDir dir;
-    db::Connection conn{QStringLiteral("bench")};
+    BenchDatabase database{QStringLiteral("bench"), true};
+    db::Connection& conn = database.conn;
     Fixture() {
         db::ServerClock::setFixed(QDateTime(kToday, QTime(10, 0)));
-        db::ConnectionSettings s;
-        s.database = dir.filePath(QStringLiteral("lab.db"));
-        conn.open(s);
-        db::Schema::ensure(conn, true);
         // Bulk loading without the flag triggers; they are put back before measuring.
-        const auto triggers = conn.rows(QStringLiteral(
-            "SELECT NAME, SQL FROM SQLITE_MASTER WHERE TYPE = 'trigger' AND TBL_NAME IN ('JY_JYJG00', 'JY_JYJG00_TEMP')"));
-        for (const auto& t : triggers)
-            conn.exec(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("NAME")).toString()));
+        QList<QVariantMap> triggers;
+        if (database.onServer()) {
+            for (const char* table : {"JY_JYJG00", "JY_JYJG00_TEMP"})
+                conn.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(QLatin1String(table)));
+        } else {
+            triggers = conn.rows(QStringLiteral(
+                "SELECT NAME, SQL FROM SQLITE_MASTER WHERE TYPE = 'trigger' AND TBL_NAME IN ('JY_JYJG00', 'JY_JYJG00_TEMP')"));
+            for (const auto& t : triggers)
+                conn.exec(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("NAME")).toString()));
+        }
         // Request ids above those of the demo data. Forty numeric items on the instrument, the
         // last one calculated from the first two.
         conn.exec(QStringLiteral(
@@ -61,7 +63,7 @@ struct Fixture {
             conn.exec(QStringLiteral(
                           "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < :N) "
                           "INSERT INTO JY_YW0000 (JYYWID, ZLXMID, YBH000, YQDH00, PYRQ00, JGZT00, MZZYBZ, SFTJ00, YBLX00, BRID00, "
-                          "ZYHGHH, BBID00) SELECT 1000000 + :DAY * 10000 + i, 9001, 'BX' || SUBSTR('000' || i, -4), 'BX', :D, :ST, "
+                          "ZYHGHH, BBID00) SELECT 1000000 + :DAY * 10000 + i, 9001, 'BX' || LPAD(CAST(i AS VARCHAR(20)), 4, '0'), 'BX', :D, :ST, "
                           "CASE WHEN i % 2 = 0 THEN '1' ELSE '0' END, 'N', '1', 100000 + (:DAY * 10000 + i) % 20000, 'Z' || i, 2 FROM s"),
                       p);
             conn.exec(QStringLiteral(
@@ -69,7 +71,7 @@ struct Fixture {
                           "k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < 39) "
                           "INSERT INTO %1 (JGID00, JYYWID, YBH000, PYRQ00, ZLXMID, BGXMID, JYJG00, JGDW00, YQDH00, BGRQ00, "
                           "BGSJ00, SFDY00, CKXX00, CKSX00, CKFW00, SECTOR, CUPNUM) "
-                          "SELECT (1000000 + :DAY * 10000 + i) * 100 + j, 1000000 + :DAY * 10000 + i, 'BX' || SUBSTR('000' || i, -4), :D, 9001, "
+                          "SELECT (1000000 + :DAY * 10000 + i) * 100 + j, 1000000 + :DAY * 10000 + i, 'BX' || LPAD(CAST(i AS VARCHAR(20)), 4, '0'), :D, 9001, "
                           "3000 + j, CAST(10 + (i * j) % 13 AS TEXT), 'g/L', 'BX', :D, '09:00:00', 'Y', '10', '20', '10-20', "
                           "'1', CAST(i % 60 AS TEXT) FROM s, k")
                           .arg(today ? QStringLiteral("JY_JYJG00_TEMP") : QStringLiteral("JY_JYJG00")),
@@ -77,12 +79,15 @@ struct Fixture {
         }
         for (const auto& t : triggers)
             conn.exec(t.value(QStringLiteral("SQL")).toString());
+        if (database.onServer())
+            for (const char* table : {"JY_JYJG00", "JY_JYJG00_TEMP"})
+                conn.exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(QLatin1String(table)));
         // The hospital's diagnoses: some thirty thousand, pinyin and wubi codes in lower case.
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
             "INSERT INTO XT_ICD900 (ICD900, JBMC00, PYSM00, WBSM00) SELECT 'X' || i, '诊断' || i, "
-            "CHAR(97 + i % 26) || CHAR(97 + (i / 26) % 26) || CHAR(97 + (i / 676) % 26) || i, "
-            "CHAR(97 + (i / 7) % 26) || CHAR(97 + i % 26) || i FROM n"));
+"SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 26, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 676, 26), 1) || i, "
+            "SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 7, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i, 26), 1) || i FROM n"));
         // Eight instrument pictures of the first sample of today (the demo's drawn histogram).
         conn.exec(QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, BGXMID, SFDY00, PHOTO1) "
                                  "SELECT 0, 'BX0001', :D, 999992 + n.i, 'Y', p.PHOTO1 FROM "
@@ -90,9 +95,7 @@ struct Fixture {
                                  "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) n, "
                                  "(SELECT PHOTO1 FROM JY_JYJG00_TEMP WHERE YBH000 = 'XE0001' AND BGXMID = 999996) p"),
                   {{QStringLiteral("D"), kToday.toString(QStringLiteral("yyyyMMdd"))}});
-        conn.commit();
-        conn.exec(QStringLiteral("ANALYZE"));
-        conn.commit();
+        database.analyze();
     }
     QString today() const { return kToday.toString(QStringLiteral("yyyyMMdd")); }
 };

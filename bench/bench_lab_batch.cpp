@@ -19,10 +19,16 @@ struct Fixture {
     QStringList batch;
     Fixture() {
         auto& c = db.conn;
-        const auto triggers = c.rows(QStringLiteral(
-            "SELECT NAME, SQL FROM SQLITE_MASTER WHERE TYPE = 'trigger' AND TBL_NAME = 'JY_JYJG00_TEMP'"));
-        for (const auto& t : triggers)
-            c.exec(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("NAME")).toString()));
+        // The working rows are loaded without their triggers, which are put back after.
+        QList<QVariantMap> triggers;
+        if (db.onServer()) {
+            c.exec(QStringLiteral("ALTER TABLE JY_JYJG00_TEMP DISABLE TRIGGER USER"));
+        } else {
+            triggers = c.rows(QStringLiteral(
+                "SELECT NAME, SQL FROM SQLITE_MASTER WHERE TYPE = 'trigger' AND TBL_NAME = 'JY_JYJG00_TEMP'"));
+            for (const auto& t : triggers)
+                c.exec(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("NAME")).toString()));
+        }
         c.exec(QStringLiteral("INSERT INTO JY_JYYQZD (YQDH00, YQJC00, YQSM00, YXBZ00) VALUES ('BX', '大生化', '血型', 'Y')"));
         c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
                               "INSERT INTO JY_BGXMZD (BGXMID, BGXMMC, JGLX00, YQDH00, CKXX00, CKSX00) "
@@ -32,19 +38,21 @@ struct Fixture {
             const db::Params p{{QStringLiteral("D"), date}, {QStringLiteral("DAY"), day}, {QStringLiteral("N"), kSamples}};
             c.exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < :N) "
                                   "INSERT INTO JY_YW0000 (JYYWID, ZLXMID, YBH000, YQDH00, PYRQ00, JGZT00, BRXM00) "
-                                  "SELECT 2000000 + :DAY * 10000 + i, 9001, 'BX' || SUBSTR('000' || i, -4), 'BX', :D, '4', "
+                                  "SELECT 2000000 + :DAY * 10000 + i, 9001, 'BX' || LPAD(CAST(i AS VARCHAR(20)), 4, '0'), 'BX', :D, '4', "
                                   "'患者' || i FROM s"),
                    p);
             c.exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < :N), "
                                   "k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < 30) "
                                   "INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, BGXMID, JYJG00, YQDH00, SFDY00) "
-                                  "SELECT 2000000 + :DAY * 10000 + i, 'BX' || SUBSTR('000' || i, -4), :D, 5000 + j, "
+                                  "SELECT 2000000 + :DAY * 10000 + i, 'BX' || LPAD(CAST(i AS VARCHAR(20)), 4, '0'), :D, 5000 + j, "
                                   "CAST(10 + (i * j) % 13 AS TEXT), 'BX', 'Y' FROM s, k"),
                    p);
         }
         for (const auto& t : triggers)
             c.exec(t.value(QStringLiteral("SQL")).toString());
-        c.commit();
+        if (db.onServer())
+            c.exec(QStringLiteral("ALTER TABLE JY_JYJG00_TEMP ENABLE TRIGGER USER"));
+        db.analyze();
         for (int i = 1; i <= kBatch; ++i)
             batch << QStringLiteral("BX%1").arg(i, 4, 10, QLatin1Char('0'));
     }

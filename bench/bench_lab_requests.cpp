@@ -18,27 +18,26 @@ struct Fixture {
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
             "INSERT INTO ZY_BRXXB0 (ZYID00, BRID00, ZYH000, MRN000, XM0000, XB0000, CSRQ00, DQBQ00, DQKS00, RYCWH0) "
-            "SELECT i, 1000000 + i, printf('%08d', i), 'BL' || i, '患者' || i, '男', '19700101', 201, 201, '1' FROM n"));
+            "SELECT i, 1000000 + i, LPAD(CAST(i AS VARCHAR(20)), 8, '0'), 'BL' || i, '患者' || i, '男', '19700101', 201, 201, '1' FROM n"));
         // Two orders a day per 160 admissions over ten years, for two executing departments.
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600000) "
             "INSERT INTO YJ_YW0000 (YJDJH0, ZLXMID, BRID00, ZYGHID, MZZYBZ, SL0000, DJ0000, XMZT00, KDKSBH, YJKSBH, KDRQ00, KDSJ00) "
             "SELECT i, CASE i % 2 WHEN 0 THEN 6001 ELSE 6003 END, 1000001 + i % 300000, 1 + i % 300000, '1', 1, 25, "
             "CASE i % 3 WHEN 0 THEN '3' ELSE '1' END, 201, 101 + i % 2, "
-            "strftime('%Y%m%d', '2016-01-01', '+' || (i * 3650 / 600000) || ' days'), '08:00:00' FROM n"));
+            "TO_CHAR(TO_DATE('20160101', 'YYYYMMDD') + i * 3650 / 600000, 'YYYYMMDD'), '08:00:00' FROM n"));
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600000) "
             "INSERT INTO JY_YW0000 (JYYWID, YJDJH0, ZLXMID, BRID00, ZYGHID, MZZYBZ, TXM000, JGZT00) "
-            "SELECT i, i, 6001, 1000001 + i % 300000, 1 + i % 300000, '1', printf('18%08d', i), '2' FROM n"));
+            "SELECT i, i, 6001, 1000001 + i % 300000, 1 + i % 300000, '1', '18' || LPAD(CAST(i AS VARCHAR(20)), 8, '0'), '2' FROM n"));
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000), "
             "k(j) AS (SELECT 60 UNION ALL SELECT j + 1 FROM k WHERE j < 62) "
-            "INSERT INTO XK_JYJG00 (JGBGDH, BGDJID, ZYID00) SELECT printf('%09d', i * 3 + j - 60), j, i FROM n, k"));
+            "INSERT INTO XK_JYJG00 (JGBGDH, BGDJID, ZYID00) SELECT LPAD(CAST(i * 3 + j - 60 AS VARCHAR(20)), 9, '0'), j, i FROM n, k"));
         conn.exec(QStringLiteral("INSERT INTO BM_TYZD00 (NBBH00, ZDMC00, BH0000, MC0000, XSXH00, YXBZ00, XTBZ00) VALUES "
                                  "(60, '输血报告单', '01', '输血前检查', 1, '1', '0'), (61, '输血报告单', '02', '血型鉴定', 2, '1', '0'), "
                                  "(62, '输血报告单', '03', '抗体筛查', 3, '1', '0')"));
-        conn.exec(QStringLiteral("ANALYZE"));
-        conn.commit();
+        database.analyze();
     }
 };
 

@@ -38,9 +38,7 @@ struct Fixture : BenchDatabase {
             "INSERT INTO YJ_YW0000 (YJDJH0, ZLXMID, BRID00, ZYGHID, MZZYBZ, ZYHGHH, SL0000, DJ0000, XMZT00, SFBZ00, SFDJH0, "
             "CXDJH0, KDKSBH, YJKSBH, KDRQ00) SELECT YJDJH0 + 5000000, ZLXMID, BRID00, ZYGHID, MZZYBZ, ZYHGHH, -1, DJ0000, "
             "XMZT00, '0', 0, YJDJH0, 101, YJKSBH, KDRQ00 FROM YJ_YW0000 WHERE YJDJH0 % 20 = 0"));
-        conn.commit();
-        conn.exec(QStringLiteral("ANALYZE"));
-        conn.commit();
+        analyze();
     }
 };
 

@@ -299,6 +299,17 @@ void TBacteriaMode::LoadBacteriaResults(const QString& date, const QString& samp
             mmoBZ->setPlainText(c->remark);
         }
     }
+    // Waiting for approval and approved: the header shows the specimen comment of the
+    // patient's sample of that day, when it has one.
+    if (m_ctx.showSpecimenComment) {
+        if (mode == 2 || mode == 3) {
+            const QString comment = SpecimenCommentOfPatient(m_conn, m_pyrq, m_ctx.listPatientNo ? m_ctx.listPatientNo() : QString());
+            if (!comment.isEmpty())
+                m_ctx.showSpecimenComment(comment);
+        } else {
+            m_ctx.showSpecimenComment(QString());
+        }
+    }
     for (QPlainTextEdit* m : {mmoLCPY, mmoZJPY, mmoBZ})
         m->setReadOnly(mode != kModeEditableComments);
     m_commentsLoaded = true;

@@ -28,6 +28,8 @@ struct BacteriaContext {
     std::function<int()> viewMode;           // 0 "对 应" … 4 "全 部"
     std::function<QString()> headerSample;   // the header's sample number
     std::function<QString()> caption;        // the caption of the error dialogs
+    std::function<QString()> listPatientNo;  // the sample list row's inpatient or registration number
+    std::function<void(const QString&)> showSpecimenComment; // into the header's specimen comment
 };
 
 // The microbiology mode of the lab window: the bacteria and antibiotic grids that stand in for

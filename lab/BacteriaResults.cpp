@@ -285,6 +285,15 @@ std::optional<BacteriaComments> LoadBacteriaComments(db::Connection& c, const QS
     return BacteriaComments{r.value(P("LCPY00")).toString(), r.value(P("ZJPY00")).toString(), r.value(P("BZ0000")).toString()};
 }
 
+QString SpecimenCommentOfPatient(db::Connection& c, const QString& pyrq, const QString& patientNo) {
+    if (patientNo.trimmed().isEmpty())
+        return {};
+    return c.scalar(QStringLiteral("SELECT MIN(BBBZ00) FROM JY_YW0000 WHERE ZYHGHH = :NO AND PYRQ00 = :PYRQ "
+                                   "AND BBBZ00 IS NOT NULL AND TRIM(BBBZ00) <> ''"),
+                    {{P("NO"), patientNo.trimmed()}, {P("PYRQ"), pyrq.trimmed()}})
+        .toString();
+}
+
 bool SaveBacteriaCommentsInDb(db::Connection& c, const QString& pyrq, const QString& ybh, const BacteriaComments& comments,
                               QString* error) {
     const db::Params p{{P("PYRQ"), pyrq.trimmed()},

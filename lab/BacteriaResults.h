@@ -104,6 +104,9 @@ struct BacteriaComments {
     QString clinical, expert, remark;   // LCPY00, ZJPY00, BZ0000
 };
 std::optional<BacteriaComments> LoadBacteriaComments(db::Connection& c, const QString& pyrq, const QString& ybh);
+// The specimen comment BBBZ00 of a patient's sample of a day (by inpatient or registration
+// number); empty when none has one.
+QString SpecimenCommentOfPatient(db::Connection& c, const QString& pyrq, const QString& patientNo);
 // Updates the sample's comments (trimmed), or inserts them when it has none. Commits.
 bool SaveBacteriaCommentsInDb(db::Connection& c, const QString& pyrq, const QString& ybh, const BacteriaComments& comments,
                               QString* error);

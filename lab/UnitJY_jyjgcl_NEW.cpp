@@ -278,7 +278,9 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     // The bacteria and antibiotic grids stand in for the result grid in the microbiology mode.
     const lab::BacteriaContext bacteriaContext{[this] { return listDate(); }, [this] { return viewMode(); },
                                                [this] { return CmbYbh->currentText().trimmed(); },
-                                               [] { return LabWindowCaption(); }};
+                                               [] { return LabWindowCaption(); },
+                                               [this] { return listValue(listRow(), QStringLiteral("ZYHGHH")); },
+                                               [this](const QString& comment) { ecmbBBBZ0->setEditText(comment); }};
     BacteriaPanel = new TBacteriaMode(HisDB(), bacteriaContext, resultPage);
     gridColumn->addWidget(BacteriaPanel->resultGroup(), 1);
     resultLayout->addLayout(gridColumn, 1);

@@ -12,6 +12,7 @@
 #include "tests/lab/LabWindowFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
@@ -386,4 +387,22 @@ TEST_F(Bacteria, ApproveAndPrintPrintsTheBacteriologyReport) {
     EXPECT_TRUE(all.contains(QStringLiteral("专家评语：")));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("xb.pdf"))));
     EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600101"), QStringLiteral("8"));
+}
+
+// Waiting for approval and approved, the header shows the specimen comment of the patient's
+// sample of that day; the other modes empty it.
+TEST_F(Bacteria, TheHeaderShowsTheSpecimenCommentOfThePatientsSampleOfTheDay) {
+    conn().exec(QStringLiteral("UPDATE JY_YW0000 SET BBBZ00 = '轻度溶血' WHERE YBH000 = 'XB0003' AND PYRQ00 = :P"),
+                {{QStringLiteral("P"), today()}});
+    conn().commit();
+    TBacteriaMode* b = openOn(2, QStringLiteral("3"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("XB0003"));
+    auto* comment = w->findChild<QComboBox*>(QStringLiteral("ecmbBBBZ0"));
+    ASSERT_NE(comment, nullptr);
+    comment->setEditText(QString());
+    b->LoadBacteriaResults(today(), QStringLiteral("XB0003"));
+    EXPECT_EQ(comment->currentText(), QStringLiteral("轻度溶血"));
+    w->setViewMode(4);
+    b->LoadBacteriaResults(today(), QStringLiteral("XB0003"));
+    EXPECT_TRUE(comment->currentText().isEmpty());
 }
