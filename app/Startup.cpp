@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include "controls/FormKey.h"
+
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -80,6 +82,7 @@ void InitApplication() {
     if (SingleInstanceKey.isEmpty())
         SingleInstanceKey = AppTitle();
     InstallModalKeyboardReturn();
+    InstallImmediateButtonShortcuts();
 }
 
 int RunApplication() {

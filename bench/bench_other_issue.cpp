@@ -2,6 +2,7 @@
 // 200,000 bags in stock must show its first screen within 100 ms; a delivery list of 500 bags
 // must reach the review (read, priced, held) within 2 s.
 #include "bench/BenchDatabase.h"
+#include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/stock/OtherIssue.h"
 #include "bloodbank/stock/StockImport.h"
 
@@ -54,12 +55,12 @@ void BM_OtherIssueStockListFirstScreen(benchmark::State& state) {
         filter.abo = QStringLiteral("AB");
         filter.rh = QStringLiteral("阴性");
     }
+    db::Params p;
+    const QString sql = otherissue::StockListSelect(filter, p);
     for (auto _ : state) {
-        QSqlQuery q = otherissue::OpenStockList(f.conn, filter);
-        int n = 0;
-        while (n < kScreenRows && q.next())
-            ++n;
-        benchmark::DoNotOptimize(n);
+        TQueryGridModel grid; // the window's stock grid: its first page
+        grid.openPaged(f.conn, sql, p, otherissue::StockListOrderKey());
+        benchmark::DoNotOptimize(grid.data(grid.index(kScreenRows - 1, 0), Qt::DisplayRole));
     }
 }
 BENCHMARK(BM_OtherIssueStockListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

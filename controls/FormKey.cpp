@@ -1,5 +1,6 @@
 #include "controls/FormKey.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
@@ -66,4 +67,35 @@ bool TFormKey::eventFilter(QObject* watched, QEvent* event)
     // An Enter typed in a single-line edit gives no character here (nor a beep): EditNoBeep
     // holds by itself.
     return false;
+}
+
+namespace {
+
+class ImmediateButtonShortcuts : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        // An ambiguous key (two buttons with one letter) keeps the toolkit's way: focus, no click.
+        if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallImmediateButtonShortcuts()
+{
+    static ImmediateButtonShortcuts* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new ImmediateButtonShortcuts(qApp);
+        qApp->installEventFilter(filter);
+    }
 }

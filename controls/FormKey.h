@@ -31,3 +31,9 @@ private:
     bool m_activeWasEdit = false;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFormKey::TMoveOptions)
+
+// A button's Alt+letter (its "&S" caption, or its shortcut) clicks it at once, while the key is
+// still down, with the fields as they stand: left to the toolkit, the click would come a moment
+// later, after the key-ups, which a lookup field takes to open its popup and empty itself.
+// Installed once at start-up.
+void InstallImmediateButtonShortcuts();

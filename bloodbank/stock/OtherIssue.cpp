@@ -12,12 +12,13 @@ const QString kIssueSelect = QStringLiteral(
 
 } // namespace
 
-QSqlQuery OpenStockList(db::Connection& c, const StockFilter& f) {
+QString StockListSelect(const StockFilter& f, db::Params& p) {
     QString sql = QStringLiteral(
         "select a.RKDH00, a.XYPZMC, a.XX0000, a.RHXX00, a.XDBH00, a.XXZXM0, a.CXRQ00, a.DJ0000, a.JE0000, a.YXRQ00, a.BZ0000 "
         "from VW_XK_XYKC00 a where a.XKBMBH = :XKBMBH and a.XYPZMC like :XYPZMC "
         "and not exists (select 1 from XK_XYCK00 b where b.XDBH00 = a.XDBH00 and b.CKZT00 = '0')");
-    db::Params p = {{QStringLiteral("XKBMBH"), f.deptId}, {QStringLiteral("XYPZMC"), f.product.trimmed() + QLatin1Char('%')}};
+    p.insert(QStringLiteral("XKBMBH"), f.deptId);
+    p.insert(QStringLiteral("XYPZMC"), f.product.trimmed() + QLatin1Char('%'));
     if (!f.abo.trimmed().isEmpty()) {
         sql += QStringLiteral(" and a.XX0000 = :XX0000");
         p.insert(QStringLiteral("XX0000"), f.abo.trimmed());
@@ -34,9 +35,10 @@ QSqlQuery OpenStockList(db::Connection& c, const StockFilter& f) {
         }
         sql += QStringLiteral(" and a.RKDH00 not in (%1)").arg(names.join(QStringLiteral(", ")));
     }
-    sql += QStringLiteral(" order by a.YXRQ00, a.RKDH00");
-    return c.exec(sql, p);
+    return sql;
 }
+
+QStringList StockListOrderKey() { return {QStringLiteral("YXRQ00"), QStringLiteral("RKDH00")}; }
 
 QStringList OutflowTypes(db::Connection& c) {
     QStringList types;

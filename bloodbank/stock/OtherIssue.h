@@ -29,8 +29,10 @@ struct StockFilter {
     QStringList pendingStockNos;
 };
 // The bags of the stock view that the filter lets through and that no issue row in state "0"
-// holds, by expiry.
-QSqlQuery OpenStockList(db::Connection& c, const StockFilter& filter);
+// holds (without ORDER BY), and their order: by expiry, then stock-in number (unique), as the
+// stock grid reads them a page at a time.
+QString StockListSelect(const StockFilter& filter, db::Params& params);
+QStringList StockListOrderKey();
 
 // The outflow types of the drop-down: every type but the transfusion issue.
 QStringList OutflowTypes(db::Connection& c);

@@ -131,6 +131,8 @@ TfrmXK_XYCK00::TfrmXK_XYCK00(QWidget* parent)
                        {"XDBH00", "血袋号"}, {"XXZXM0", "献血者"}, {"CXRQ00", "采血日期"}, {"DJ0000", "单价"},
                        {"JE0000", "金额"}, {"YXRQ00", "有效日期"}, {"BZ0000", "备注"}});
     DBGridEh2->setModel(QryKC);
+    connect(QryKC, &TQueryGridModel::readFailed, this,
+            [](const QString& message) { ShowMessageDialog(QStringLiteral("错误"), message); });
     stockLayout->addWidget(DBGridEh2);
     root->addWidget(PanelStock, 1);
 
@@ -236,7 +238,9 @@ void TfrmXK_XYCK00::RKDRefresh() {
     for (const QVariantMap& r : PendingRows())
         f.pendingStockNos << r.value(QStringLiteral("RKDH00")).toString();
     try {
-        QryKC->open(OpenStockList(HisDB(), f));
+        db::Params p;
+        const QString sql = StockListSelect(f, p);
+        QryKC->openPaged(HisDB(), sql, p, StockListOrderKey());
     } catch (const db::DbError& e) {
         QryKC->close();
         ShowMessageDialog(QStringLiteral("错误"), e.message());

@@ -7,6 +7,7 @@
 #include "bloodbank/crossmatch/UnitXK_JCPX00.h"
 #include "bloodbank/requests/CrossMatchHandOver.h"
 #include "controls/ExpandComboBox.h"
+#include "controls/FormKey.h"
 #include "controls/SkinInputEdit.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/ServerClock.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -118,11 +120,21 @@ TEST_F(CrossMatchWindow, HandedOverPatientPickedSavedAndIssued) {
     ASSERT_EQ(fx->QuerySQD->rowCount(), 1);
     EXPECT_EQ(fx->QueryJCPX->rowCount(), 2);
 
+    // The collector in its field, the issue confirmed with Alt+S from there as at the counter:
+    // the button clicks while the key is down, before the S's key-up (the Alt already up)
+    // opens the lookup and empties the field.
+    InstallImmediateButtonShortcuts();
+    QApplication::setActiveWindow(fx);
+    fx->SInpQXR->setFocus();
     fx->SInpQXR->setText(QStringLiteral("陈护士"));
     Msg().clear();
     Msg().answer({false, false}); // no record print, no adverse-reaction sheet
-    IssueRun run = fx->Issue();
-    EXPECT_EQ(run.outcome, IssueRun::Issued);
+    QTest::keyPress(fx->SInpQXR, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyPress(fx->SInpQXR, Qt::Key_S, Qt::AltModifier);
+    QTest::keyRelease(fx->SInpQXR, Qt::Key_Alt);
+    QTest::keyRelease(fx->SInpQXR, Qt::Key_S);
+    QTest::qWait(200); // a delayed click would have come by now
+    EXPECT_FALSE(Msg().texts().contains(QStringLiteral("取血人不能为空!")));
     EXPECT_EQ(conn().scalar("SELECT SQZT00 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toString(), "3");
     EXPECT_EQ(conn().scalar("SELECT QXRXM0 FROM XK_SXSQ00 WHERE SQDH00 = '00003'").toString(), QStringLiteral("陈护士"));
     EXPECT_EQ(Msg().texts().value(0), QStringLiteral("发血成功"));

@@ -251,10 +251,10 @@ TEST_F(OtherIssueTest, TheStockListFiltersByProductPrefixGroupAndDepartment) {
     f.deptId = 101;
     f.product = "机采";
     f.abo = "O";
-    QSqlQuery q = OpenStockList(conn(), f);
+    db::Params p;
     QStringList found;
-    while (q.next())
-        found << q.value("RKDH00").toString();
+    for (const QVariantMap& r : conn().rows(StockListSelect(f, p), p))
+        found << r.value("RKDH00").toString();
     EXPECT_TRUE(found.contains("T1"));
     EXPECT_FALSE(found.contains("T2"));
     for (const QString& n : found)
