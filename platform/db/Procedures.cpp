@@ -99,23 +99,11 @@ StoredResult OpenResultProcedure(Connection& connection, ProcCall& call) {
     for (const auto& p : call.params())
         if (!plainName.match(p.name).hasMatch())
             throw DbError(QStringLiteral("存储过程 %1 的参数名 %2 无效").arg(call.name(), p.name));
-    if (connection.isEmbedded()) {
-        // A procedure that returns rows reads: it takes no write lock unless it writes, so that
-        // it does not wait for another connection's pending work.
-        (*body)(connection, call);
-        return call.result();
-    }
-    QStringList args;
-    Params values;
-    for (const auto& p : call.params()) {
-        args << QStringLiteral("%1 => :%1").arg(p.name);
-        values.insert(p.name, p.value);
-    }
-    QSqlQuery query = connection.exec(
-        QStringLiteral("SELECT * FROM %1(%2)").arg(call.name(), args.join(QStringLiteral(", "))), values);
-    const StoredResult result = ReadWhole(query);
-    call.setResult(result);
-    return result;
+    // The program's own body runs on every engine, on the caller's connection: a procedure that
+    // returns rows reads, and takes no write lock unless it writes, so that it does not wait for
+    // another connection's pending work.
+    (*body)(connection, call);
+    return call.result();
 }
 
 void ProcedureRegistry::add(const QString& name, ProcedureBody body) { bodies().insert(name.toUpper(), std::move(body)); }

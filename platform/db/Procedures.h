@@ -58,8 +58,7 @@ public:
 // Runs a procedure that returns a result set and gives its rows. Only a name in the registry
 // runs, whatever the engine, so that a name kept in a table can never call another routine; an
 // unknown name, or a parameter name that is not a plain name, is refused with a message before
-// anything runs. On the embedded database the registered body fills the result; on a server
-// the procedure is a function returning rows, called with its parameters by name.
+// anything runs. The registered body fills the result, on every engine.
 StoredResult OpenResultProcedure(Connection& connection, ProcCall& call);
 
 struct ProcedureRegistrar {

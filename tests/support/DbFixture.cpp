@@ -113,6 +113,10 @@ void DbTest::SetUp() {
         DBDriverName = QStringLiteral("QSQLITE");
     }
     DBServerName = m_path;
+    // The account the test's connection logs in with, as a login leaves it for the connections
+    // the program opens later (the report connection).
+    DBUserName = settings().user;
+    DBPassword.clear();
     m_dm = std::make_unique<TfrmDB>();
     m_dm->DBHIS.open(settings());
 }
