@@ -8,7 +8,7 @@ BUILD_DIR=${XK_BUILD_DIR:-build}
 benches=("$@")
 if [ ${#benches[@]} = 0 ]; then
     for b in "$BUILD_DIR"/bench/bench_*; do
-        [ -x "$b" ] && benches+=("$(basename "$b")")
+        [ -f "$b" ] && [ -x "$b" ] && benches+=("$(basename "$b")")
     done
 fi
 out=$(mktemp -d)
