@@ -4,6 +4,7 @@
 #include "app/UnitAbout.h"
 #include "app/UnitMessage.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QLabel>
@@ -129,9 +130,7 @@ TEST_F(ErrorReportTest, SaveNeverCommitsOpenWorkAndAFailureLeavesNoRow) {
 
     // A failing insert is rolled back and shown; the dialog stays usable.
     RecordingMessageService::global().clear();
-    conn().exec(QStringLiteral("create trigger TR_TEST_NO_REPORT before insert on XT_ERROR0 "
-                               "begin select raise(abort, '表空间已满'); end"));
-    conn().commit();
+    ForceFailure(conn(), QStringLiteral("XT_ERROR0"), QStringLiteral("INSERT"), QStringLiteral("表空间已满"));
     QTest::mouseClick(dlg.btnSave, Qt::LeftButton);
     ASSERT_EQ(RecordingMessageService::global().shown.size(), 1);
     EXPECT_TRUE(RecordingMessageService::global().last().contains(QStringLiteral("表空间已满")));

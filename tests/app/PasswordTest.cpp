@@ -6,6 +6,7 @@
 #include "app/UnitConfirmpasswd.h"
 #include "platform/cipher/Cipher.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
@@ -212,9 +213,8 @@ TEST_F(PasswordTest, TheMenuChangeOfALoginPasswordAlsoCountsAsConfirmed) {
 TEST_F(PasswordTest, AFailedChangeIsRolledBackBeforeItsErrorAndSuccessIsSaidAfterTheCommit) {
     TransactionWatchingService watcher;
     SetMessageService(&watcher);
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_NOCHANGE BEFORE UPDATE ON BM_YGBM00 "
-                               "BEGIN SELECT RAISE(ABORT, 'staff rows are locked'); END"));
-    conn().commit();
+    ForcedFailure refusal = ForceFailure(conn(), QStringLiteral("BM_YGBM00"), QStringLiteral("UPDATE"),
+                                         QStringLiteral("staff rows are locked"));
     TfrmChangePasswd d;
     d.show();
     d.edtOldPasswd->setText(QStringLiteral("1234"));
@@ -229,8 +229,7 @@ TEST_F(PasswordTest, AFailedChangeIsRolledBackBeforeItsErrorAndSuccessIsSaidAfte
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(value(QStringLiteral("select DLMM00 from BM_YGBM00 where YGBH00 = 1002")), Encrypt(QStringLiteral("1234")));
 
-    conn().exec(QStringLiteral("DROP TRIGGER TR_TEST_NOCHANGE"));
-    conn().commit();
+    refusal.lift();
     d.btnYes->click();
     EXPECT_EQ(watcher.texts().last(), QStringLiteral("密码修改成功！"));
     EXPECT_EQ(watcher.openWhenShown.last(), false);

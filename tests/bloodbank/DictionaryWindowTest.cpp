@@ -8,6 +8,7 @@
 #include "controls/DbGridEhFilterDlg.h"
 #include "controls/ExpandComboBox.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QCoreApplication>
@@ -182,9 +183,7 @@ TEST_F(DictionaryWindowTest, FilteredGridKeepsToTheRowsTheUserSees) {
 }
 
 TEST_F(DictionaryWindowTest, AFailedSaveRollsBackFirstAndASecondSaveWritesOnce) {
-    conn().exec("CREATE TRIGGER TR_TEST_REFUSE BEFORE INSERT ON BM_TYZD00 WHEN NEW.MC0000 = '坏' "
-                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    conn().commit();
+    ForceFailure(conn(), "BM_TYZD00", "INSERT", "refused", "NEW.MC0000 = '坏'");
     auto w = openType("输血性质");
     HeldEditsModel* m = w->Model();
     w->BtnAddClick();

@@ -7,6 +7,7 @@
 #include "controls/SkinInputEdit.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QCoreApplication>
@@ -257,9 +258,7 @@ TEST_F(StockInWindowTest, ABagNumberAlreadyInStockIsRefused) {
 }
 
 TEST_F(StockInWindowTest, AFailedInsertRollsBackBeforeTheErrorAndKeepsTheState) {
-    conn().exec("CREATE TRIGGER TR_TEST_REFUSE BEFORE INSERT ON XK_XYRK00 WHEN NEW.XDBH00 = 'BAD' "
-                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    conn().commit();
+    ForceFailure(conn(), "XK_XYRK00", "INSERT", "refused", "NEW.XDBH00 = 'BAD'");
     auto w = open();
     const int before = bagCount();
     w->TBtnAddClick();

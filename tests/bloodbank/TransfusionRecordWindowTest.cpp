@@ -5,6 +5,7 @@
 #include "platform/db/ServerClock.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 #include "tests/bloodbank/GridFilterAnswer.h"
+#include "tests/support/ForcedFailure.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -36,8 +37,7 @@ TEST_F(TransfusionRecordWindow, FailedSaveKeepsWhatWasTyped) {
     ASSERT_EQ(w.edtXM->text(), QStringLiteral("张建国"));
     w.edtSXZ->setText(QStringLiteral("周护士"));
     w.memSXGC->setPlainText(QStringLiteral("顺利，无不良反应"));
-    conn().exec("CREATE TRIGGER TR_TEST_REFUSE BEFORE UPDATE ON XK_SXSQ00 BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
-    conn().commit();
+    ForcedFailure refusal = ForceFailure(conn(), "XK_SXSQ00", "UPDATE", "磁盘已满");
 
     Msg().clear();
     Msg().answer({true});
@@ -48,8 +48,7 @@ TEST_F(TransfusionRecordWindow, FailedSaveKeepsWhatWasTyped) {
     EXPECT_EQ(w.edtSXZ->text(), QStringLiteral("周护士"));
     EXPECT_EQ(w.memSXGC->toPlainText(), QStringLiteral("顺利，无不良反应"));
 
-    conn().exec("DROP TRIGGER TR_TEST_REFUSE");
-    conn().commit();
+    refusal.lift();
     Msg().answer({true});
     EXPECT_TRUE(w.Save());
     EXPECT_EQ(conn().scalar("SELECT SXGC00 FROM XK_SXSQ00 WHERE SQDH00 = '00001'").toString(), QStringLiteral("顺利，无不良反应"));

@@ -9,6 +9,7 @@
 #include "platform/labresult/LabReport.h"
 #include "platform/reportengine/Output.h"
 #include "tests/lab/LabWindowFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
@@ -127,8 +128,7 @@ TEST_F(Approval, EmptyItemsAskFirstAndAreDroppedFromTheApprovedResults) {
 TEST_F(Approval, AFailedApprovalRollsBackBeforeItsMessage) {
     open();
     w->JumpToSample(QStringLiteral("8"));
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_FAIL BEFORE INSERT ON JY_JYJG00 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    conn().commit();
+    ForceFailure(conn(), QStringLiteral("JY_JYJG00"), QStringLiteral("INSERT"), QStringLiteral("disk full"));
     w->M_SHDYClick();
     EXPECT_EQ(state(600009), QStringLiteral("4"));
     EXPECT_EQ(rows("JY_JYJG00_TEMP", "LX0008"), 2);

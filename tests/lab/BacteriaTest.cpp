@@ -10,6 +10,7 @@
 #include "platform/labresult/LabReport.h"
 #include "platform/reportengine/Output.h"
 #include "tests/lab/LabWindowFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QComboBox>
@@ -226,9 +227,8 @@ TEST_F(Bacteria, AnApprovedSampleIsReadOnly) {
 
 TEST_F(Bacteria, AFailedDeleteOrRemarkRollsBackBeforeItSaysSo) {
     TBacteriaMode* b = openOn(1, QStringLiteral("1"));
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_NO_DELETE BEFORE DELETE ON JY_XJBGJG BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_NO_REMARK BEFORE UPDATE OF JGBZ00 ON JY_XJBGJG BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    conn().commit();
+    ForceFailure(conn(), QStringLiteral("JY_XJBGJG"), QStringLiteral("DELETE"), QStringLiteral("locked"));
+    ForceFailure(conn(), QStringLiteral("JY_XJBGJG"), QStringLiteral("UPDATE OF JGBZ00"), QStringLiteral("locked"));
     struct Step {
         std::function<void()> run;
         const char* message;

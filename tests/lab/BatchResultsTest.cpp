@@ -7,6 +7,7 @@
 #include "lab/UnitJY_PLLR.h"
 #include "lab/UnitJY_PLXG.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QCheckBox>
@@ -145,9 +146,8 @@ TEST_F(Batch, AModificationIsAllOrNoneAndSaysSoOnlyAfterItsCommit) {
     EXPECT_TRUE(messages().shown.isEmpty());
 
     // A database failure part-way leaves every sample as it was.
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_STOP BEFORE UPDATE OF JYJG00 ON JY_JYJG00_TEMP WHEN OLD.YBH000 = 'LX0005' "
-                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    conn().commit();
+    ForceFailure(conn(), QStringLiteral("JY_JYJG00_TEMP"), QStringLiteral("UPDATE OF JYJG00"), QStringLiteral("disk full"),
+                 QStringLiteral("OLD.YBH000 = 'LX0005'"));
     dlg.Button2Click();
     EXPECT_EQ(result(QStringLiteral("LX0001"), 106), QStringLiteral("52.2"));
     ASSERT_FALSE(messages().shown.isEmpty());
@@ -247,9 +247,8 @@ TEST_F(Batch, AModificationNeedsANumericItemAndASignedOffset) {
 }
 
 TEST_F(Batch, AnEntryThatFailsPartWayWritesNothingAndSaysNoSuccess) {
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_STOP BEFORE UPDATE OF JYJG00 ON JY_JYJG00_TEMP WHEN OLD.YBH000 = 'LX0005' "
-                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    conn().commit();
+    ForceFailure(conn(), QStringLiteral("JY_JYJG00_TEMP"), QStringLiteral("UPDATE OF JYJG00"), QStringLiteral("disk full"),
+                 QStringLiteral("OLD.YBH000 = 'LX0005'"));
     TFrmJY_PLLR dlg(QStringLiteral("LX"));
     dlg.show();
     dlg.chooseItem(QStringLiteral("106"));

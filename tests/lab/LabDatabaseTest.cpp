@@ -6,6 +6,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
@@ -309,9 +310,7 @@ private:
 TEST_F(ResultGrid, AFailedSaveRollsBackBeforeTheErrorAndKeepsTheInput) {
     const QString d = today();
     model->LoadSampleResults(QStringLiteral("LX0002"), d);
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_FAIL BEFORE UPDATE OF JYJG00 ON JY_JYJG00_TEMP "
-                               "BEGIN SELECT RAISE(ABORT, 'locked by the analyser'); END"));
-    conn().commit();
+    ForceFailure(conn(), QStringLiteral("JY_JYJG00_TEMP"), QStringLiteral("UPDATE OF JYJG00"), QStringLiteral("locked by the analyser"));
     TransactionWatch watch(conn());
     SetMessageService(&watch);
     model->setCellText(0, QStringLiteral("120"));
@@ -406,9 +405,7 @@ TEST_F(LabDb, HeaderWritersCommitAtOnce) {
 
 TEST_F(LabDb, AFailedHeaderWriteRollsBackBeforeItIsShown) {
     const QString d = today();
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_FAIL BEFORE UPDATE OF BBSM00 ON JY_YW0000 "
-                               "BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    conn().commit();
+    ForceFailure(conn(), QStringLiteral("JY_YW0000"), QStringLiteral("UPDATE OF BBSM00"), QStringLiteral("no"));
     conn().exec(QStringLiteral("UPDATE JY_YW0000 SET DYBZ00 = 'uncommitted' WHERE JYYWID = 600001"));
     TransactionWatch watch(conn());
     SetMessageService(&watch);

@@ -2,6 +2,7 @@
 #include "controls/SkinInputEdit.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
 #include "tests/lab/LabWindowFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QCheckBox>
@@ -117,9 +118,7 @@ TEST_F(LabWindow, AFailedProcedureLeavesNoSampleOnScreen) {
     w->JumpToSample(QStringLiteral("2"));
     ASSERT_EQ(w->CurrentYBH000, QStringLiteral("LX0002"));
     // LX0005 still lacks its calculated items: the procedure has to insert them, and fails.
-    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_FAIL BEFORE INSERT ON JY_JYJG00_TEMP "
-                               "BEGIN SELECT RAISE(ABORT, 'table locked'); END"));
-    conn().commit();
+    ForceFailure(conn(), QStringLiteral("JY_JYJG00_TEMP"), QStringLiteral("INSERT"), QStringLiteral("table locked"));
     w->JumpToSample(QStringLiteral("5"));
     EXPECT_TRUE(w->CurrentYBH000.isEmpty());
     EXPECT_EQ(w->results()->rowCount(), 0);
