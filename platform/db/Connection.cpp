@@ -192,19 +192,24 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
         begin();
     if (!isEmbedded())
         syncServerClock();
-    if (!m_serverTransaction || !m_dialect->needsStatementSavepoints())
-        return run(text, sql, params);
+    QSqlQuery query(database());
+    if (!m_serverTransaction || !m_dialect->needsStatementSavepoints()) {
+        run(query, text, sql, params);
+        return query;
+    }
     // On the server a failed statement would spoil the whole transaction: it runs under a
     // savepoint, so that only the statement is undone, as on the embedded database.
     QSqlQuery mark(database());
     if (!mark.exec(QStringLiteral("SAVEPOINT xk_statement")))
         fail(mark.lastError(), sql);
     try {
-        QSqlQuery query = run(text, sql, params);
+        run(query, text, sql, params);
         if (!mark.exec(QStringLiteral("RELEASE SAVEPOINT xk_statement")))
             fail(mark.lastError(), sql);
         return query;
     } catch (const DbError&) {
+        // Undone while the failed statement is still held: the server frees a prepared
+        // statement only outside a failed transaction, else it keeps it for the session.
         if (m_serverTransaction)
             mark.exec(QStringLiteral("ROLLBACK TO SAVEPOINT xk_statement"));
         throw;
@@ -245,8 +250,7 @@ void Connection::failStatement(const QString& message, const QString& sql) {
     throw DbError(message);
 }
 
-QSqlQuery Connection::run(const QString& text, const QString& sql, const Params& params) {
-    QSqlQuery query(database());
+void Connection::run(QSqlQuery& query, const QString& text, const QString& sql, const Params& params) {
     // The server prepares only queries and row changes: a definition without values runs as
     // it stands.
     static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
@@ -254,7 +258,7 @@ QSqlQuery Connection::run(const QString& text, const QString& sql, const Params&
     if (!isEmbedded() && params.isEmpty() && definition.match(text).hasMatch()) {
         if (!query.exec(text))
             fail(query.lastError(), sql);
-        return query;
+        return;
     }
     if (!query.prepare(text))
         fail(query.lastError(), sql);
@@ -280,7 +284,6 @@ QSqlQuery Connection::run(const QString& text, const QString& sql, const Params&
     }
     if (!query.exec())
         fail(query.lastError(), sql);
-    return query;
 }
 
 void Connection::fail(const QSqlError& error, const QString& sql) {

@@ -79,7 +79,7 @@ private:
     // Throws the error of a failed statement; a lock that was waited for in vain rolls the
     // open transaction back whole first.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
-    QSqlQuery run(const QString& text, const QString& sql, const Params& params);
+    void run(QSqlQuery& query, const QString& text, const QString& sql, const Params& params);
     void syncServerClock();
     // After a failed statement on a server: whether the connection itself is gone. Then the
     // server has rolled back what was pending, and the error tells the user so.

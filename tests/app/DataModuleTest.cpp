@@ -4,6 +4,7 @@
 #include "app/SiteSettings.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QFile>
@@ -98,6 +99,31 @@ TEST_F(DataModuleTest, ASelectThatDrawsANumberBeginsAWriteTransaction) {
     conn().scalar(QStringLiteral("Select SQ_XT_ERROR0_E_ID00.NextVal Val from Dual"));
     EXPECT_TRUE(conn().inTransaction());
     conn().rollback();
+}
+
+// A statement that fails inside the shared transaction undoes itself alone: the work before it
+// stays pending and the transaction goes on; the server keeps nothing of the failed statement.
+TEST_F(DataModuleTest, AFailedStatementUndoesItselfAloneAndLeavesNothingBehind) {
+    ForceFailure(conn(), QStringLiteral("XT_XTCS00"), QStringLiteral("UPDATE"), QStringLiteral("参数已锁定"),
+                 QStringLiteral("OLD.NAME00 = 'XT_SGLRKH'"));
+    const auto preparedOnServer = [this] {
+        return onServer() ? conn().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt() : 0;
+    };
+    const int before = preparedOnServer();
+    conn().exec(QStringLiteral("update XT_XTCS00 set VALUE0 = 'Y' where NAME00 = 'XT_SQIPDZ'"));
+    for (int i = 0; i < 3; ++i) {
+        try {
+            conn().exec(QStringLiteral("update XT_XTCS00 set VALUE0 = 'Y' where NAME00 = 'XT_SGLRKH'"));
+            ADD_FAILURE() << "the refused change went through";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("参数已锁定"));
+        }
+    }
+    EXPECT_TRUE(conn().inTransaction());
+    EXPECT_EQ(preparedOnServer(), before);
+    conn().commit();
+    EXPECT_EQ(conn().scalar(QStringLiteral("select VALUE0 from XT_XTCS00 where NAME00 = 'XT_SQIPDZ'")).toString(), "Y");
+    EXPECT_EQ(conn().scalar(QStringLiteral("select VALUE0 from XT_XTCS00 where NAME00 = 'XT_SGLRKH'")).toString(), "N");
 }
 
 // The embedded database file is the user's alone, however it was left.
