@@ -7,10 +7,14 @@
 void TQueryGridModel::setColumns(const QList<Column>& columns) {
     beginResetModel();
     m_columns = columns;
+    mapShownColumns();
+    endResetModel();
+}
+
+void TQueryGridModel::mapShownColumns() {
     m_shown.clear();
     for (const Column& c : m_columns)
         m_shown << m_fieldIndex.value(c.field.toUpper(), -1);
-    endResetModel();
 }
 
 void TQueryGridModel::readFields(const QSqlQuery& query) {
@@ -21,9 +25,7 @@ void TQueryGridModel::readFields(const QSqlQuery& query) {
         m_fields << record.fieldName(i).toUpper();
         m_fieldIndex.insert(m_fields.last(), i); // a repeated name reads as its last column
     }
-    m_shown.clear();
-    for (const Column& c : m_columns)
-        m_shown << m_fieldIndex.value(c.field.toUpper(), -1);
+    mapShownColumns();
 }
 
 QList<QVariantList> TQueryGridModel::readRows(QSqlQuery& query) const {
@@ -140,21 +142,18 @@ bool TQueryGridModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void TQueryGridModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent))
-        return;
-    try {
-        readPage(m_pageRows);
-    } catch (const db::DbError& e) {
-        m_more = false;
-        emit readFailed(e.message());
-    }
+    if (canFetchMore(parent))
+        readMore(m_pageRows);
 }
 
 void TQueryGridModel::fetchAll() {
-    if (!canFetchMore())
-        return;
+    if (canFetchMore())
+        readMore(-1);
+}
+
+void TQueryGridModel::readMore(int limit) {
     try {
-        readPage(-1);
+        readPage(limit);
     } catch (const db::DbError& e) {
         m_more = false;
         emit readFailed(e.message());

@@ -65,10 +65,13 @@ signals:
 private:
     QList<Column> m_columns;
     QVariant value(int row, const QString& field) const;
+    void mapShownColumns(); // the field of each listed column in the rows' fields
     void readFields(const QSqlQuery& query);
     QList<QVariantList> readRows(QSqlQuery& query) const;
     // The next rows after the last one read, at most `limit` (all when limit < 0).
     void readPage(int limit);
+    // readPage for the view's and the callers' requests: a failure is said, not thrown.
+    void readMore(int limit);
     QString afterLastRow(db::Params& params) const;
 
     QList<QVariantList> m_rows;
