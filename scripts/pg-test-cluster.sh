@@ -24,7 +24,7 @@ setup)
     "${psql[@]}" -d postgres -c 'CREATE ROLE "HIS" LOGIN SUPERUSER' -c 'CREATE ROLE "LOGIN" LOGIN SUPERUSER' \
         -c 'CREATE DATABASE xk_demo' -c 'CREATE DATABASE xk_empty'
     PGUSER=postgres "$createdb_tool" --demo "$dir:$port/xk_demo"
-    PGUSER=postgres "$createdb_tool" "$dir:$port/xk_empty"
+    PGUSER=postgres "$createdb_tool" --schema-only "$dir:$port/xk_empty"
     # the templates stay as they are: no one connects to them again but to copy them
     "${psql[@]}" -d postgres -c "ALTER DATABASE xk_demo IS_TEMPLATE true" -c "ALTER DATABASE xk_empty IS_TEMPLATE true"
     ;;
