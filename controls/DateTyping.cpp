@@ -38,7 +38,7 @@ public:
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         const QString typed = key->text();
-        QLineEdit* line = m_edit->findChild<QLineEdit*>();
+        QLineEdit* line = m_edit->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
         const QString format = m_edit->displayFormat();
         if (typed.size() != 1 || !typed[0].isDigit() || !line || !fixedWidth(format) || line->text().size() != format.size())
             return false;
@@ -94,7 +94,7 @@ private:
         else
             m_edit->setDateTime(wanted);
         m_typed = text;
-        m_shown = m_edit->findChild<QLineEdit*>()->text();
+        m_shown = m_edit->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->text();
     }
 
     QDateTimeEdit* m_edit;

@@ -10,6 +10,7 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace {
 
@@ -400,8 +401,8 @@ TEST_F(PrintTemplateTest, AWideGridIsSplitIntoSlicesWithItsFixedColumnOnEach) {
     EXPECT_TRUE(second.contains(QStringLiteral("乙")) && second.contains(QStringLiteral("c2")));
 }
 
-// The texts of a grid column on a page, top to bottom: its body cells start 1 right of its
-// header cell.
+// The texts of a grid column's body on a page, top to bottom: its body cells start 1 right of
+// its header cell.
 QStringList columnTexts(const rep::Page& page, const QString& caption) {
     const rep::PageItem* header = page.findText(caption);
     if (!header)
@@ -452,15 +453,15 @@ TEST_F(PrintTemplateTest, TheWideDemoTemplatesSlicesDrawTheSameRowsAndTotalEvery
         const QStringList leftBags = columnTexts(left, QStringLiteral("血袋编号"));
         const QStringList rightBags = columnTexts(right, QStringLiteral("血袋编号"));
         ASSERT_EQ(leftBags, rightBags);
-        const int totals = last ? 3 : 2; // the header, the page count, the grand count
+        const int totals = last ? 2 : 1; // the page count, the grand count
         ASSERT_GT(leftBags.size(), totals);
-        const QStringList rows = leftBags.mid(1, leftBags.size() - totals);
+        const QStringList rows = leftBags.mid(0, leftBags.size() - totals);
         printed << rows;
-        EXPECT_EQ(leftBags.at(rows.size() + 1), QString::number(rows.size()));
-        const QStringList quantities = columnTexts(left, QStringLiteral("数量")).mid(1);
-        const QStringList amounts = columnTexts(right, QStringLiteral("金额")).mid(1);
-        ASSERT_EQ(quantities.size(), rows.size() + totals - 1);
-        ASSERT_EQ(amounts.size(), rows.size() + totals - 1);
+        EXPECT_EQ(leftBags.at(rows.size()), QString::number(rows.size()));
+        const QStringList quantities = columnTexts(left, QStringLiteral("数量"));
+        const QStringList amounts = columnTexts(right, QStringLiteral("金额"));
+        ASSERT_EQ(quantities.size(), rows.size() + totals);
+        ASSERT_EQ(amounts.size(), rows.size() + totals);
         EXPECT_TRUE(same(quantities.at(rows.size()), sum(quantities.mid(0, rows.size()))));
         EXPECT_TRUE(same(amounts.at(rows.size()), sum(amounts.mid(0, rows.size()))));
         if (last) {
