@@ -173,7 +173,7 @@ void addTemplateEntries(const MainWindowMenus& main, db::Connection& c, bool fil
 void addIntegratedReportEntry(const MainWindowMenus& main, db::Connection& c, bool filterOn) {
     const QVariant count =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTMK00 a "
-                                "JOIN BB_FR3BB0 b ON a.MKDM00 = '0@' || CAST(b.BBID00 AS VARCHAR(20)) "
+                                "JOIN BB_FR3BB0 b ON TRIM(a.MKDM00) = '0@' || TRIM(CAST(b.BBID00 AS VARCHAR(20))) "
                                 "JOIN BB_MBLX00 k ON k.MBLX00 = b.MBLX00 "
                                 "WHERE a.XTDM00 = '0' AND b.ZT0000 = '0'") +
                      moduleCondition(filterOn),

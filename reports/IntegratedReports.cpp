@@ -13,12 +13,13 @@ namespace ireport {
 
 namespace {
 
-// The rule of the report tree: an offered report whose module row of system '0' exists, and
+// The rule of the report tree: an offered report whose module row of system '0' exists (codes
+// compared without their padding blanks), and
 // either user 0 or a module given to some group (BZ0000 not '0') granted to one of the user's
 // groups.
 const char* const kGrantedReports =
     "from XT_XTMK00 A, BB_FR3BB0 B, BB_MBLX00 C "
-    "where A.XTDM00 = '0' and A.MKDM00 = '0@' || CAST(B.BBID00 AS VARCHAR(20)) and B.ZT0000 = '0' "
+    "where A.XTDM00 = '0' and TRIM(A.MKDM00) = '0@' || TRIM(CAST(B.BBID00 AS VARCHAR(20))) and B.ZT0000 = '0' "
     "and B.MBLX00 = C.MBLX00 "
     "and ((:YGBH00 = 0) or (A.BZ0000 <> '0' and A.MKDM00 in (select MKDM00 from XT_ZBQX00 where XTDM00 = '0' "
     "and ZBDM00 in (select ZBDM00 from VW_XT_YHZB00 where YGBH00 = :YGBH00)))) ";

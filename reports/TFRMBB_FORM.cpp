@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/MessageService.h"
 #include "app/Session.h"
+#include "controls/DateTyping.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "platform/db/ServerClock.h"
@@ -175,6 +176,7 @@ bool TFRMBB_FORM::LoadReport(int reportId) {
         return false;
     }
     m_report = rep::Report(QStringLiteral("frxReport1"));
+    m_unsupportedSaid = false;
     try {
         m_report.loadFromData(info.definition, info.name);
         m_report.setTitle(info.name);
@@ -208,6 +210,7 @@ bool TFRMBB_FORM::LoadReport(int reportId) {
             edit->setCalendarPopup(true);
             edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
             edit->setDate(db::ServerClock::now().date());
+            TakeTypedDigits(edit);
             editor = edit;
             break;
         }
@@ -346,8 +349,15 @@ void TFRMBB_FORM::checkLeftEditor(QWidget* editor) {
     if (m_checking || !m_boxWidgets.contains(editor) || !isVisible())
         return;
     QWidget* now = QApplication::focusWidget();
-    if (now == BitBtn2 || now == Treereport || now == editor)
+    if (!now || now == BitBtn2 || now == Treereport || now == editor)
         return;
+    // The editor's own list or lookup popup (or another window) has the focus: the user is
+    // still choosing, not leaving.
+    if (QApplication::activePopupWidget() || now->window() != window())
+        return;
+    for (QWidget* w = now; w; w = w->parentWidget())
+        if (w == editor)
+            return;
     if (editorFilled(editor))
         return;
     m_checking = true;
@@ -449,6 +459,13 @@ void TFRMBB_FORM::BitBtn1Click() {
     m_report.bindDataSet(result.main);
     if (result.hasTitle)
         m_report.bindDataSet(result.title);
+    if (!m_unsupportedSaid) {
+        // once per report chosen, not at every run
+        m_unsupportedSaid = true;
+        const QString unsupported = m_report.unsupportedObjectsText();
+        if (!unsupported.isEmpty())
+            ShowPlainMessage(unsupported);
+    }
     try {
         ShowReportPreview(m_report.prepare(), this);
     } catch (const std::exception& e) {

@@ -71,4 +71,5 @@ private:
     QList<QWidget*> m_boxWidgets;
     bool m_checking = false;
     bool m_filling = false;
+    bool m_unsupportedSaid = false; // the definition's objects not shown were named to the user
 };

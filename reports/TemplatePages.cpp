@@ -206,10 +206,25 @@ void TemplatePages::RenderAll(rep::Document& doc) {
             drawEmptyNote(o, g, cols, header);
             continue;
         }
+        // Every slice sizes its rows by the texts of all slices, so that the slices of a page
+        // hold the same rows at the same heights.
+        QList<int> allCols;
+        {
+            int first = 0, last = -1;
+            for (QList<int> cols = sliceColumns(g, first, &last); !cols.isEmpty(); cols = sliceColumns(g, first, &last)) {
+                for (int c : cols)
+                    if (!allCols.contains(c))
+                        allCols << c;
+                first = last + 1;
+            }
+            std::sort(allCols.begin(), allCols.end());
+        }
+        // The grand totals cover this grid's rows; every slice's grand-total row shows them.
+        for (TxxGridCol& col : g.Columns)
+            col.GrandTotal.clear();
         int pos = 0;
         while (pos < rows.size()) {
-            int first = 0, last = -1, drawnRows = 0;
-            bool firstSlice = true;
+            int first = 0, last = -1, pageRows = -1;
             QList<int> cols = sliceColumns(g, first, &last);
             do {
                 const Origin o = nextOrigin();
@@ -219,18 +234,21 @@ void TemplatePages::RenderAll(rep::Document& doc) {
                 g.SliceFirst = first;
                 g.SliceLast = last;
                 const double header = g.PrintHeader ? drawHeader(o, g, cols) : 0;
+                // the first slice takes the rows that fit; each further slice draws those same rows
+                const bool firstSlice = pageRows < 0;
                 if (g.PrintDetail)
-                    drawnRows = drawBody(o, g, cols, header, rows, pos, firstSlice);
+                    pageRows = drawBody(o, g, cols, allCols, header, rows, pos, firstSlice ? -1 : pageRows, firstSlice);
                 else
-                    drawnRows = int(rows.size()) - pos;
+                    pageRows = int(rows.size()) - pos;
                 if (m_exporting)
                     exportTitleLines(false);
                 first = last + 1;
-                firstSlice = false;
                 cols = sliceColumns(g, first, &last);
-            } while (!cols.isEmpty() && drawnRows > 0);
-            pos += qMax(1, drawnRows);
+            } while (!cols.isEmpty() && pageRows > 0);
+            pos += qMax(1, pageRows);
         }
+        for (TxxGridCol& col : g.Columns)
+            col.GrandTotal.clear();
     }
     if (pageOpen)
         pageDone();
@@ -421,8 +439,8 @@ void TemplatePages::drawEmptyNote(Origin o, TxxGrid& g, const QList<int>& cols, 
     }
 }
 
-int TemplatePages::drawBody(Origin o, TxxGrid& g, const QList<int>& cols, double headerHeight, const QList<int>& rows,
-                            int from, bool accumulateFixed) {
+int TemplatePages::drawBody(Origin o, TxxGrid& g, const QList<int>& cols, const QList<int>& sizingCols,
+                            double headerHeight, const QList<int>& rows, int from, int maxRows, bool firstSlice) {
     TemplateData& data = m_tpl.GridData;
     const double top = o.y + g.Top + headerHeight;
     const double end = o.y + g.Top + g.Height;
@@ -453,28 +471,37 @@ int TemplatePages::drawBody(Origin o, TxxGrid& g, const QList<int>& cols, double
         data.Current = rows.at(from + n);
         QStringList texts;
         double height = g.DetailHeight;
-        for (int c : cols) {
-            const TxxGridCol& col = g.Columns[c];
-            const QString text = m_tpl.CellValue(col.Field);
-            texts << text;
-            const double box = col.Width - 10;
-            const double width = text::gbkByteLength(text) * halfWidth;
-            if (box > 0 && width > box)
-                height = qMax(height, std::ceil(width / box) * charHeight + 4);
-        }
+        QHash<int, QString> values;
+        for (const QList<int>* set : {&cols, &sizingCols})
+            for (int c : *set) {
+                if (values.contains(c))
+                    continue;
+                const TxxGridCol& col = g.Columns[c];
+                const QString text = m_tpl.CellValue(col.Field);
+                values.insert(c, text);
+                const double box = col.Width - 10;
+                const double width = text::gbkByteLength(text) * halfWidth;
+                if (box > 0 && width > box)
+                    height = qMax(height, std::ceil(width / box) * charHeight + 4);
+            }
+        for (int c : cols)
+            texts << values.value(c);
         for (int p = 0; p < cols.size(); ++p) {
             TxxGridCol& col = g.Columns[cols[p]];
             const double x = o.x + colLeft(g, cols, p);
             drawFitted(QRectF(x + 5, y, col.Width - 10, height), g.BodyFont, col.Align, texts[p]);
-            if (accumulateFixed || !col.Fixed) {
-                if (col.DataType == 1) {
-                    ++col.PageTotal.Count;
+            // A slice's page totals count its own rows, fixed columns included; the grand
+            // totals count each row once, a fixed column in the first slice only.
+            const bool grand = firstSlice || !col.Fixed;
+            if (col.DataType == 1) {
+                ++col.PageTotal.Count;
+                if (grand)
                     ++col.GrandTotal.Count;
-                } else if (col.DataType == 2) {
-                    const Decimal v = Decimal::parse(texts[p].trimmed()).value_or(Decimal());
-                    col.PageTotal.Sum = col.PageTotal.Sum.plus(v).value_or(col.PageTotal.Sum);
+            } else if (col.DataType == 2) {
+                const Decimal v = Decimal::parse(texts[p].trimmed()).value_or(Decimal());
+                col.PageTotal.Sum = col.PageTotal.Sum.plus(v).value_or(col.PageTotal.Sum);
+                if (grand)
                     col.GrandTotal.Sum = col.GrandTotal.Sum.plus(v).value_or(col.GrandTotal.Sum);
-                }
             }
         }
         if (m_exporting)
@@ -484,7 +511,7 @@ int TemplatePages::drawBody(Origin o, TxxGrid& g, const QList<int>& cols, double
         y += height;
         lastHeight = height;
         noMore = from + n >= rows.size();
-        if (noMore || (g.HasPageTotal ? end - y < lastHeight : y > end))
+        if (noMore || n == maxRows || (g.HasPageTotal ? end - y < lastHeight : y > end))
             break;
         if (end - y < g.DetailHeight)
             break;
@@ -556,12 +583,10 @@ void TemplatePages::drawTotalRow(Origin o, TxxGrid& g, const QList<int>& cols, d
         const double x = o.x + colLeft(g, cols, p);
         drawFitted(QRectF(x + 5, y, col.Width - 10, g.DetailHeight), g.BodyFont, col.Align, texts[p]);
     }
-    for (TxxGridCol& col : g.Columns) {
-        if (grand)
-            col.GrandTotal.clear();
-        else
+    // The page totals start again; the grand totals stay for the further slices' grand-total rows.
+    if (!grand)
+        for (TxxGridCol& col : g.Columns)
             col.PageTotal.clear();
-    }
     if (m_exporting)
         exportRow(cols, texts, g);
 }

@@ -48,10 +48,12 @@ private:
     QList<int> sliceColumns(const TxxGrid& g, int first, int* last) const;
     // Draws the header at the origin; returns its height.
     double drawHeader(Origin o, TxxGrid& g, const QList<int>& cols);
-    // Draws rows from `from` (into rows) at the origin below the header; returns how many rows
-    // were drawn. Page and grand totals follow where they belong.
-    int drawBody(Origin o, TxxGrid& g, const QList<int>& cols, double headerHeight, const QList<int>& rows, int from,
-                 bool accumulateFixed);
+    // Draws rows from `from` (into rows) at the origin below the header, at most maxRows (-1: as
+    // many as fit); a row is as high as the texts of sizingCols need (all slices' columns).
+    // Returns how many rows were drawn. Page and grand totals follow where they belong; the
+    // grand totals count a fixed column in the first slice only.
+    int drawBody(Origin o, TxxGrid& g, const QList<int>& cols, const QList<int>& sizingCols, double headerHeight,
+                 const QList<int>& rows, int from, int maxRows, bool firstSlice);
     void drawTotalRow(Origin o, TxxGrid& g, const QList<int>& cols, double y, bool grand);
     void drawEmptyNote(Origin o, TxxGrid& g, const QList<int>& cols, double headerHeight);
     void drawFitted(const QRectF& cell, const TxxFont& font, int align, const QString& text);

@@ -1,6 +1,7 @@
 #include "reports/UnitTpl_ParamValue.h"
 
 #include "app/MessageService.h"
+#include "controls/DateTyping.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/FormKey.h"
 #include "controls/QWEditVCL.h"
@@ -158,6 +159,7 @@ void TFrm_Tpl_ParamValue::BuildEditors(const QList<TSqlParamList>& params, int l
             d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             d->setDate(QDate::currentDate());
             d->setStyleSheet(QString::fromLatin1(kEditorStyle).arg(QStringLiteral("QDateEdit")));
+            TakeTypedDigits(d);
             editor = d;
             break;
         }
@@ -176,6 +178,8 @@ void TFrm_Tpl_ParamValue::BuildEditors(const QList<TSqlParamList>& params, int l
             t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
             t->setTime(QTime(0, 0, 0));
             t->setGeometry(98, 36, kEditorWidth, kEditorHeight);
+            TakeTypedDigits(d);
+            TakeTypedDigits(t);
             auto* label = new QLabel(p.Name, panel);
             label->setGeometry(0, 0, 95, kEditorHeight);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

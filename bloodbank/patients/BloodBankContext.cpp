@@ -74,7 +74,10 @@ ReportPreviewFn& BloodBankReportPreview() {
             report.bindDataSet(rep::DataSet::fromRows(job.dataSetName, job.rows));
             for (auto it = job.memos.cbegin(); it != job.memos.cend(); ++it)
                 rep::SetReportMemo(report, it.key(), it.value());
-            ShowReportPreview(report.prepare(), QApplication::activeWindow());
+            const rep::Document doc = report.prepare();
+            if (const QString unsupported = report.unsupportedObjectsText(); !unsupported.isEmpty())
+                ShowPlainMessage(unsupported);
+            ShowReportPreview(doc, QApplication::activeWindow());
         } catch (const rep::ReportError& e) {
             ShowMessageDialog(QStringLiteral("打印出错!"), e.message());
         }

@@ -164,6 +164,8 @@ void TFrmXK_LCYXCX::BtnQueryClick() {
         }
         default:
             DBGridEh3->setRows(bloodquery::ComponentShareRows(c, f));
+            // the rate is shown whole, with its "%"
+            DBGridEh3->view()->resizeColumnToContents(DBGridEh3->column(QStringLiteral("CFYXL0")));
             break;
         }
         m_queried = f;
@@ -183,8 +185,9 @@ QTableView* TFrmXK_LCYXCX::PrintedGrid(QString* title) const {
         *title = QStringLiteral("临床用血情况表");
         return DBGridEh1->view();
     case DepartmentTab:
+        // the tab's grid; the cross-tab beside it is for the screen
         *title = QStringLiteral("临床科室用血情况统计表");
-        return DecisionGrid1;
+        return DBGridEh2->view();
     default:
         *title = QStringLiteral("临床科室成分用血情况统计表");
         return DBGridEh3->view();
@@ -194,8 +197,6 @@ QTableView* TFrmXK_LCYXCX::PrintedGrid(QString* title) const {
 void TFrmXK_LCYXCX::BtnPrintClick() {
     QString title;
     QTableView* grid = PrintedGrid(&title);
-    if (grid == DecisionGrid1)
-        PrintGrid(grid, title, PrintSubTitle(), PrintFooter());
-    else
-        Print(grid == DBGridEh1->view() ? *DBGridEh1 : *DBGridEh3, title, PrintSubTitle(), PrintFooter());
+    const QueryGrid& printed = grid == DBGridEh1->view() ? *DBGridEh1 : grid == DBGridEh2->view() ? *DBGridEh2 : *DBGridEh3;
+    Print(printed, title, PrintSubTitle(), PrintFooter());
 }

@@ -71,7 +71,47 @@ bool applyProduct(db::Connection& c, stockin::Bag& b, bool unitFromProduct) {
 
 const QString kHolding = QStringLiteral("XK_XYRK00_TEMP");
 
+db::Params keyParam(const QString& key) { return {{QStringLiteral("LJBS00"), key}}; }
+
+// Formats "1" and "2": this workstation's holding rows replaced by the bags read, priced by
+// their product.
+FillResult fillHolding(db::Connection& c, QList<ListedBag>& bags, bool unitFromProduct, qint64 deptId, qint64 userId) {
+    FillResult result;
+    const QString key = HoldingKey(c);
+    c.exec(QStringLiteral("delete from XK_XYRK00_TEMP where LJBS00 = :LJBS00"), keyParam(key));
+    RefuseBagNumbers(c, bags);
+    for (ListedBag& listed : bags) {
+        if (!applyProduct(c, listed.bag, unitFromProduct)) {
+            result.missingProduct = listed.bag.product;
+            return result;
+        }
+        stockin::InsertBagInto(c, kHolding, stockin::NewStockInNumber(c), listed.bag, deptId, userId, keyParam(key));
+        ++result.rows;
+    }
+    return result;
+}
+
 } // namespace
+
+QString HoldingKey(db::Connection& c) {
+    return c.scalar(QStringLiteral("select USERENV('SESSIONID') from DUAL")).toString().trimmed();
+}
+
+void RefuseBagNumbers(db::Connection& c, const QList<ListedBag>& bags) {
+    QHash<QString, int> seen;
+    for (const ListedBag& listed : bags) {
+        const QString line = QString::number(listed.line);
+        const QString bagNo = listed.bag.bagNo.trimmed();
+        if (bagNo.isEmpty())
+            throw ImportError(QStringLiteral("第%1行没有血袋编号，导入已停止!").arg(line));
+        if (const auto first = seen.constFind(bagNo); first != seen.constEnd())
+            throw ImportError(QStringLiteral("第%1行的血袋编号\"%2\"与第%3行重复，不能重复入库，导入已停止!")
+                                  .arg(line, bagNo, QString::number(*first)));
+        seen.insert(bagNo, listed.line);
+        if (stockin::BagNumberInStock(c, bagNo))
+            throw ImportError(QStringLiteral("第%1行的血袋编号\"%2\"已在库存中，不能重复入库，导入已停止!").arg(line, bagNo));
+    }
+}
 
 const QStringList& MapKeys() {
     static const QStringList keys = {
@@ -195,7 +235,7 @@ int ImportMappedRows(db::Connection& c, const ColumnMap& map, const sheet::Impor
     if (table.rowCount() == 0)
         return 0;
     const QStringList headings = table.rows.first();
-    int count = 0;
+    QList<ListedBag> bags;
     for (int r = 1; r < table.rowCount(); ++r) {
         const QStringList& row = table.rows[r];
         if (std::all_of(row.begin(), row.end(), [](const QString& v) { return v.trimmed().isEmpty(); }))
@@ -218,10 +258,13 @@ int ImportMappedRows(db::Connection& c, const ColumnMap& map, const sheet::Impor
         b.price = requireNumber(value("DJ0000"), line, QStringLiteral("单价"));
         b.amount = requireNumber(value("JE0000"), line, QStringLiteral("金额"));
         // storage place and remark are always stored empty
-        stockin::InsertBag(c, stockin::NewStockInNumber(c), b, deptId, userId);
-        ++count;
+        bags << ListedBag{line, b};
     }
-    return count;
+    // every bag number is checked before the first bag is stocked in
+    RefuseBagNumbers(c, bags);
+    for (const ListedBag& listed : bags)
+        stockin::InsertBag(c, stockin::NewStockInNumber(c), listed.bag, deptId, userId);
+    return int(bags.size());
 }
 
 bool IsSkippedDeliveryRow(const QString& firstCell) {
@@ -230,8 +273,7 @@ bool IsSkippedDeliveryRow(const QString& firstCell) {
 }
 
 FillResult FillFromDeliveryList(db::Connection& c, const sheet::ImportTable& table, qint64 deptId, qint64 userId) {
-    FillResult result;
-    c.exec(QStringLiteral("delete from XK_XYRK00_TEMP"));
+    QList<ListedBag> bags;
     for (int r = kDeliveryFirstRow; r <= table.rowCount(); ++r) {
         if (IsSkippedDeliveryRow(table.cell(r, 1)))
             continue;
@@ -247,19 +289,13 @@ FillResult FillFromDeliveryList(db::Connection& c, const sheet::ImportTable& tab
         b.collected = requireDate(GetDate(table.cell(r, 10)), table.cell(r, 10), r, QStringLiteral("采血日期"));
         b.expiry = requireDate(GetDate(table.cell(r, 11)), table.cell(r, 11), r, QStringLiteral("有效日期"));
         b.remark = table.cell(r, 12).trimmed();
-        if (!applyProduct(c, b, false)) {
-            result.missingProduct = b.product;
-            return result;
-        }
-        stockin::InsertBagInto(c, kHolding, stockin::NewStockInNumber(c), b, deptId, userId);
-        ++result.rows;
+        bags << ListedBag{r, b};
     }
-    return result;
+    return fillHolding(c, bags, false, deptId, userId);
 }
 
 FillResult FillFromDbf(db::Connection& c, const sheet::ImportTable& table, qint64 deptId, qint64 userId) {
-    FillResult result;
-    c.exec(QStringLiteral("delete from XK_XYRK00_TEMP"));
+    QList<ListedBag> bags;
     for (int r = 0; r < table.rowCount(); ++r) {
         const int line = r + 1;
         stockin::Bag b = stationBag();
@@ -273,24 +309,40 @@ FillResult FillFromDbf(db::Connection& c, const sheet::ImportTable& table, qint6
                                   table.field(r, QStringLiteral("GET_DATE")), line, QStringLiteral("采血日期"));
         b.expiry = requireDate(GetDate_DBF(table.field(r, QStringLiteral("END_DATE"))),
                                table.field(r, QStringLiteral("END_DATE")), line, QStringLiteral("有效日期"));
-        if (!applyProduct(c, b, true)) {
-            result.missingProduct = b.product;
-            return result;
-        }
-        stockin::InsertBagInto(c, kHolding, stockin::NewStockInNumber(c), b, deptId, userId);
-        ++result.rows;
+        bags << ListedBag{line, b};
     }
-    return result;
+    return fillHolding(c, bags, true, deptId, userId);
+}
+
+QList<QVariantMap> HoldingRows(db::Connection& c) {
+    return c.rows(QStringLiteral("select * from XK_XYRK00_TEMP where LJBS00 = :LJBS00 order by RKDH00"), keyParam(HoldingKey(c)));
 }
 
 int CopyHoldingRows(db::Connection& c) {
+    const db::Params key = keyParam(HoldingKey(c));
+    // another workstation may have stocked in one of the bags since the list was read
+    QList<ListedBag> bags;
+    const auto held = c.rows(QStringLiteral("select XDBH00 from XK_XYRK00_TEMP where LJBS00 = :LJBS00 order by RKDH00"), key);
+    for (const QVariantMap& row : held) {
+        stockin::Bag b;
+        b.bagNo = row.value(QStringLiteral("XDBH00")).toString();
+        bags << ListedBag{int(bags.size()) + 1, b};
+    }
+    RefuseBagNumbers(c, bags);
     QSqlQuery q = c.exec(QStringLiteral(
         "insert into XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, "
         "XKBMBH, CXZXM0, DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKRQ00, RKSJ00, RKZT00, CKZT00, CKLXMC, CFWZ00, YXRQ00, BZ0000) "
         "select RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, XKBMBH, CXZXM0, "
         "DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKRQ00, RKSJ00, RKZT00, CKZT00, CKLXMC, CFWZ00, YXRQ00, BZ0000 "
-        "from XK_XYRK00_TEMP"));
-    return q.numRowsAffected();
+        "from XK_XYRK00_TEMP where LJBS00 = :LJBS00"),
+        key);
+    const int copied = q.numRowsAffected();
+    c.exec(QStringLiteral("delete from XK_XYRK00_TEMP where LJBS00 = :LJBS00"), key);
+    return copied;
+}
+
+void DiscardHoldingRows(db::Connection& c) {
+    c.exec(QStringLiteral("delete from XK_XYRK00_TEMP where LJBS00 = :LJBS00"), keyParam(HoldingKey(c)));
 }
 
 } // namespace stockimport

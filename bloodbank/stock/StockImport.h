@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloodbank/stock/StockInRules.h"
 #include "platform/db/Connection.h"
 #include "platform/sheet/ImportTable.h"
 
@@ -64,14 +65,30 @@ struct Product {
 };
 Product LookupProduct(db::Connection& c, const QString& name);
 
+// A bag read from a file, with the line of the file it came from (row of the sheet, record of
+// the dBASE file).
+struct ListedBag {
+    int line = 0;
+    stockin::Bag bag;
+};
+// The stock-in's bag-number rule over a whole list, before anything is stocked in: throws
+// ImportError naming the line and the bag number of the first bag without a number, listed
+// twice, or refused by the stock-in (stockin::BagNumberInStock).
+void RefuseBagNumbers(db::Connection& c, const QList<ListedBag>& bags);
+
 // Format "0": the sheet's headings are its first row, its rows the following ones (rows
 // with no value are left out). Inserts one XK_XYRK00 row per sheet row; the number of rows.
 // Throws db::DbError or ImportError; the caller rolls back.
 int ImportMappedRows(db::Connection& c, const ColumnMap& map, const sheet::ImportTable& table, qint64 deptId,
                      qint64 userId);
 
-// Formats "1" and "2": empties XK_XYRK00_TEMP and fills it. Stops at a product that the
-// dictionary lacks (its name in missingProduct). Throws db::DbError or ImportError.
+// The holding table XK_XYRK00_TEMP is shared by every workstation: each one's rows carry its
+// database session (LJBS00), and a workstation reads, copies and clears only its own.
+QString HoldingKey(db::Connection& c);
+
+// Formats "1" and "2": replaces this session's holding rows by the file's bags. Refuses the
+// list by RefuseBagNumbers before the first row; stops at a product that the dictionary lacks
+// (its name in missingProduct). Throws db::DbError or ImportError.
 struct FillResult {
     int rows = 0;
     QString missingProduct; // set when the import stopped at a product not found
@@ -83,7 +100,13 @@ bool IsSkippedDeliveryRow(const QString& firstCell);
 FillResult FillFromDeliveryList(db::Connection& c, const sheet::ImportTable& table, qint64 deptId, qint64 userId);
 FillResult FillFromDbf(db::Connection& c, const sheet::ImportTable& table, qint64 deptId, qint64 userId);
 
-// The review's "导入": every holding row into XK_XYRK00 by one statement; the number copied.
+// This session's holding rows, in the order they were read.
+QList<QVariantMap> HoldingRows(db::Connection& c);
+// The review's "导入": this session's holding rows into XK_XYRK00 by one statement (after the
+// bag-number rule, which another workstation's stock-in may break meanwhile), then cleared;
+// the number copied. Throws db::DbError or ImportError.
 int CopyHoldingRows(db::Connection& c);
+// The review's "取消" and a stopped import: this session's holding rows are deleted.
+void DiscardHoldingRows(db::Connection& c);
 
 } // namespace stockimport

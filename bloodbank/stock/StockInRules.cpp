@@ -108,17 +108,24 @@ QString NewStockInNumber(db::Connection& c) {
     return c.scalar(QStringLiteral("select SF_XK_GETLSH('XKRKDH') from DUAL")).toString();
 }
 
-void InsertBagInto(db::Connection& c, const QString& table, const QString& number, const Bag& bag, qint64 deptId, qint64 userId) {
+void InsertBagInto(db::Connection& c, const QString& table, const QString& number, const Bag& bag, qint64 deptId, qint64 userId,
+                   const db::Params& extra) {
     db::Params p = bagParams(number, bag);
     p.insert(QStringLiteral("XKBMBH"), deptId);
     p.insert(QStringLiteral("LRYGBH"), userId);
+    QString columns, values;
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        columns += QStringLiteral(", ") + it.key();
+        values += QStringLiteral(", :") + it.key();
+        p.insert(it.key(), it.value());
+    }
     c.exec(QStringLiteral("insert into ") + table + QStringLiteral(
                " (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
                "RKDW00, XKBMBH, CXZXM0, DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKRQ00, RKSJ00, RKZT00, CKZT00, CKLXMC, "
-               "YXRQ00, CFWZ00, BZ0000) values (:RKDH00, :XYLYMC, :XYLYDW, :XYPZMC, :XX0000, :RHXX00, :XXZXM0, :XDBH00, "
+               "YXRQ00, CFWZ00, BZ0000") + columns + QStringLiteral(") values (:RKDH00, :XYLYMC, :XYLYDW, :XYPZMC, :XX0000, :RHXX00, :XXZXM0, :XDBH00, "
                ":CXRQ00, :RKSL00, :RKDW00, :XKBMBH, :CXZXM0, :DJ0000, :JE0000, :LRYGBH, TO_CHAR(SYSDATE, 'YYYYMMDD'), "
                "TO_CHAR(SYSDATE, 'HH24:MI:SS'), TO_CHAR(SYSDATE, 'YYYYMMDD'), TO_CHAR(SYSDATE, 'HH24:MI:SS'), '1', '0', "
-               "NULL, :YXRQ00, :CFWZ00, :BZ0000)"),
+               "NULL, :YXRQ00, :CFWZ00, :BZ0000") + values + QStringLiteral(")"),
            p);
 }
 

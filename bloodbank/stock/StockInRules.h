@@ -70,9 +70,10 @@ CheckResult CheckBag(Bag& bag);
 QString NewStockInNumber(db::Connection& c);
 // Inserts the bag under the number (entry and stock-in date and time from the server clock).
 void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 deptId, qint64 userId);
-// The same into a table of the stock-in columns named by the program (the import's holding table).
+// The same into a table of the stock-in columns named by the program (the import's holding table),
+// with further columns of that table (column name -> value, names given by the program).
 void InsertBagInto(db::Connection& c, const QString& table, const QString& number, const Bag& bag, qint64 deptId,
-                   qint64 userId);
+                   qint64 userId, const db::Params& extra = {});
 // Updates the bag's values of the row with that number; the number of rows changed.
 int UpdateBag(db::Connection& c, const QString& number, const Bag& bag);
 // The row of a stock-in number, upper-case column names; nullopt when there is none.

@@ -127,7 +127,11 @@ bool TFrmXK_RKINPUT::BtnImportClick() {
     }
     db::Connection& c = HisDB();
     try {
-        stockimport::ImportMappedRows(c, m_map, m_table, DeptId, UserId);
+        if (stockimport::ImportMappedRows(c, m_map, m_table, DeptId, UserId) == 0) {
+            c.rollback();
+            ShowWarning(QStringLiteral("文件中没有可导入的血袋！"));
+            return false;
+        }
         c.commit();
     } catch (const db::DbError& e) {
         c.rollback(); // before the message: nothing of the import remains

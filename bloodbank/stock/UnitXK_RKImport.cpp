@@ -54,7 +54,7 @@ void TfrmXK_RKImport::showEvent(QShowEvent* event) {
     ReloadList();
 }
 
-void TfrmXK_RKImport::ReloadList() { QryTemp->setRows(HisDB().rows(QStringLiteral("SELECT * FROM XK_XYRK00_temp"))); }
+void TfrmXK_RKImport::ReloadList() { QryTemp->setRows(stockimport::HoldingRows(HisDB())); }
 
 bool TfrmXK_RKImport::BtnImportClick() {
     db::Connection& c = HisDB();
@@ -65,14 +65,28 @@ bool TfrmXK_RKImport::BtnImportClick() {
         c.rollback(); // the holding rows stay for another try
         ShowMessageDialog(QStringLiteral("错误"), e.message());
         return false;
+    } catch (const stockimport::ImportError& e) {
+        c.rollback();
+        ShowMessageDialog(QStringLiteral("错误"), e.message());
+        return false;
     }
     ShowPlainMessage(QStringLiteral("导入成功！"));
     accept();
     return true;
 }
 
-void TfrmXK_RKImport::BtnCancelClick() {
-    // the holding table keeps the rows until the next import empties it
-    HisDB().commit();
-    reject();
+void TfrmXK_RKImport::BtnCancelClick() { reject(); }
+
+void TfrmXK_RKImport::reject() {
+    // Nothing reaches the stock; the rows are deleted, as rows left in the shared holding
+    // table would wait for nobody.
+    db::Connection& c = HisDB();
+    try {
+        stockimport::DiscardHoldingRows(c);
+        c.commit();
+    } catch (const db::DbError& e) {
+        c.rollback();
+        ShowMessageDialog(QStringLiteral("错误"), e.message());
+    }
+    QDialog::reject();
 }

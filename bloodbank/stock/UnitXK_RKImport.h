@@ -7,8 +7,8 @@ class QPushButton;
 class QTableView;
 class TRowsTableModel;
 
-// "血液入库导入" of formats "1" and "2": reviews the holding table's rows and copies them
-// into the stock, or leaves them there.
+// "血液入库导入" of formats "1" and "2": reviews this workstation's holding rows and copies
+// them into the stock, or (取消, closing) deletes them.
 class TfrmXK_RKImport : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
     // "导入": true when the rows reached the stock.
     bool BtnImportClick();
     void BtnCancelClick();
+    void reject() override;
 
     QTableView* DBGridEh1;
     TRowsTableModel* QryTemp;

@@ -544,21 +544,36 @@ void TfrmXK_XYRK00::ImportMapped() {
 
 void TfrmXK_XYRK00::FillAndReview(const std::function<int(db::Connection&, QString*)>& fill) {
     db::Connection& c = HisDB();
+    // a stopped import leaves none of this workstation's rows behind
+    const auto stop = [&c] {
+        c.rollback();
+        try {
+            stockimport::DiscardHoldingRows(c);
+            c.commit();
+        } catch (const db::DbError&) {
+            c.rollback();
+        }
+    };
     QString missing;
     try {
-        fill(c, &missing);
+        const int rows = fill(c, &missing);
         if (!missing.isEmpty()) {
-            c.rollback(); // the holding table is as it was
+            stop();
             ShowWarning(QStringLiteral("血液品种:") + missing + QStringLiteral("不存在，请重新维护"));
+            return;
+        }
+        if (rows == 0) {
+            stop();
+            ShowWarning(QStringLiteral("文件中没有可导入的血袋！"));
             return;
         }
         c.commit(); // the holding rows wait for the review
     } catch (const db::DbError& e) {
-        c.rollback();
+        stop();
         ShowMessageDialog(QStringLiteral("错误"), e.message());
         return;
     } catch (const stockimport::ImportError& e) {
-        c.rollback();
+        stop();
         ShowMessageDialog(QStringLiteral("错误"), e.message());
         return;
     }

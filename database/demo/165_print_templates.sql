@@ -1,6 +1,8 @@
 -- Demo print templates: the blood stock sheet (two-level header, page and grand totals, an
 -- alternative order), the departments' transfusion requests (one department per master row,
--- a lookup and a date-time parameter) and the bag labels (ten forms on a page).
+-- a lookup and a date-time parameter), the bag labels (ten forms on a page) and the wide stock
+-- list (a grid wider than its box, printed in two column slices with the bag number on each,
+-- texts wrapping to different heights in the two slices, page and grand totals).
 
 INSERT INTO T_TEMPTYPE (F_SYSID, F_TYPEID, F_TYPENAME) VALUES
     ('O', 1, '血库报表'),
@@ -17,20 +19,23 @@ INSERT INTO T_CTLTEMP (F_SYSID, F_TEMPID, F_TEMPTYPE, F_TEMPNAME, F_NAMECN, F_SQ
      || 'AND (:科室 = ''0'' OR CAST(b.BMBH00 AS VARCHAR(20)) = :科室) '
      || 'GROUP BY b.BMMC00, b.BMBH00 ORDER BY b.BMBH00',
      210, 297, 0, 0, 0, 1, 1, 0, '0', 1.00, 16777215, 0, 0),
-    ('O', 3, 2, '血袋标签', '血袋标签', NULL, 210, 297, 0, 0, 1, 2, 5, 0, '0', 1.00, 16777215, 0, 0);
+    ('O', 3, 2, '血袋标签', '血袋标签', NULL, 210, 297, 0, 0, 1, 2, 5, 0, '0', 1.00, 16777215, 0, 0),
+    ('O', 4, 1, '血液库存明细（宽表）', '血液库存明细（宽表）', NULL, 210, 297, 0, 0, 0, 1, 1, 1, '0', 1.00, 16777215, 0, 0);
 
 INSERT INTO T_CTLTEMP1 (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_VALUE) VALUES
     ('O', 1, 1, 'Designer', '2'),
     ('O', 2, 1, 'Designer', '2'),
-    ('O', 3, 1, 'Designer', '2');
+    ('O', 3, 1, 'Designer', '2'),
+    ('O', 4, 1, 'Designer', '2');
 
 -- The menu entries and who may open them.
 INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES
     ('O', 'O$1', 'TEMPLATE', '血液库存表', '1'),
     ('O', 'O$2', 'TEMPLATE', '科室输血申请汇总', '1'),
-    ('O', 'O$3', 'TEMPLATE', '血袋标签', '1');
+    ('O', 'O$3', 'TEMPLATE', '血袋标签', '1'),
+    ('O', 'O$4', 'TEMPLATE', '血液库存明细（宽表）', '1');
 INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) VALUES
-    ('O', 'XK_GLY', 'O$1'), ('O', 'XK_GLY', 'O$2'), ('O', 'XK_GLY', 'O$3'),
+    ('O', 'XK_GLY', 'O$1'), ('O', 'XK_GLY', 'O$2'), ('O', 'XK_GLY', 'O$3'), ('O', 'XK_GLY', 'O$4'),
     ('O', 'XK_JS', 'O$1'), ('O', 'XK_JS', 'O$3');
 
 -- Parameters. Names beginning XT_ take a system value and are not asked.
@@ -79,7 +84,9 @@ INSERT INTO T_CTLLABEL (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_CAPTION, F_FI
     ('O', 2, 8, 'lblBM', '', 'XT_BMMC', '1', '宋体', 9, '00', 0, '0', '2', '0', '0', 700, 2750, 400, 50, '1'),
     ('O', 2, 9, 'lblNow', '', 'XT_NOW', '1', '宋体', 9, '00', 0, '1', '2', '0', '0', 1350, 2750, 600, 50, '1'),
     ('O', 3, 1, 'lblTitle', '血袋标签', NULL, '1', '宋体', 11, '10', 0, '2', '0', '1', '0', 200, 40, 650, 60, '1'),
-    ('O', 3, 2, 'lblHospital', '', 'XT_HOSNAME', '1', '宋体', 8, '00', 0, '2', '1', '0', '0', 50, 480, 950, 50, '1');
+    ('O', 3, 2, 'lblHospital', '', 'XT_HOSNAME', '1', '宋体', 8, '00', 0, '2', '1', '0', '0', 50, 480, 950, 50, '1'),
+    ('O', 4, 1, 'lblTitle', '血液库存明细（AB型）', NULL, '1', '宋体', 16, '10', 0, '2', '2', '0', '0', 150, 100, 1000, 90, '1'),
+    ('O', 4, 2, 'lblPage', '', 'XT_PAGE', '1', '宋体', 9, '00', 0, '2', '2', '0', '0', 450, 2780, 400, 50, '1');
 
 -- Edits: expressions over the master row.
 INSERT INTO T_CTLEDIT (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_FIELD, F_HALIGN, F_VALIGN, F_DISPERSE, F_PRINT,
@@ -123,7 +130,12 @@ INSERT INTO T_CTLGRID (F_SYSID, F_TEMPID, F_SEQUENCE, F_NAMEEG, F_SQL, F_MASTERF
      'SELECT XDBH00, XYPZMC, XX0000, RHXX00, RKSL00, RKDW00, YXRQ00 FROM XK_XYRK00 '
      || 'WHERE CKZT00 = ''0'' AND RKZT00 = ''1'' AND RKRQ00 >= :入库日期起 AND RKSL00 >= :最少数量 ORDER BY XDBH00',
      NULL, 1, 50, 120, 1, 16777215, 16777215, 0, 50, 150, 950, 170,
-     '宋体', 9, 0, '10', '宋体', 12, 0, '10', '1', '1', '0', '1', '1', 0, 1, 0, '0', '1', '0');
+     '宋体', 9, 0, '10', '宋体', 12, 0, '10', '1', '1', '0', '1', '1', 0, 1, 0, '0', '1', '0'),
+    ('O', 4, 1, 'grdWide',
+     'SELECT XDBH00, XYPZMC, XX0000, RHXX00, RKSL00, RKDW00, XXZXM0, CFWZ00, YXRQ00, JE0000 FROM XK_XYRK00 '
+     || 'WHERE CKZT00 = ''0'' AND RKZT00 = ''1'' AND XX0000 = ''AB'' ORDER BY XDBH00',
+     NULL, 1, 60, 55, 30, 15132390, 16777215, 0, 150, 250, 1000, 2400,
+     '宋体', 10, 0, '10', '宋体', 9, 0, '00', '1', '1', '0', '1', '1', 0, 1, 0, '0', '1', '0');
 
 INSERT INTO T_CTLGRIDCOL (F_SYSID, F_TEMPID, F_SEQUENCE, F_COLID, F_COLCAPTION, F_COLFIELD, F_COLALIGN, F_COLWIDTH,
                           F_COLPAGETYPE, F_COLDATATYPE, F_COLDATANAME, F_COLVISUAL, F_COLPRINT, F_COLFIXED) VALUES
@@ -147,4 +159,15 @@ INSERT INTO T_CTLGRIDCOL (F_SYSID, F_TEMPID, F_SEQUENCE, F_COLID, F_COLCAPTION, 
     ('O', 3, 1, 0, '血袋编号', 'XDBH00', '2', 330, '0', '0', NULL, '1', '1', '0'),
     ('O', 3, 1, 1, '品种', 'XYPZMC', '2', 260, '0', '0', NULL, '1', '1', '0'),
     ('O', 3, 1, 2, '血型', 'XX0000||RHXX00', '2', 160, '0', '0', NULL, '1', '1', '0'),
-    ('O', 3, 1, 3, '失效日期', 'YXRQ00', '2', 200, '0', '0', NULL, '1', '1', '0');
+    ('O', 3, 1, 3, '失效日期', 'YXRQ00', '2', 200, '0', '0', NULL, '1', '1', '0'),
+    -- the first slice: 血袋编号 to 单位 (990 of the grid's 1000); the second: 血袋编号 and 献血者 to 金额
+    ('O', 4, 1, 0, '血袋编号', 'XDBH00', '0', 300, '2', '1', NULL, '1', '1', '1'),
+    ('O', 4, 1, 1, '品种', 'XYPZMC', '0', 200, '2', '0', '本页小计|总计', '1', '1', '0'),
+    ('O', 4, 1, 2, 'ABO', 'XX0000', '2', 100, '0', '0', NULL, '1', '1', '0'),
+    ('O', 4, 1, 3, 'Rh(D)', 'RHXX00', '2', 120, '0', '0', NULL, '1', '1', '0'),
+    ('O', 4, 1, 4, '数量', 'RKSL00', '1', 150, '2', '2', NULL, '1', '1', '0'),
+    ('O', 4, 1, 5, '单位', 'RKDW00', '2', 120, '0', '0', NULL, '1', '1', '0'),
+    ('O', 4, 1, 6, '献血者', 'XXZXM0', '0', 150, '0', '0', NULL, '1', '1', '0'),
+    ('O', 4, 1, 7, '存放位置', 'CFWZ00', '0', 100, '0', '0', NULL, '1', '1', '0'),
+    ('O', 4, 1, 8, '失效日期', 'YXRQ00', '2', 200, '0', '0', NULL, '1', '1', '0'),
+    ('O', 4, 1, 9, '金额', 'JE0000', '1', 200, '2', '2', NULL, '1', '1', '0');

@@ -205,8 +205,10 @@ void Report::loadFromData(const QByteArray& data, const QString& origin)
     m_origin = origin;
 
     QXmlStreamReader xml(data);
+    QStringList unsupported;
     auto skip = [&](const QString& what) {
         warn(QStringLiteral("跳过不支持的对象 %1").arg(what));
+        unsupported << xml.name().toString();
         xml.skipCurrentElement();
     };
     auto label = [&]() {
@@ -290,6 +292,44 @@ void Report::loadFromData(const QByteArray& data, const QString& origin)
     m_pages = pages;
     m_script = script;
     m_warnings = warnings;
+    m_unsupported = unsupported;
+}
+
+bool Report::hasScript() const
+{
+    // A definition without a script of its own carries the empty program "begin end."
+    QString program = m_script.simplified().toLower();
+    program.remove(QLatin1Char(' '));
+    return !program.isEmpty() && program != QLatin1String("beginend.");
+}
+
+QString Report::unsupportedObjectsText() const
+{
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("TfrxPictureView"), QStringLiteral("图片")},
+        {QStringLiteral("TfrxBarCodeView"), QStringLiteral("条形码")},
+        {QStringLiteral("TfrxBarcode2DView"), QStringLiteral("二维码")},
+        {QStringLiteral("TfrxShapeView"), QStringLiteral("图形")},
+        {QStringLiteral("TfrxRichView"), QStringLiteral("RTF文本")},
+        {QStringLiteral("TfrxChartView"), QStringLiteral("图表")},
+        {QStringLiteral("TfrxCheckBoxView"), QStringLiteral("复选框")},
+        {QStringLiteral("TfrxSubreport"), QStringLiteral("子报表")},
+        {QStringLiteral("TfrxCrossView"), QStringLiteral("交叉表")},
+        {QStringLiteral("TfrxDBCrossView"), QStringLiteral("交叉表")},
+        {QStringLiteral("TfrxOLEView"), QStringLiteral("OLE对象")},
+    };
+    QStringList names;
+    for (const QString& kind : m_unsupported) {
+        const QString name = kinds.value(kind, kind);
+        if (!names.contains(name))
+            names << name;
+    }
+    const qsizetype count = m_unsupported.size() + (hasScript() ? 1 : 0);
+    if (hasScript())
+        names << QStringLiteral("脚本");
+    if (count == 0)
+        return {};
+    return QStringLiteral("报表中有%1个对象无法显示：%2").arg(count).arg(names.join(QStringLiteral("、")));
 }
 
 bool Report::loadShipped(const QString& fileName)

@@ -108,6 +108,11 @@ public:
     Document prepare() const;
 
     const QString& scriptText() const { return m_script; }
+    // Whether the definition carries a script of its own (which this engine never runs).
+    bool hasScript() const;
+    // What the definition holds that this engine does not show, for the user: "报表中有N个对象
+    // 无法显示：" and the kinds (图片、条形码、图形 ... 脚本); empty when everything is shown.
+    QString unsupportedObjectsText() const;
     // What was skipped or could not be worked out while reading or preparing.
     QStringList warnings() const { return m_warnings; }
     const QList<ReportPage>& pages() const { return m_pages; }
@@ -123,6 +128,7 @@ private:
     QList<ReportPage> m_pages;
     QHash<QString, DataSet> m_dataSets; // by upper-case name
     mutable QStringList m_warnings;
+    QStringList m_unsupported; // the element names of the skipped objects, one per object
 
     friend class Renderer;
 };

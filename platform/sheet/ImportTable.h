@@ -24,11 +24,20 @@ struct ImportTable {
 };
 
 // Reads a worksheet of an .xls or .xlsx file (by its extension): the one named (case ignored),
-// or with no name the one the workbook was saved showing (.xlsx; an .xls file gives its first
-// worksheet). False with the reason, also when the workbook has no sheet of that name.
+// or with no name the one the workbook was saved showing (the first worksheet when the workbook
+// does not say). False with the reason, also when the workbook has no sheet of that name.
 bool ReadSpreadsheet(const QString& path, ImportTable* table, QString* error, const QString& sheetName = {});
 bool ReadXls(const QString& path, ImportTable* table, QString* error, const QString& sheetName = {});
 bool ReadXlsx(const QString& path, ImportTable* table, QString* error, const QString& sheetName = {});
+// The worksheet an .xls workbook was saved showing, from its window record: its name and its
+// place among the workbook's worksheets. found is false when the file does not say (no window
+// record, an encrypted workbook, a chart sheet selected, no compound file).
+struct XlsActiveSheet {
+    bool found = false;
+    QString name;
+    int worksheetIndex = 0;
+};
+XlsActiveSheet ReadXlsActiveSheet(const QString& path);
 // Reads the records of a dBASE file (deleted records left out); character fields are GBK.
 bool ReadDbf(const QString& path, ImportTable* table, QString* error);
 

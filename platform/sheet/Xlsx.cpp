@@ -79,6 +79,26 @@ lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f)
     return x;
 }
 
+// A text that reads as a number, shown as it stands: an optional "-", digits without a leading
+// zero (a lone 0 before the point), optional decimals, at most 15 significant digits. A code
+// such as "0201" or a long bag number stays a text, as a number would change its digits.
+bool numberOfText(const QString& text, double* value, int* decimals)
+{
+    static const QRegularExpression shape(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
+        return false;
+    QString digits = m.captured(1) + m.captured(3);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > 15)
+        return false;
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    *decimals = int(m.captured(3).size());
+    return ok;
+}
+
 QString err(lxw_error e)
 {
     return QString::fromUtf8(lxw_strerror(e));
@@ -110,6 +130,32 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
         formats.insert(k, x);
         return x;
     };
+    // A text that reads as a number is written as a number, as typing it into the sheet would
+    // make it, with as many decimals shown as it has.
+    QHash<QString, lxw_format*> decimalFormats;
+    auto write = [&](int r, int c, const QVariant& v, const CellFormat& f) {
+        if (v.typeId() == QMetaType::Double)
+            return worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), v.toDouble(), fmt(f));
+        const QString text = v.isValid() ? v.toString() : QString();
+        if (text.isEmpty())
+            return worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fmt(f));
+        double number = 0;
+        int decimals = 0;
+        if (!f.date && numberOfText(text, &number, &decimals)) {
+            lxw_format* x = fmt(f);
+            if (decimals > 0 && f.numberFormat == NumberFormat::General) {
+                const QString k = formatKey(f) + QStringLiteral("|") + QString::number(decimals);
+                x = decimalFormats.value(k);
+                if (!x) {
+                    x = makeFormat(wb, f);
+                    format_set_num_format(x, (QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))).toUtf8().constData());
+                    decimalFormats.insert(k, x);
+                }
+            }
+            return worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), number, x);
+        }
+        return worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), text.toUtf8().constData(), fmt(f));
+    };
     const int rows = qMin(m_maxRow, kMaxRows);
     const int cols = qMin(m_maxCol, kMaxCols);
     for (int c = 1; c <= cols; ++c) {
@@ -131,13 +177,7 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
             mergedTail = m->row1 != r || m->col1 != c;
         if (mergedTail)
             continue; // written with its merged area below
-        lxw_format* x = fmt(it->format);
-        if (it->value.typeId() == QMetaType::Double)
-            e = worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), it->value.toDouble(), x);
-        else if (it->value.isValid() && !it->value.toString().isEmpty())
-            e = worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), it->value.toString().toUtf8().constData(), x);
-        else
-            e = worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), x);
+        e = write(r, c, it->value, it->format);
     }
     for (const Range& m : m_merges) {
         if (e != LXW_NO_ERROR || m.row1 > rows || m.col1 > cols)
@@ -149,12 +189,8 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
         const QVariant v = value(m.row1, m.col1);
         e = worksheet_merge_range(ws, lxw_row_t(clipped.row1 - 1), lxw_col_t(clipped.col1 - 1),
                                   lxw_row_t(clipped.row2 - 1), lxw_col_t(clipped.col2 - 1), "", fmt(first));
-        if (e == LXW_NO_ERROR) {
-            if (v.typeId() == QMetaType::Double)
-                e = worksheet_write_number(ws, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), v.toDouble(), fmt(first));
-            else if (!v.toString().isEmpty())
-                e = worksheet_write_string(ws, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), v.toString().toUtf8().constData(), fmt(first));
-        }
+        if (e == LXW_NO_ERROR && (v.typeId() == QMetaType::Double || !v.toString().isEmpty()))
+            e = write(m.row1, m.col1, v, first);
         // The other cells of the area keep their own lines; only the cells that exist are
         // visited, as an area may cover the whole sheet.
         for (auto it = m_cells.cbegin(); it != m_cells.cend() && e == LXW_NO_ERROR; ++it) {

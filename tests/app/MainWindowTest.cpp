@@ -176,6 +176,18 @@ TEST_F(MainWindowTest, ThePerUserFilterNeedsTheParameterAndTheUsersFilterRows) {
     EXPECT_FALSE(shown(QStringLiteral("XK_XYRK")));
 }
 
+TEST_F(MainWindowTest, ReportModuleCodesPaddedWithBlanksKeepTheIntegratedReportsEntry) {
+    conn().exec(QStringLiteral("UPDATE XT_XTMK00 SET MKDM00 = MKDM00 || '  ' WHERE XTDM00 = '0' AND MKDM00 LIKE '0@%'"));
+    conn().commit();
+    loginAs(0, 101);
+    ApplyUserRightsAndMenus(main.get());
+    int entries = 0;
+    for (QAction* top : main->menuBar()->actions())
+        if (top->menu())
+            entries += countItems(top->menu(), QStringLiteral("集成报表"));
+    EXPECT_EQ(entries, 1);
+}
+
 TEST_F(MainWindowTest, AddedEntriesAreNotAddedTwiceOnAUserSwitch) {
     // The demo data holds the template type 1 "血库报表" with its own templates.
     conn().exec(QStringLiteral("INSERT INTO T_CTLTEMP (F_SYSID, F_TEMPID, F_TEMPTYPE, F_TEMPNAME) VALUES ('O', 7, 1, '月报')"));

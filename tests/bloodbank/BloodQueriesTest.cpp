@@ -300,7 +300,7 @@ TEST_F(BloodQueriesTest, ComponentShareCountsUnitsByFactorAndNamesTheRate) {
     EXPECT_EQ(Rows(conn(), UseDetailSelect({"20300601", "20300630", "内科丙", ""})).size(), 2);
 }
 
-TEST_F(BloodQueriesTest, UseWindowPrintsTheDepartmentCrossTabThroughTheDecisionGrid) {
+TEST_F(BloodQueriesTest, UseWindowPrintsTheDepartmentTabsGridAndShowsTheCrossTabBesideIt) {
     used("V1", "外科甲", "测试血浆", 2, "20300601");
     used("V2", "外科甲", "测试全血", 1, "20300601");
     used("V3", "内科乙", "测试血浆", 4, "20300602");
@@ -315,18 +315,46 @@ TEST_F(BloodQueriesTest, UseWindowPrintsTheDepartmentCrossTabThroughTheDecisionG
     EXPECT_EQ(c.Cell(-1, 1), QStringLiteral("成分血"));
     EXPECT_EQ(c.Cell(c.RowCount - 1, c.ColCount - 1), "4"); // 1 + 2 + 1 units
     QString title, total;
+    QStringList cells;
     SetPrintGridHook([&](TfrmPrintGrid& p) {
         title = p.Book.text(1, 1);
         total = p.Book.text(p.EndRow - 2, 1);
+        cells.clear();
+        for (int r = 1; r <= p.EndRow; ++r)
+            for (int col = 1; col <= 8; ++col)
+                cells << p.Book.text(r, col);
     });
     w.BtnPrintClick();
     EXPECT_EQ(title, QStringLiteral("临床科室用血情况统计表"));
     EXPECT_EQ(total, QStringLiteral("合计"));
+    // The grid of the tab, headers and departments whole; not the cross-tab.
+    EXPECT_TRUE(cells.contains(QStringLiteral("血液名称"))) << cells.join('|').toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("用血单位")));
+    EXPECT_EQ(cells.count(QStringLiteral("外科甲")), 2);
+    EXPECT_TRUE(cells.contains(QStringLiteral("内科乙")));
+    EXPECT_FALSE(cells.contains(QStringLiteral("成分血")));
 
     w.PageControl1->setCurrentIndex(TFrmXK_LCYXCX::ComponentTab);
     w.BtnQueryClick();
     w.BtnPrintClick();
     EXPECT_EQ(title, QStringLiteral("临床科室成分用血情况统计表"));
+}
+
+TEST_F(BloodQueriesTest, TheComponentRateIsShownWholeWithItsPercentSign) {
+    used("W1", "外科甲", "测试血浆", 2, "20300601");
+    used("W2", "外科甲", "测试全血", 1, "20300601");
+    used("W3", "外科甲", "测试全血", 1, "20300601");
+    TFrmXK_LCYXCX w;
+    w.SFromDateEdt->setDate(QDate(2030, 6, 1));
+    w.SToDateEdt->setDate(QDate(2030, 6, 30));
+    w.PageControl1->setCurrentIndex(TFrmXK_LCYXCX::ComponentTab);
+    w.BtnQueryClick();
+    ASSERT_EQ(w.DBGridEh3->rowCount(), 1);
+    QTableView* view = w.DBGridEh3->view();
+    const int col = w.DBGridEh3->column("CFYXL0");
+    const QString rate = view->model()->index(0, col).data().toString();
+    EXPECT_EQ(rate, QStringLiteral("33.3333333333333%"));
+    EXPECT_GE(view->columnWidth(col), view->fontMetrics().horizontalAdvance(rate) + 6);
 }
 
 TEST_F(BloodQueriesTest, TheDemoShowsEachQueryWindowSomethingOnItsDefaultDates) {

@@ -303,15 +303,22 @@ TEST_F(StockImportTest, ADeliveryListIsReviewedAndImportedWithPricesByRh) {
     EXPECT_EQ(neg["YXRQ00"].toString(), "20270106");
 }
 
-TEST_F(StockImportTest, ACancelledReviewLeavesTheStockAndKeepsTheHoldingRows) {
+TEST_F(StockImportTest, ACancelledOrClosedReviewLeavesTheStockAndDeletesItsHoldingRows) {
     setParam("XK_RKDDRGE", "1");
     ASSERT_TRUE(xlstest::write(path("发血单.xls"), deliveryList({
         deliveryBag("D-001", "悬浮红细胞", "+", 2, xlstest::text("2026-12-1 10:05:00"), xlstest::text("2027-1-5 10:05:00"))})));
     chooseFile(path("发血单.xls"));
     const int before = count("XK_XYRK00");
-    runImport<TfrmXK_RKImport>([&](TfrmXK_RKImport* d) { d->BtnCancelClick(); });
+    runImport<TfrmXK_RKImport>([&](TfrmXK_RKImport* d) {
+        EXPECT_EQ(d->QryTemp->rowCount(), 1);
+        d->BtnCancelClick();
+    });
     EXPECT_EQ(count("XK_XYRK00"), before);
-    EXPECT_EQ(count("XK_XYRK00_TEMP"), 1);
+    EXPECT_EQ(count("XK_XYRK00_TEMP"), 0);
+    EXPECT_FALSE(conn().inTransaction());
+    runImport<TfrmXK_RKImport>([&](TfrmXK_RKImport* d) { d->close(); });
+    EXPECT_EQ(count("XK_XYRK00"), before);
+    EXPECT_EQ(count("XK_XYRK00_TEMP"), 0);
     EXPECT_FALSE(conn().inTransaction());
 }
 
@@ -362,6 +369,137 @@ TEST_F(StockImportTest, ADeliveryListSavedAsXlsxWithDateCellsIsRead) {
     EXPECT_EQ(b["CXRQ00"].toString(), "20261203");
     EXPECT_EQ(b["YXRQ00"].toString(), "20261208");
     EXPECT_EQ(b["DJ0000"].toInt(), 1100);
+}
+
+TEST_F(StockImportTest, AnXlsDeliveryListIsReadFromTheSheetTheWorkbookWasSavedShowing) {
+    setParam("XK_RKDDRGE", "1");
+    const QList<QList<Cell>> notes = {{xlstest::text("说明：第二张工作表是发血单")}};
+    ASSERT_TRUE(xlstest::write(path("发血单.xls"),
+                               {{QStringLiteral("说明"), notes},
+                                {QStringLiteral("发血单"), deliveryList({deliveryBag("A-001", "悬浮红细胞", "+", 2,
+                                                                                 xlstest::text("2026-12-1 10:05:00"),
+                                                                                 xlstest::text("2027-1-5 10:05:00"))})}},
+                               1));
+    const sheet::XlsActiveSheet active = sheet::ReadXlsActiveSheet(path("发血单.xls"));
+    EXPECT_TRUE(active.found);
+    EXPECT_EQ(active.name, QStringLiteral("发血单"));
+    chooseFile(path("发血单.xls"));
+    runImport<TfrmXK_RKImport>([&](TfrmXK_RKImport* d) {
+        EXPECT_EQ(d->QryTemp->rowCount(), 1);
+        EXPECT_TRUE(d->BtnImportClick());
+    });
+    EXPECT_EQ(messages().last(), "导入成功！");
+    EXPECT_EQ(count("XK_XYRK00", "XDBH00 = 'A-001'"), 1);
+}
+
+TEST_F(StockImportTest, AFileWithoutBagsNeverSaysTheImportSucceeded) {
+    setParam("XK_RKDDRGE", "1");
+    ASSERT_TRUE(xlstest::write(path("发血单.xls"), deliveryList({{xlstest::text("合  计")}})));
+    chooseFile(path("发血单.xls"));
+    runImportExpectingNoWindow();
+    EXPECT_EQ(messages().last(), "文件中没有可导入的血袋！");
+    EXPECT_FALSE(messages().texts().contains("导入成功！"));
+    EXPECT_FALSE(conn().inTransaction());
+
+    setParam("XK_RKDDRGE", "0");
+    writeMap("[XYRKGS]\nXDBH00=血袋号\nCXRQ00=日期\nYXRQ00=日期\nRKSL00=数量\n");
+    ASSERT_TRUE(xlstest::write(path("a.xls"), {{xlstest::text("血袋号"), xlstest::text("日期"), xlstest::text("数量")}, {}},
+                               QStringLiteral("a")));
+    chooseFile(path("a.xls"));
+    runImport<TFrmXK_RKINPUT>([&](TFrmXK_RKINPUT* d) { EXPECT_FALSE(d->BtnImportClick()); });
+    EXPECT_EQ(messages().last(), "文件中没有可导入的血袋！");
+    EXPECT_FALSE(messages().texts().contains("导入成功！"));
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(StockImportTest, ABagNumberInStockOrListedTwiceIsRefusedByRowBeforeAnythingIsStockedIn) {
+    struct Case {
+        const char* first;
+        const char* second;
+        QString message; // formats "1" (sheet row) and "0" (sheet row after the heading)
+        QString mappedMessage;
+    };
+    const QList<Case> cases = {
+        {"R-001", "450026000001", "第13行的血袋编号\"450026000001\"已在库存中，不能重复入库，导入已停止!",
+         "第3行的血袋编号\"450026000001\"已在库存中，不能重复入库，导入已停止!"},
+        {"R-001", " R-001 ", "第13行的血袋编号\"R-001\"与第12行重复，不能重复入库，导入已停止!",
+         "第3行的血袋编号\"R-001\"与第2行重复，不能重复入库，导入已停止!"},
+    };
+    writeMap("[XYRKGS]\nXDBH00=血袋号\nCXRQ00=日期\nYXRQ00=日期\nRKSL00=数量\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        const int before = count("XK_XYRK00");
+        setParam("XK_RKDDRGE", "1");
+        const Cell collected = xlstest::text("2026-12-1 10:05:00"), expiry = xlstest::text("2027-1-5 10:05:00");
+        ASSERT_TRUE(xlstest::write(path("发血单.xls"), deliveryList({deliveryBag(c.first, "悬浮红细胞", "+", 2, collected, expiry),
+                                                                     deliveryBag(c.second, "悬浮红细胞", "+", 2, collected, expiry)})));
+        chooseFile(path("发血单.xls"));
+        runImportExpectingNoWindow();
+        ASSERT_FALSE(messages().shown.isEmpty());
+        EXPECT_EQ(messages().shown.last().text, c.message);
+        EXPECT_EQ(count("XK_XYRK00"), before);
+        EXPECT_EQ(count("XK_XYRK00_TEMP"), 0);
+        EXPECT_FALSE(conn().inTransaction());
+
+        setParam("XK_RKDDRGE", "0");
+        ASSERT_TRUE(xlstest::write(path("a.xls"), {{xlstest::text("血袋号"), xlstest::text("日期"), xlstest::text("数量")},
+                                                   {xlstest::text(c.first), xlstest::text("2026-12-01"), xlstest::number(1)},
+                                                   {xlstest::text(c.second), xlstest::text("2026-12-01"), xlstest::number(1)}},
+                                   QStringLiteral("a")));
+        chooseFile(path("a.xls"));
+        runImport<TFrmXK_RKINPUT>([&](TFrmXK_RKINPUT* d) { EXPECT_FALSE(d->BtnImportClick()); });
+        EXPECT_EQ(messages().shown.last().text, c.mappedMessage);
+        EXPECT_EQ(count("XK_XYRK00"), before);
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
+TEST_F(StockImportTest, TwoWorkstationsImportingAtOnceEachStockInOnlyTheirOwnList) {
+    const Cell collected = xlstest::text("2026-12-1 10:05:00"), expiry = xlstest::text("2027-1-5 10:05:00");
+    sheet::ImportTable first, second;
+    ASSERT_TRUE(xlstest::write(path("1.xls"), deliveryList({deliveryBag("W1-001", "悬浮红细胞", "+", 2, collected, expiry),
+                                                           deliveryBag("W1-002", "悬浮红细胞", "+", 2, collected, expiry)})));
+    ASSERT_TRUE(xlstest::write(path("2.xls"), deliveryList({deliveryBag("W2-001", "悬浮红细胞", "-", 1, collected, expiry)})));
+    QString error;
+    ASSERT_TRUE(sheet::ReadXls(path("1.xls"), &first, &error));
+    ASSERT_TRUE(sheet::ReadXls(path("2.xls"), &second, &error));
+    db::Connection other(QStringLiteral("workstation2"));
+    other.open(settings());
+    EXPECT_NE(HoldingKey(conn()), HoldingKey(other));
+    // Both read their list; the first one's review is still open when the second one reads.
+    EXPECT_EQ(FillFromDeliveryList(conn(), first, 101, 1001).rows, 2);
+    conn().commit();
+    EXPECT_EQ(FillFromDeliveryList(other, second, 101, 1002).rows, 1);
+    other.commit();
+    EXPECT_EQ(HoldingRows(conn()).size(), 2);
+    EXPECT_EQ(HoldingRows(other).size(), 1);
+    EXPECT_EQ(CopyHoldingRows(conn()), 2);
+    conn().commit();
+    // The second one cancels: its bag never reaches the stock, and nobody else stocks it in later.
+    DiscardHoldingRows(other);
+    other.commit();
+    EXPECT_EQ(count("XK_XYRK00", "XDBH00 LIKE 'W1-%'"), 2);
+    EXPECT_EQ(count("XK_XYRK00", "XDBH00 LIKE 'W2-%'"), 0);
+    EXPECT_EQ(count("XK_XYRK00_TEMP"), 0);
+
+    // A bag the other workstation stocks in while the review is open is refused on "导入".
+    ASSERT_TRUE(xlstest::write(path("3.xls"), deliveryList({deliveryBag("W3-001", "悬浮红细胞", "+", 2, collected, expiry)})));
+    sheet::ImportTable third;
+    ASSERT_TRUE(sheet::ReadXls(path("3.xls"), &third, &error));
+    EXPECT_EQ(FillFromDeliveryList(conn(), third, 101, 1001).rows, 1);
+    conn().commit();
+    EXPECT_EQ(FillFromDeliveryList(other, third, 101, 1002).rows, 1);
+    EXPECT_EQ(CopyHoldingRows(other), 1);
+    other.commit();
+    try {
+        CopyHoldingRows(conn());
+        ADD_FAILURE() << "the bag was stocked in twice";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(e.message(), "第1行的血袋编号\"W3-001\"已在库存中，不能重复入库，导入已停止!");
+    }
+    conn().rollback();
+    EXPECT_EQ(count("XK_XYRK00", "XDBH00 = 'W3-001'"), 1);
+    other.close();
 }
 
 class DbfImportTest : public StockImportTest {

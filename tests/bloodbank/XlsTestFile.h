@@ -52,29 +52,44 @@ inline QByteArray utf16(const QString& s) {
 }
 } // namespace detail
 
-// The workbook's bytes; rows[r][c] is the cell of row r + 1, column c + 1.
-inline QByteArray workbook(const QList<QList<Cell>>& rows, const QString& sheetName = QStringLiteral("Sheet1")) {
+// A worksheet: its name and rows[r][c], the cell of row r + 1, column c + 1.
+struct Sheet {
+    QString name;
+    QList<QList<Cell>> rows;
+};
+
+// The workbook's bytes: its worksheets in order, the one at activeSheet selected (the
+// workbook's window record names it, as a spreadsheet program saves the sheet it shows).
+inline QByteArray workbook(const QList<Sheet>& sheets, int activeSheet = 0) {
     using namespace detail;
     // shared strings
     QStringList strings;
-    for (const auto& row : rows)
-        for (const Cell& c : row)
-            if (c.kind == Cell::Text && !strings.contains(c.text))
-                strings << c.text;
+    for (const Sheet& s : sheets)
+        for (const auto& row : s.rows)
+            for (const Cell& c : row)
+                if (c.kind == Cell::Text && !strings.contains(c.text))
+                    strings << c.text;
     QByteArray globals;
     record(globals, 0x0809, bof(0x0005));
     { QByteArray d; u16(d, 1200); record(globals, 0x0042, d); }
+    {
+        QByteArray d;
+        u16(d, 0); u16(d, 0); u16(d, 0x4000); u16(d, 0x2000); u16(d, 0x0038);
+        u16(d, quint16(activeSheet)); u16(d, 0); u16(d, 1); u16(d, 600);
+        record(globals, 0x003D, d);
+    }
     { QByteArray d; u16(d, 0); record(globals, 0x0022, d); }
     for (int i = 0; i < 16; ++i)
         record(globals, 0x00E0, xf(0, true));
     record(globals, 0x00E0, xf(0, false));  // 16: general
     record(globals, 0x00E0, xf(14, false)); // 17: date
     record(globals, 0x00E0, xf(22, false)); // 18: date and time
-    const int boundsheetAt = int(globals.size());
-    {
+    QList<int> boundsheetAt;
+    for (const Sheet& s : sheets) {
+        boundsheetAt << int(globals.size());
         QByteArray d;
         u32(d, 0);
-        d.append(char(0)).append(char(0)).append(char(sheetName.size())).append(char(1)).append(utf16(sheetName));
+        d.append(char(0)).append(char(0)).append(char(s.name.size())).append(char(1)).append(utf16(s.name));
         record(globals, 0x0085, d);
     }
     {
@@ -84,34 +99,42 @@ inline QByteArray workbook(const QList<QList<Cell>>& rows, const QString& sheetN
         record(globals, 0x00FC, d);
     }
     record(globals, 0x000A, {});
-    QByteArray sheet;
-    record(sheet, 0x0809, bof(0x0010));
-    int cols = 0;
-    for (const auto& row : rows)
-        cols = qMax(cols, int(row.size()));
-    { QByteArray d; u32(d, 0); u32(d, quint32(rows.size())); u16(d, 0); u16(d, quint16(cols)); u16(d, 0); record(sheet, 0x0200, d); }
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const Cell& cell = rows[r][c];
-            QByteArray d;
-            u16(d, quint16(r)); u16(d, quint16(c));
-            if (cell.kind == Cell::Text) {
-                u16(d, 16); u32(d, quint32(strings.indexOf(cell.text)));
-                record(sheet, 0x00FD, d);
-            } else if (cell.kind != Cell::Empty) {
-                u16(d, cell.kind == Cell::Date ? 17 : cell.kind == Cell::DateTime ? 18 : 16);
-                double v = cell.number;
-                char raw[8];
-                memcpy(raw, &v, 8);
-                d.append(raw, 8);
-                record(sheet, 0x0203, d);
+    QByteArray stream = globals;
+    for (int i = 0; i < sheets.size(); ++i) {
+        const auto& rows = sheets[i].rows;
+        // the sheet's position in the workbook stream
+        qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + boundsheetAt[i] + 4);
+        QByteArray sheet;
+        record(sheet, 0x0809, bof(0x0010));
+        int cols = 0;
+        for (const auto& row : rows)
+            cols = qMax(cols, int(row.size()));
+        { QByteArray d; u32(d, 0); u32(d, quint32(rows.size())); u16(d, 0); u16(d, quint16(cols)); u16(d, 0); record(sheet, 0x0200, d); }
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c) {
+                const Cell& cell = rows[r][c];
+                QByteArray d;
+                u16(d, quint16(r)); u16(d, quint16(c));
+                if (cell.kind == Cell::Text) {
+                    u16(d, 16); u32(d, quint32(strings.indexOf(cell.text)));
+                    record(sheet, 0x00FD, d);
+                } else if (cell.kind != Cell::Empty) {
+                    u16(d, cell.kind == Cell::Date ? 17 : cell.kind == Cell::DateTime ? 18 : 16);
+                    double v = cell.number;
+                    char raw[8];
+                    memcpy(raw, &v, 8);
+                    d.append(raw, 8);
+                    record(sheet, 0x0203, d);
+                }
             }
-        }
-    record(sheet, 0x000A, {});
-    QByteArray stream = globals + sheet;
-    // the sheet's position in the workbook stream
-    qToLittleEndian<quint32>(quint32(globals.size()), stream.data() + boundsheetAt + 4);
+        record(sheet, 0x000A, {});
+        stream += sheet;
+    }
     return stream;
+}
+
+inline QByteArray workbook(const QList<QList<Cell>>& rows, const QString& sheetName = QStringLiteral("Sheet1")) {
+    return workbook(QList<Sheet>{{sheetName, rows}});
 }
 
 // The compound file holding the workbook stream (at least 4096 bytes, so in ordinary sectors).
@@ -159,11 +182,15 @@ inline QByteArray compoundFile(QByteArray stream) {
     return header + fat + stream + dir;
 }
 
-inline bool write(const QString& path, const QList<QList<Cell>>& rows, const QString& sheetName = QStringLiteral("Sheet1")) {
+inline bool write(const QString& path, const QList<Sheet>& sheets, int activeSheet) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    return f.write(compoundFile(workbook(rows, sheetName))) > 0;
+    return f.write(compoundFile(workbook(sheets, activeSheet))) > 0;
+}
+
+inline bool write(const QString& path, const QList<QList<Cell>>& rows, const QString& sheetName = QStringLiteral("Sheet1")) {
+    return write(path, QList<Sheet>{{sheetName, rows}}, 0);
 }
 
 } // namespace xlstest

@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
+#include "controls/Skindisplayinput.h"
 #include "platform/db/ServerClock.h"
 #include "reports/IntegratedReports.h"
 #include "reports/ReportPreview.h"
@@ -13,6 +14,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
@@ -101,6 +103,14 @@ TEST_F(IntegratedReports, EachUserSeesTheOfferedReportsGrantedToHisGroups) {
         for (int id = 1; id <= 8; ++id)
             EXPECT_EQ(ireport::ReportGranted(conn(), c.user, id), c.ids.contains(id)) << id;
     }
+}
+
+TEST_F(IntegratedReports, ModuleCodesPaddedWithBlanksStillListTheirReports) {
+    conn().exec("UPDATE XT_XTMK00 SET MKDM00 = MKDM00 || '  ' WHERE XTDM00 = '0' AND MKDM00 = '0@4'");
+    conn().exec("UPDATE XT_ZBQX00 SET MKDM00 = MKDM00 || '  ' WHERE XTDM00 = '0' AND MKDM00 = '0@4'");
+    conn().commit();
+    EXPECT_TRUE(treeIds(0).contains(4));
+    EXPECT_TRUE(treeIds(1001).contains(4));
 }
 
 TEST_F(IntegratedReports, ATypeZeroReportStandsAtTheTopAndTypesGroupTheRest) {
@@ -370,6 +380,97 @@ TEST_F(IntegratedReports, EnterMovesOnAndAnEmptyEditorStopsTheRun) {
     EXPECT_EQ(previewed.size(), 1) << RecordingMessageService::global().last().toStdString();
     form.Action1->trigger();
     EXPECT_TRUE(form.Treereport->hasFocus());
+}
+
+TEST_F(IntegratedReports, OpeningAListOrTypingACodeIntoALookupIsNoLeavingOfTheEditor) {
+    TFRMBB_FORM form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.LoadReport(2));
+    auto* groups = form.findChild<TSkinExpandComboBox*>(QStringLiteral("param1"));
+    ASSERT_TRUE(groups);
+    groups->setFocus();
+    RecordingMessageService::global().clear();
+    QTest::keyClick(groups, Qt::Key_Down, Qt::AltModifier);
+    QTest::qWait(20);
+    EXPECT_TRUE(groups->view()->isVisible());
+    EXPECT_FALSE(RecordingMessageService::global().texts().contains(QStringLiteral("请输入正确的值!")));
+    QTest::keyClick(groups->view(), Qt::Key_Down);
+    QTest::keyClick(groups->view(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_GE(groups->currentIndex(), 0);
+    EXPECT_FALSE(RecordingMessageService::global().texts().contains(QStringLiteral("请输入正确的值!")));
+
+    ASSERT_TRUE(form.LoadReport(1));
+    auto* product = form.findChild<TInputEditBDE*>(QStringLiteral("param3"));
+    ASSERT_TRUE(product);
+    product->setFocus();
+    RecordingMessageService::global().clear();
+    QTest::keyClicks(product, QStringLiteral("02"));
+    QTest::qWait(20);
+    ASSERT_TRUE(product->DisplayForm());
+    EXPECT_TRUE(product->DisplayForm()->isVisible());
+    EXPECT_FALSE(RecordingMessageService::global().texts().contains(QStringLiteral("请输入正确的值!")));
+}
+
+TEST_F(IntegratedReports, DateParametersTakeTypedDigits) {
+    TFRMBB_FORM form;
+    form.show();
+    ASSERT_TRUE(form.LoadReport(1));
+    auto* from = form.findChild<QDateEdit*>(QStringLiteral("param1"));
+    ASSERT_TRUE(from);
+    from->setFocus();
+    // the whole date, selected with Ctrl+A
+    QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(from, QStringLiteral("20261101"));
+    EXPECT_EQ(from->date(), QDate(2026, 11, 1));
+    // from the start
+    from->setDate(QDate(2026, 12, 18));
+    QTest::keyClick(from, Qt::Key_Home);
+    QTest::keyClicks(from, QStringLiteral("20250305"));
+    EXPECT_EQ(from->date(), QDate(2025, 3, 5));
+    // over the month only; a month passing through 19 on the way to 10
+    from->setDate(QDate(2026, 12, 18));
+    from->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClicks(from, QStringLiteral("03"));
+    EXPECT_EQ(from->date(), QDate(2026, 3, 18));
+    from->setDate(QDate(2026, 9, 30));
+    from->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClicks(from, QStringLiteral("10"));
+    EXPECT_EQ(from->date(), QDate(2026, 10, 30));
+    QVariant value;
+    QString display;
+    ASSERT_TRUE(form.ReadEditor(1, &value, &display));
+    EXPECT_EQ(value.toString(), QStringLiteral("20261030"));
+}
+
+TEST_F(IntegratedReports, ObjectsThePreviewCannotShowAreNamedOnceWhenTheReportIsPreviewed) {
+    QByteArray definition = conn().scalar("select bbdata from BB_FR3BB0 where BBID00 = 5").toByteArray();
+    const qsizetype memo = definition.indexOf("<TfrxMemoView");
+    ASSERT_GT(memo, 0);
+    definition.insert(memo, "<TfrxPictureView Name=\"Logo\" Left=\"0\" Top=\"0\" Width=\"40\" Height=\"40\"/>"
+                            "<TfrxBarCodeView Name=\"Code\" Left=\"50\" Top=\"0\" Width=\"90\" Height=\"30\"/>"
+                            "<TfrxPictureView Name=\"Seal\" Left=\"600\" Top=\"0\" Width=\"40\" Height=\"40\"/>");
+    definition.replace("ScriptText.Text=\"begin&#13;&#10;&#13;&#10;end.\"",
+                       "ScriptText.Text=\"begin&#13;&#10;  MemoTitle.Visible := False;&#13;&#10;end.\"");
+    conn().exec("update BB_FR3BB0 set bbdata = :D where BBID00 = 5", {{"D", definition}});
+    conn().commit();
+    TFRMBB_FORM form;
+    ASSERT_TRUE(form.LoadReport(5));
+    RecordingMessageService::global().clear();
+    form.BitBtn1->setEnabled(true);
+    form.BitBtn1Click();
+    form.BitBtn1Click();
+    EXPECT_EQ(previewed.size(), 2);
+    EXPECT_EQ(RecordingMessageService::global().texts(),
+              QStringList{QStringLiteral("报表中有4个对象无法显示：图片、条形码、脚本")});
+    // An ordinary report says nothing.
+    ASSERT_TRUE(form.LoadReport(8));
+    RecordingMessageService::global().clear();
+    form.BitBtn1Click();
+    EXPECT_TRUE(RecordingMessageService::global().texts().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Print templates: loading the template tables, the values and expressions their texts show,
 // the statements run with the parameters bound, and the pages laid out from them.
+#include "app/Decimal.h"
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "platform/db/ServerClock.h"
@@ -9,6 +10,7 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace {
 
@@ -397,6 +399,78 @@ TEST_F(PrintTemplateTest, AWideGridIsSplitIntoSlicesWithItsFixedColumnOnEach) {
     EXPECT_FALSE(first.contains(QStringLiteral("丙列")));
     EXPECT_TRUE(second.contains(QStringLiteral("丙列")) && second.contains(QStringLiteral("姓名")));
     EXPECT_TRUE(second.contains(QStringLiteral("乙")) && second.contains(QStringLiteral("c2")));
+}
+
+// The texts of a grid column's body on a page, top to bottom: its body cells start 1 right of
+// its header cell.
+QStringList columnTexts(const rep::Page& page, const QString& caption) {
+    const rep::PageItem* header = page.findText(caption);
+    if (!header)
+        return {};
+    QList<const rep::PageItem*> items;
+    for (const rep::PageItem& item : page.items)
+        if (item.kind == rep::PageItem::Kind::Text && std::abs(item.box.left() - (header->box.left() + 1)) < 0.01)
+            items << &item;
+    std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->box.top() < b->box.top(); });
+    QStringList texts;
+    for (const rep::PageItem* item : items)
+        texts << item->text;
+    return texts;
+}
+
+TEST_F(PrintTemplateTest, TheWideDemoTemplatesSlicesDrawTheSameRowsAndTotalEveryRowOnce) {
+    TPrintTemplate t;
+    ASSERT_TRUE(t.Load({}, QStringLiteral("O"), 4));
+    const rep::Document doc = render(t);
+    const QString where = QStringLiteral(" FROM XK_XYRK00 WHERE CKZT00 = '0' AND RKZT00 = '1' AND XX0000 = 'AB'");
+    QStringList bags;
+    for (const QVariantMap& r : conn().rows(QStringLiteral("SELECT XDBH00") + where + QStringLiteral(" ORDER BY XDBH00")))
+        bags << r.value(QStringLiteral("XDBH00")).toString();
+    const Decimal quantity = *Decimal::fromVariant(conn().scalar(QStringLiteral("SELECT SUM(RKSL00)") + where));
+    const Decimal amount = *Decimal::fromVariant(conn().scalar(QStringLiteral("SELECT SUM(JE0000)") + where));
+    ASSERT_GT(bags.size(), 40);
+    ASSERT_EQ(doc.pageCount() % 2, 0);
+    ASSERT_GE(doc.pageCount(), 4);
+    const auto sum = [](const QStringList& texts) {
+        Decimal total;
+        for (const QString& t : texts)
+            total = total.plus(Decimal::parse(t).value_or(Decimal())).value_or(total);
+        return total;
+    };
+    const auto same = [](const QString& a, const Decimal& b) {
+        const auto v = Decimal::parse(a);
+        return v && v->toString() == b.toString();
+    };
+    QStringList printed;
+    for (int p = 0; p < doc.pageCount(); p += 2) {
+        SCOPED_TRACE(p);
+        const rep::Page& left = doc.pages[p];
+        const rep::Page& right = doc.pages[p + 1];
+        EXPECT_TRUE(left.findText(QStringLiteral("品种")) && !left.findText(QStringLiteral("存放位置")));
+        EXPECT_TRUE(right.findText(QStringLiteral("存放位置")) && !right.findText(QStringLiteral("品种")));
+        // The bag number: the rows of the page, then the page count (and on the last page the grand count).
+        const bool last = p + 2 == doc.pageCount();
+        const QStringList leftBags = columnTexts(left, QStringLiteral("血袋编号"));
+        const QStringList rightBags = columnTexts(right, QStringLiteral("血袋编号"));
+        ASSERT_EQ(leftBags, rightBags);
+        const int totals = last ? 2 : 1; // the page count, the grand count
+        ASSERT_GT(leftBags.size(), totals);
+        const QStringList rows = leftBags.mid(0, leftBags.size() - totals);
+        printed << rows;
+        EXPECT_EQ(leftBags.at(rows.size()), QString::number(rows.size()));
+        const QStringList quantities = columnTexts(left, QStringLiteral("数量"));
+        const QStringList amounts = columnTexts(right, QStringLiteral("金额"));
+        ASSERT_EQ(quantities.size(), rows.size() + totals);
+        ASSERT_EQ(amounts.size(), rows.size() + totals);
+        EXPECT_TRUE(same(quantities.at(rows.size()), sum(quantities.mid(0, rows.size()))));
+        EXPECT_TRUE(same(amounts.at(rows.size()), sum(amounts.mid(0, rows.size()))));
+        if (last) {
+            EXPECT_EQ(leftBags.last(), QString::number(bags.size()));
+            EXPECT_TRUE(same(quantities.last(), quantity)) << quantities.last().toStdString();
+            EXPECT_TRUE(same(amounts.last(), amount)) << amounts.last().toStdString();
+        }
+    }
+    EXPECT_EQ(printed, bags);
 }
 
 TEST_F(PrintTemplateTest, HeaderCaptionsMergeAcrossAndDown) {

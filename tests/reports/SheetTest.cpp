@@ -78,6 +78,44 @@ TEST(Sheet, SavesXlsxAndReadsItBack)
     EXPECT_EQ(RenderSheet(back).pageCount(), 2); // the break starts a new page
 }
 
+TEST(Sheet, TextsThatReadAsNumbersAreSavedAsNumbersAndCodesStayTexts)
+{
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"400", true, 400},
+        {"12.50", true, 12.5},
+        {"-3", true, -3},
+        {"0.5", true, 0.5},
+        {"0201", false, 0},                // a code keeps its leading zero
+        {"4500260000012345678", false, 0}, // more digits than a number keeps
+        {"1e5", false, 0},
+        {" 7", false, 0},
+        {"血袋", false, 0},
+    };
+    Sheet s;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        s.setText(i + 1, 1, QString::fromUtf8(cases[i].text));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("数字.xlsx"));
+    QString error;
+    ASSERT_TRUE(s.saveXlsx(path, &error)) << error.toStdString();
+    Sheet back;
+    ASSERT_TRUE(back.loadXlsx(path, &error)) << error.toStdString();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QVariant v = back.value(i + 1, 1);
+        EXPECT_EQ(v.typeId() == QMetaType::Double, cases[i].number) << cases[i].text;
+        if (cases[i].number)
+            EXPECT_EQ(v.toDouble(), cases[i].value) << cases[i].text;
+        else
+            EXPECT_EQ(v.toString(), QString::fromUtf8(cases[i].text));
+    }
+    // "12.50" keeps its two decimals on show.
+    EXPECT_TRUE(zipEntry(path, "xl/styles.xml").contains("formatCode=\"0.00\""));
+}
+
 TEST(Sheet, FailedSaveAndOpenSaySo)
 {
     Sheet s;

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -104,6 +105,28 @@ TEST_F(TemplateWindowsTest, EditorsAreReadBackByTheirType) {
         EXPECT_EQ(params[c.index].Param.DisplayText, QString::fromUtf8(c.display)) << c.index;
         EXPECT_EQ(params[c.index].Param.Value, QString::fromUtf8(c.value)) << c.index;
     }
+}
+
+TEST_F(TemplateWindowsTest, DateAndTimeEditorsTakeTypedDigits) {
+    QList<TSqlParamList> params{paramOf(QStringLiteral("日期"), 4, 2), paramOf(QStringLiteral("时间"), 5, 2)};
+    TFrm_Tpl_ParamValue dialog;
+    dialog.BuildEditors(params, int(params.size()) - 1);
+    auto* date = static_cast<QDateEdit*>(dialog.editorAt(0));
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("20261101"));
+    EXPECT_EQ(date->date(), QDate(2026, 11, 1));
+    auto* datePart = dialog.editorAt(1)->findChild<QDateEdit*>(QStringLiteral("DatePart"));
+    auto* timePart = dialog.editorAt(1)->findChild<QTimeEdit*>(QStringLiteral("TimePart"));
+    datePart->setDate(QDate(2026, 12, 18));
+    QTest::keyClick(datePart, Qt::Key_Home);
+    QTest::keyClicks(datePart, QStringLiteral("20270228"));
+    EXPECT_EQ(datePart->date(), QDate(2027, 2, 28));
+    QTest::keyClick(timePart, Qt::Key_Home);
+    QTest::keyClicks(timePart, QStringLiteral("143005"));
+    EXPECT_EQ(timePart->time(), QTime(14, 30, 5));
+    dialog.ReadValues(params, int(params.size()) - 1);
+    EXPECT_EQ(params[0].Param.Value, QStringLiteral("20261101"));
+    EXPECT_EQ(params[1].Param.Value, QStringLiteral("2027022814:30:05"));
 }
 
 TEST_F(TemplateWindowsTest, AFailingOrWritingListStatementIsSaidAndTheDialogGoesOn) {
