@@ -237,11 +237,13 @@ bool ReadICCardNumber(const QString& mode, QString& cardType) {
     }
     if (IniICK_AUTOC == QLatin1String("1"))
         IniICK_COMIN = QStringLiteral("0");
-    if (IniICK_COMIN == QLatin1String("1")) {
-        const QString windowClass = parameter(QStringLiteral("IC_YBYYJKLM"), QString());
-        if (!detectInterfacePrograms(windowClass))
-            IniICK_COMIN = QStringLiteral("0");
-    }
+    // The interface programs are looked for at every read: whether the insurance program runs
+    // decides the insurance card routes below even when the reader is not shared with it.
+    QString windowClass;
+    if (IniICK_COMIN == QLatin1String("1"))
+        windowClass = parameter(QStringLiteral("IC_YBYYJKLM"), QString());
+    if (!detectInterfacePrograms(windowClass))
+        IniICK_COMIN = QStringLiteral("0");
 
     int error = 0;
     QString candidate;

@@ -16,6 +16,9 @@ PACKAGES=(
     cups cups-client cups-bsd
     # the hospital's server database; the tests start a throwaway cluster of their own
     postgresql-15 postgresql-15-orafce
+    # Card readers go through PC/SC (pcsc-lite); the card tests run a pcscd of their own with
+    # vpcd, a virtual reader whose card is a small program of the test support.
+    pcscd libpcsclite-dev vsmartcard-vpcd
 )
 # To look at the program on a virtual display and at printed pages.
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then

@@ -316,3 +316,33 @@ TEST_F(CardReadingTest, TheCardControlsFollowTheCardTypes) {
 }
 
 } // namespace
+
+// Whether the insurance program runs is looked up at every read, also when the reader is not
+// shared with it: a worker's insurance card then goes to the insurance program.
+TEST_F(CardReadingTest, TheInsuranceProgramIsLookedForAtEveryRead) {
+    conn().exec(QStringLiteral("insert into IC_KLDM00 (KLDH00, KLMC00, KLLB00, KHQZBH, SYBZ00) "
+                               "values ('YB-ZGYB', '职工医保卡', '1', 'YB', '6')"));
+    conn().commit();
+    IniICK_BRKL = QStringLiteral("YB-ZGYB;");
+    PrepareCardReaders();
+    bool running = false;
+    QStringList acts;
+    CardInterfaces().detectInterfacePrograms = [&](const QString&) {
+        running = true;
+        return true;
+    };
+    CardInterfaces().insuranceIfRunning = [&] { return running; };
+    CardInterfaces().exchange = [&](const QString& act, QString& number) {
+        acts << act;
+        number = QStringLiteral("3201234567");
+        return true;
+    };
+    QString type;
+    const bool read = ReadICCardNumber(QStringLiteral("1"), type);
+    CardInterfaces() = CardInterfaceHooks{};
+    EXPECT_TRUE(read);
+    EXPECT_EQ(acts, QStringList{"2"});
+    EXPECT_EQ(type, QStringLiteral("YB-ZGYB"));
+    EXPECT_EQ(CardNo, QStringLiteral("YB3201234567"));
+    EXPECT_EQ(device.reads, 0);
+}
