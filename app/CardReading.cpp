@@ -228,7 +228,7 @@ void PrepareCardReaders() {
         CurCardTypes[i] = ReaderCardTypeLists[0].value(i, kEnd);
 }
 
-bool ReadICCardNumber(const QString& mode, QString& cardType) {
+bool ReadICCardNumber(const QString& mode, QString& cardType, CardRead how) {
     CardKind = QStringLiteral("ICK");
     bool mark = false; // the number came through the interface program
     if (ReaderCount < 1) {
@@ -367,9 +367,10 @@ bool ReadICCardNumber(const QString& mode, QString& cardType) {
     }
 
     if (error != 0) {
-        // A poll that finds no card in the reader is no fault: it answers false without a box.
-        if (error != cardreader::kNoCard)
-            ShowWarning(cardreader::Device().ICK_ErrorString(error, CurReaderType, candidate));
+        // A poll that finds nothing to read yet is no fault: it answers false without a box.
+        if (how == CardRead::Poll && cardreader::Device().IsAbsence(error))
+            return false;
+        ShowWarning(cardreader::Device().ICK_ErrorString(error, CurReaderType, candidate));
         return false;
     }
     if (IniICK_COMIN == QLatin1String("0") && !mark) {
@@ -415,9 +416,9 @@ bool ReadICCardNumber(const QString& mode, QString& cardType) {
 }
 
 bool ReadCardRecord(const QString& mode, QString& cardNo, qint64& employeeId, int& state, QString& accountNo,
-                    QString& patientId) {
+                    QString& patientId, CardRead how) {
     QString cardType;
-    if (!ReadICCardNumber(mode, cardType))
+    if (!ReadICCardNumber(mode, cardType, how))
         return false;
     QList<QVariantList> found;
     try {
@@ -448,11 +449,12 @@ bool ReadCardRecord(const QString& mode, QString& cardNo, qint64& employeeId, in
     return true;
 }
 
-bool ReadICCardInfo(const QString& mode, QString& cardNo, qint64& employeeId, QString& accountNo, QString& patientId) {
+bool ReadICCardInfo(const QString& mode, QString& cardNo, qint64& employeeId, QString& accountNo, QString& patientId,
+                    CardRead how) {
     int state = -1;
     QString no, account, patient;
     qint64 employee = employeeId;
-    if (!ReadCardRecord(mode, no, employee, state, account, patient))
+    if (!ReadCardRecord(mode, no, employee, state, account, patient, how))
         return false;
     if (state != 1) {
         ShowCardStateMessage(state);

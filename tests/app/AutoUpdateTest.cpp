@@ -1,8 +1,8 @@
 #include "app/AutoUpdate.h"
 #include "app/Globals.h"
-#include "app/SiteSettings.h"
 #include "platform/ini/IniFile.h"
 #include "tests/support/RecordingMessageService.h"
+#include "tests/support/SiteFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -157,24 +157,14 @@ TEST_F(AutoUpdateTest, ChangedPublicFileStartsTheUpdaterAndRecordsTheProgram) {
 // With a local folder for the neighbours' files, the program's name still goes into the
 // program folder's settings, beside the server list the updater reads.
 TEST_F(AutoUpdateTest, TheProgramsNameGoesBesideTheSettingsItWasStartedFrom) {
-    const QString site = m_dir.filePath(QStringLiteral("site.ini"));
     const QString local = m_dir.filePath(QStringLiteral("local"));
     QDir().mkpath(local);
-    writeFile(site, "[Site]\r\nLocalFolder=" + local.toUtf8() + "\r\n");
-    const QByteArray savedSite = qgetenv("XK_SITE_INI");
-    qputenv("XK_SITE_INI", site.toUtf8());
-    SiteSettings::reload();
+    const SiteFile site("[Site]\r\nLocalFolder=" + local.toUtf8() + "\r\n");
     configure(share(QString()).toUtf8());
     list("f1=XKGL.exe");
     installUpdater();
     writeFile(share(QStringLiteral("XKGL.exe")), "newer", m_new);
-    const bool started = CheckForUpdate(QStringLiteral("O"), 1);
-    if (savedSite.isNull())
-        qunsetenv("XK_SITE_INI");
-    else
-        qputenv("XK_SITE_INI", savedSite);
-    SiteSettings::reload();
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(CheckForUpdate(QStringLiteral("O"), 1));
     EXPECT_EQ(updaterArgs(), "O a");
     const ini::IniFile config(program(QStringLiteral("AutoUpdate.ini")));
     EXPECT_FALSE(config.readString(QStringLiteral("Option"), QStringLiteral("ExeName")).isEmpty());

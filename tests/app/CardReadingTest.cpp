@@ -188,14 +188,36 @@ TEST_F(CardReadingTest, NumbersThatNoCardCarriesAreRefused) {
     EXPECT_EQ(r.patientId, QStringLiteral("10006"));
 }
 
-TEST_F(CardReadingTest, WithoutACardInTheReaderTheReadAnswersFalseQuietly) {
-    device.remove();
-    EXPECT_FALSE(read(QStringLiteral("0")).ok);
-    EXPECT_TRUE(shown().isEmpty());
-    // Another error of the reader is shown with the library's text.
-    device.fail(7);
-    EXPECT_FALSE(read(QStringLiteral("0")).ok);
-    EXPECT_EQ(shown(), QStringList{"读卡错误，错误号7（MW-RD-LF，SLE4442）"});
+// A poll passes over what only says that there is nothing to read yet; a read the user asked
+// for shows every failure once.
+TEST_F(CardReadingTest, APollIsSilentWithoutACardAndAReadOnDemandSaysWhy) {
+    auto poll = [] {
+        QString cardNo, accountNo, patientId;
+        qint64 employeeId = 0;
+        return ReadICCardInfo(QStringLiteral("0"), cardNo, employeeId, accountNo, patientId, CardRead::Poll);
+    };
+    struct Case {
+        int code;
+        bool pollSilent;
+        const char* text;
+    };
+    const Case cases[] = {
+        {cardreader::kNoCard, true, "读卡器中没有卡"},
+        {cardreader::kNoReader, true, "找不到读卡器（MW-RD-LF），请检查读卡器连接"},
+        {cardreader::kNoService, true, "读卡服务(pcscd)没有运行，请联系管理员"},
+        {cardreader::kCardRemoved, false, "读卡时卡被拔出，请重新插卡"},
+        {cardreader::kReaderInUse, false, "读卡器正被其他程序使用（MW-RD-LF）"},
+        {7, false, "读卡错误，错误号7（MW-RD-LF，SLE4442）"},
+    };
+    for (const Case& c : cases) {
+        device.fail(c.code);
+        RecordingMessageService::global().clear();
+        EXPECT_FALSE(poll()) << c.code;
+        EXPECT_EQ(shown(), c.pollSilent ? QStringList{} : QStringList{QString::fromUtf8(c.text)}) << c.code;
+        RecordingMessageService::global().clear();
+        EXPECT_FALSE(read(QStringLiteral("0")).ok) << c.code;
+        EXPECT_EQ(shown(), QStringList{QString::fromUtf8(c.text)}) << c.code;
+    }
 }
 
 TEST_F(CardReadingTest, TheSecondReaderIsTriedWhenTheFirstFails) {
