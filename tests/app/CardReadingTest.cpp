@@ -4,6 +4,7 @@
 #include "controls/UserMaskEdit.h"
 #include "tests/support/CardDeviceDouble.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/DemoSettings.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QLineEdit>
@@ -18,15 +19,7 @@ class CardReadingTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        IniICK_COM = QStringLiteral("1;");
-        IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
-        IniICK_YGKL = QStringLiteral("SLE4442");
-        IniICK_YGKL2.clear();
-        IniICK_BRKL = QStringLiteral("SLE4442;");
-        IniICK_COMIN = QStringLiteral("0");
-        IniICK_AUTOC = QStringLiteral("0");
-        HospitalId = QStringLiteral("450001");
-        PrepareCardReaders();
+        UseOneDemoCardReader();
         RecordingMessageService::global().clear();
     }
     QStringList shown() const { return RecordingMessageService::global().texts(); }

@@ -19,6 +19,7 @@
 #include "platform/db/ServerClock.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 #include "tests/support/CardDeviceDouble.h"
+#include "tests/support/DemoSettings.h"
 #include "tests/support/PcscTestDaemon.h"
 #include "tests/support/SiteFile.h"
 #include "tests/support/VirtualCard.h"
@@ -691,12 +692,7 @@ class OutpatientConfirmationTest : public WriteOffTest {
 protected:
     void SetUp() override {
         WriteOffTest::SetUp();
-        IniICK_COM = QStringLiteral("1;");
-        IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
-        IniICK_BRKL = QStringLiteral("SLE4442;");
-        IniICK_COMIN = QStringLiteral("0");
-        HospitalId = QStringLiteral("450001");
-        PrepareCardReaders();
+        UseOneDemoCardReader();
     }
     CardDeviceDouble device;
 };
@@ -762,28 +758,12 @@ protected:
         WriteOffTest::SetUp();
         if (!m_daemon.start())
             GTEST_SKIP() << m_daemon.reason().toStdString();
-        IniICK_COM = QStringLiteral("1;");
-        IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
-        IniICK_YGKL = QStringLiteral("SLE4442");
-        IniICK_YGKL2.clear();
-        IniICK_BRKL = QStringLiteral("SLE4442;");
-        IniICK_COMIN = QStringLiteral("0");
-        IniICK_AUTOC = QStringLiteral("0");
-        HospitalId = QStringLiteral("450001");
-        PrepareCardReaders();
+        UseOneDemoCardReader();
         // What the login window needs: a folder to work in and this computer as a workstation.
         ASSERT_TRUE(m_cwd.isValid());
         m_savedCwd = QDir::currentPath();
         QDir::setCurrent(m_cwd.path());
-        DBUserName = QStringLiteral("HIS");
-        IniOTHER_XZDLBM.clear();
-        IniOTHER_DeptOnly = QStringLiteral("0");
-        IniOTHER_CSBB = QStringLiteral("N");
-        IniOTHER_CKTCXG = QStringLiteral("0");
-        IniOTHER_IPDZ = QStringLiteral("127.0.0.1");
-        LoggedIn = false;
-        LoginUserId = 0;
-        LoginMode.clear();
+        UseDemoLoginSettings();
         conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
         conn().commit();
     }

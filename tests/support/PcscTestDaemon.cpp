@@ -117,18 +117,21 @@ bool PcscTestDaemon::start() {
          << m_conf.path();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(unshare, args);
+    if (!m_process.waitForStarted(5000)) {
+        m_reason = QStringLiteral("unshare did not start: ") + m_process.errorString();
+        return false;
+    }
     QElapsedTimer t;
     t.start();
     QString readers;
     while (t.elapsed() < 10000) {
-        if (m_process.state() == QProcess::NotRunning) {
+        if (readerListed(&readers))
+            return true;
+        if (m_process.waitForFinished(50)) {
             m_reason = QStringLiteral("the test's pcscd did not start: ") +
                        QString::fromLocal8Bit(m_process.readAll()).trimmed();
             return false;
         }
-        if (readerListed(&readers))
-            return true;
-        QThread::msleep(50);
     }
     m_reason = QStringLiteral("the test's pcscd lists no vpcd reader (%1): %2")
                    .arg(readers, QString::fromLocal8Bit(m_process.readAll()).trimmed());
