@@ -355,6 +355,7 @@ TEST_F(CardReadingTest, TheInsuranceProgramIsLookedForAtEveryRead) {
     QString type;
     const bool read = ReadICCardNumber(QStringLiteral("1"), type);
     CardInterfaces() = CardInterfaceHooks{};
+    UseOneDemoCardReader();
     EXPECT_TRUE(read);
     EXPECT_EQ(acts, QStringList{"2"});
     EXPECT_EQ(type, QStringLiteral("YB-ZGYB"));
