@@ -1,5 +1,8 @@
-#include "app/ModuleWindows.h"
+#include "modules/Modules.h"
 
+#include "app/AppLibrary.h"
+#include "database/DatabaseLibrary.h"
+#include "reports/ReportsLibrary.h"
 #include "app/Tfrmhzyl_yhcswh.h"
 #include "app/WindowRegistry.h"
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
@@ -67,4 +70,15 @@ void RegisterModuleWindows() {
     labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
     // The lab-result query ("检验结果查询") is the lab's window over its own tables.
     labresult::SetResultQuery(RunLabResultQuery);
+}
+
+void RegisterLibraries() {
+    RegisterDatabaseLibrary();
+    RegisterAppLibrary();
+    RegisterReportsLibrary();
+}
+
+void RegisterModules() {
+    RegisterLibraries();
+    RegisterModuleWindows();
 }
