@@ -87,7 +87,7 @@ TEST_F(LabResultQueryTest, SamplesAreFoundByDepartmentNumberNameAndDate) {
         {"", "", "郑", 7, 0, {ymd(3) + "/LX0090"}}, // the beginning of the name
         {"610009", "", "", 2, 0, {}},              // before the dates
         {"Z2026003", "1", "", 1, 0, {ymd(0) + "/LX0003"}},
-        {"Z2026004", "", "", 1, 0, {ymd(0) + "/LX0004"}}, // printed
+        {"Z2026004", "", "", 1, 0, {ymd(0) + "/LX0004", ymd(0) + "/XB0003"}}, // printed, and a bacteria sample
         {"Z2026002", "", "", 1, 0, {}},                   // not approved yet
     };
     for (const Case& c : cases) {
