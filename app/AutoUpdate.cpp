@@ -40,6 +40,15 @@ QString programFolder() {
     return AddBackslash(ExePath.isEmpty() ? QCoreApplication::applicationDirPath() : ExePath);
 }
 
+// The update settings: the program folder's "AutoUpdate.ini", read and written there, so that
+// the updater finds the program's name beside the settings it was started from; the site's
+// local folder holds both only for an installed program whose folder is not writable.
+QString autoUpdateIni() {
+    const QString program = programFolder();
+    const QString folder = QFileInfo(program).isWritable() ? program : LocalFilesFolder();
+    return ini::findFileIgnoringCase(folder, QStringLiteral("AutoUpdate.ini"));
+}
+
 // The program's name for the updater: the base name of its file, or the whole file name for a
 // program file without an extension (as programs are on this system).
 QString programName() {
@@ -248,14 +257,14 @@ bool StartUpdater(const QString& systemCode, int mode) {
         showError(QStringLiteral("更新文件：") + updater + QStringLiteral("不存在！！！"), QStringLiteral("错误更新"));
         return false;
     }
-    writeIniString(LocalFilesFolder() + QStringLiteral("AutoUpdate.ini"), QStringLiteral("Option"),
+    writeIniString(autoUpdateIni(), QStringLiteral("Option"),
                    QStringLiteral("ExeName"), programName());
     return true;
 }
 
 bool CheckForUpdate(const QString& systemCode, int mode) {
     g_folder = programFolder();
-    const ini::IniFile config(ini::findFileIgnoringCase(g_folder, QStringLiteral("AutoUpdate.ini")));
+    const ini::IniFile config(autoUpdateIni());
     bool on = false;
     try {
         on = config.readInteger(QStringLiteral("Option"), QStringLiteral("AutoUpdateMode"), 0) != 0;

@@ -228,7 +228,7 @@ void PrepareCardReaders() {
         CurCardTypes[i] = ReaderCardTypeLists[0].value(i, kEnd);
 }
 
-bool ReadICCardNumber(const QString& mode, QString& cardType) {
+bool ReadICCardNumber(const QString& mode, QString& cardType, CardRead how) {
     CardKind = QStringLiteral("ICK");
     bool mark = false; // the number came through the interface program
     if (ReaderCount < 1) {
@@ -237,11 +237,13 @@ bool ReadICCardNumber(const QString& mode, QString& cardType) {
     }
     if (IniICK_AUTOC == QLatin1String("1"))
         IniICK_COMIN = QStringLiteral("0");
-    if (IniICK_COMIN == QLatin1String("1")) {
-        const QString windowClass = parameter(QStringLiteral("IC_YBYYJKLM"), QString());
-        if (!detectInterfacePrograms(windowClass))
-            IniICK_COMIN = QStringLiteral("0");
-    }
+    // The interface programs are looked for at every read: whether the insurance program runs
+    // decides the insurance card routes below even when the reader is not shared with it.
+    QString windowClass;
+    if (IniICK_COMIN == QLatin1String("1"))
+        windowClass = parameter(QStringLiteral("IC_YBYYJKLM"), QString());
+    if (!detectInterfacePrograms(windowClass))
+        IniICK_COMIN = QStringLiteral("0");
 
     int error = 0;
     QString candidate;
@@ -365,9 +367,10 @@ bool ReadICCardNumber(const QString& mode, QString& cardType) {
     }
 
     if (error != 0) {
-        // A poll that finds no card in the reader is no fault: it answers false without a box.
-        if (error != cardreader::kNoCard)
-            ShowWarning(cardreader::Device().ICK_ErrorString(error, CurReaderType, candidate));
+        // A poll that finds nothing to read yet is no fault: it answers false without a box.
+        if (how == CardRead::Poll && cardreader::Device().IsAbsence(error))
+            return false;
+        ShowWarning(cardreader::Device().ICK_ErrorString(error, CurReaderType, candidate));
         return false;
     }
     if (IniICK_COMIN == QLatin1String("0") && !mark) {
@@ -413,9 +416,9 @@ bool ReadICCardNumber(const QString& mode, QString& cardType) {
 }
 
 bool ReadCardRecord(const QString& mode, QString& cardNo, qint64& employeeId, int& state, QString& accountNo,
-                    QString& patientId) {
+                    QString& patientId, CardRead how) {
     QString cardType;
-    if (!ReadICCardNumber(mode, cardType))
+    if (!ReadICCardNumber(mode, cardType, how))
         return false;
     QList<QVariantList> found;
     try {
@@ -446,11 +449,12 @@ bool ReadCardRecord(const QString& mode, QString& cardNo, qint64& employeeId, in
     return true;
 }
 
-bool ReadICCardInfo(const QString& mode, QString& cardNo, qint64& employeeId, QString& accountNo, QString& patientId) {
+bool ReadICCardInfo(const QString& mode, QString& cardNo, qint64& employeeId, QString& accountNo, QString& patientId,
+                    CardRead how) {
     int state = -1;
     QString no, account, patient;
     qint64 employee = employeeId;
-    if (!ReadCardRecord(mode, no, employee, state, account, patient))
+    if (!ReadCardRecord(mode, no, employee, state, account, patient, how))
         return false;
     if (state != 1) {
         ShowCardStateMessage(state);

@@ -51,14 +51,20 @@ void ParseCardTypes(const QString& setting);
 void LoadCardTypeLists(const QString& setting);
 void PrepareCardReaders();
 
+// Who asks for a card: a user who pressed a read button (every failure is shown), or the poll of
+// the login and unlock windows, which passes over in silence what only says that there is
+// nothing to read yet (no card service, no reader, no card; the device tells which codes).
+enum class CardRead { OnDemand, Poll };
+
 // Reads an IC card: mode "0" an employee card (the candidates "YGKL", "YGKL2"), "1" a patient
 // card (the reader's list). Fills CardNo and CardInnerNo and hands back the card type.
-bool ReadICCardNumber(const QString& mode, QString& cardType);
+bool ReadICCardNumber(const QString& mode, QString& cardType, CardRead how = CardRead::OnDemand);
 // Reads a card and its IC_YHXX00 row.
 bool ReadCardRecord(const QString& mode, QString& cardNo, qint64& employeeId, int& state, QString& accountNo,
-                    QString& patientId);
+                    QString& patientId, CardRead how = CardRead::OnDemand);
 // Reads a card; true only for a valid card (state "1"), any other state is named in a warning.
-bool ReadICCardInfo(const QString& mode, QString& cardNo, qint64& employeeId, QString& accountNo, QString& patientId);
+bool ReadICCardInfo(const QString& mode, QString& cardNo, qint64& employeeId, QString& accountNo, QString& patientId,
+                    CardRead how = CardRead::OnDemand);
 // The text of a card state: "此卡为暂停使用卡" and the like.
 QString CardStateText(int state);
 void ShowCardStateMessage(int state);

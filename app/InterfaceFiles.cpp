@@ -45,13 +45,17 @@ QString peerFile(const QString& folder, const QString& name) {
 }
 
 // Text for the programs beside the workstation: GBK with Windows line ends, written whole so
-// that a reader never sees half of it.
-bool writePeerFile(const QString& path, const QStringList& lines) {
+// that a reader never sees half of it. False with the reason when it cannot be written.
+bool writePeerFile(const QString& path, const QStringList& lines, QString* reason = nullptr) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(text::toGbk(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    return f.commit();
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(text::toGbk(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        if (f.commit())
+            return true;
+    }
+    if (reason)
+        *reason = f.errorString();
+    return false;
 }
 
 // The lines of a peer's file, counted from 1 as the exchange files count them (index 0 unused);
@@ -165,15 +169,22 @@ bool ExchangeInterfaceFiles(const QString& act, QString& cardNo) {
     if (railway && act == QLatin1String("0"))
         removePeerFile(IniTLJK_DIR, kReply);
 
-    bool written = false;
-    if (toInsurance)
-        written |= writePeerFile(inFolder(InsuranceExchangeDir, kRequest), requestLines(act));
-    if (toRailway)
-        written |= writePeerFile(inFolder(IniTLJK_DIR, kRequest), requestLines(act));
-    if (!written) {
+    if (!toInsurance && !toRailway) {
         IniICK_COMIN = QStringLiteral("0");
         cardNo.clear();
         return true;
+    }
+    // A request that cannot be handed over is a failed read, never "no request": the card
+    // number stays unread and the user learns why.
+    for (const auto& [due, folder] : {std::pair{toInsurance, InsuranceExchangeDir}, std::pair{toRailway, IniTLJK_DIR}}) {
+        const QString path = inFolder(folder, kRequest);
+        QString reason;
+        if (due && !writePeerFile(path, requestLines(act), &reason)) {
+            cardNo.clear();
+            ShowWarning(QStringLiteral("医保读卡失败,无法写入请求文件") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("：") + reason);
+            return false;
+        }
     }
 
     WaitForInterfaceReply();

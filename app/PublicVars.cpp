@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MessageService.h"
 #include "app/Session.h"
+#include "app/SiteSettings.h"
 #include "platform/publicmodule/PublicModule.h"
 
 #include <QAction>
@@ -23,12 +24,23 @@ void FillPublicModuleVars() {
 void PublicModuleMenuClick(QAction* item) {
     if (!item)
         return;
-    if (!publicmodule::IsInstalled()) {
-        // The user is told why nothing opens instead of the item doing nothing.
-        ShowInfo(QStringLiteral("公共模块未安装，无法打开\"%1\"。").arg(item->text().remove(QLatin1Char('&'))));
-        return;
+    const QString shown = item->text().remove(QLatin1Char('&'));
+    publicmodule::PublicModuleLibrary* library = publicmodule::InstalledLibrary();
+    if (!library) {
+        const QString path = SiteSettings::get().publicModuleLibrary;
+        if (path.isEmpty()) {
+            // The user is told why nothing opens instead of the item doing nothing.
+            ShowInfo(QStringLiteral("公共模块未安装，无法打开\"%1\"。").arg(shown));
+            return;
+        }
+        QString reason;
+        library = publicmodule::LoadSharedLibrary(path, &reason);
+        if (!library) {
+            ShowWarning(QStringLiteral("公共模块库\"%1\"无法使用，无法打开\"%2\"：%3").arg(path, shown, reason));
+            return;
+        }
     }
-    publicmodule::Library().dll_public(item->objectName(), PublicVars.UserName, PublicVars.BadgeNo, PublicVars.UserId,
-                                       PublicVars.HospitalName, PublicVars.DeptName, PublicVars.DeptId,
-                                       frmDB ? &frmDB->DBHIS : nullptr, qApp, QApplication::primaryScreen());
+    library->dll_public(item->objectName(), PublicVars.UserName, PublicVars.BadgeNo, PublicVars.UserId,
+                        PublicVars.HospitalName, PublicVars.DeptName, PublicVars.DeptId,
+                        frmDB ? &frmDB->DBHIS : nullptr, qApp, QApplication::primaryScreen());
 }

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/MessageService.h"
 #include "app/Session.h"
+#include "platform/cardreader/PcscDevice.h"
 #include "platform/cipher/Cipher.h"
 #include "platform/ini/IniFile.h"
 
@@ -37,6 +38,9 @@ std::optional<SiteSettings> g_settings;
 
 // The cipher of the passwords takes its key from these settings.
 const bool g_cipherKeyInstalled = (cipher::setKeySource([] { return SiteSettings::get().cipherKey; }), true);
+// So do the card readers their mapping to the site's PC/SC readers.
+const bool g_cardReadersInstalled =
+    (cardreader::PcscDevice::setSettingsSource([] { return SiteSettings::get().file; }), true);
 
 SiteSettings load() {
     QString path = qEnvironmentVariable("XK_SITE_INI");
@@ -62,6 +66,8 @@ SiteSettings load() {
     out.hospitalId = file.readString(s, QStringLiteral("HospitalId"), QStringLiteral("000000"));
     out.hospitalShortName = file.readString(s, QStringLiteral("HospitalShortName"), QStringLiteral("医院"));
     out.localFolder = file.readString(s, QStringLiteral("LocalFolder"), QString());
+    out.publicModuleLibrary = file.readString(s, QStringLiteral("PublicModuleLibrary"), QString()).trimmed();
+    out.file = file;
     return out;
 }
 } // namespace

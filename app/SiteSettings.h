@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/ini/IniFile.h"
+
 #include <QString>
 
 // The site's settings: the default database and account, the bootstrap account, the cipher key,
-// the hospital's fallback names and the administrators' group. They are read from "site.ini"
+// the hospital's fallback names, the administrators' group, the public-module library and the
+// card readers. They are read from "site.ini"
 // (in the program's folder, or the file that the environment variable XK_SITE_INI names),
 // section "Site"; a missing key takes its built-in default.
 struct SiteSettings {
@@ -24,6 +27,11 @@ struct SiteSettings {
     // The folder for the files written for the programs beside the workstation, when the
     // program's own folder is not writable; empty: the program's folder.
     QString localFolder;
+    // The public-module library (a shared library's path); empty: no public modules.
+    QString publicModuleLibrary;
+    // The whole file, for the sections other parts read: the card readers' and card types'
+    // (platform/cardreader/PcscDevice.h).
+    ini::IniFile file;
 
     static const SiteSettings& get();
     static void reload();

@@ -330,7 +330,8 @@ void TfrmLogin::ReadLoginCard() {
 
     QString cardNo, accountNo, patientId;
     qint64 employeeId = LoginUserId;
-    const bool read = ReadICCardInfo(QStringLiteral("0"), cardNo, employeeId, accountNo, patientId);
+    // The window polls for a card: no reader or no card is no message.
+    const bool read = ReadICCardInfo(QStringLiteral("0"), cardNo, employeeId, accountNo, patientId, CardRead::Poll);
     LoginUserId = employeeId;
     LoginMode = QStringLiteral("IC");
     TimerCheckIC->start();

@@ -217,7 +217,8 @@ void TfrmLogout::ReadLoginCard() {
     edtPasswd->setFocus();
     QString cardNo, accountNo, patientId;
     qint64 employeeId = LoginUserId;
-    const bool read = ReadICCardInfo(QStringLiteral("0"), cardNo, employeeId, accountNo, patientId);
+    // The window polls for a card: no reader or no card is no message.
+    const bool read = ReadICCardInfo(QStringLiteral("0"), cardNo, employeeId, accountNo, patientId, CardRead::Poll);
     LoginMode = QStringLiteral("IC");
     if (!read) {
         TimerCheckIC->start();

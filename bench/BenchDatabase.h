@@ -49,6 +49,26 @@ struct BenchDatabase {
         db::Schema::ensure(conn, withDemoData);
     }
     bool onServer() const { return !conn.isEmbedded(); }
+    // Runs a bulk load with the user triggers of the tables off (on the embedded database they
+    // are dropped and made again); they are back before anything is measured.
+    template <class Load> void withoutTriggers(const QStringList& tables, Load load) {
+        QList<QVariantMap> triggers;
+        if (onServer()) {
+            for (const QString& table : tables)
+                conn.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(table));
+        } else {
+            triggers = conn.rows(QStringLiteral("SELECT NAME, SQL FROM SQLITE_MASTER WHERE TYPE = 'trigger' AND TBL_NAME IN ('%1')")
+                                     .arg(tables.join(QStringLiteral("', '"))));
+            for (const auto& t : triggers)
+                conn.exec(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("NAME")).toString()));
+        }
+        load();
+        for (const auto& t : triggers)
+            conn.exec(t.value(QStringLiteral("SQL")).toString());
+        if (onServer())
+            for (const QString& table : tables)
+                conn.exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table));
+    }
     // Refreshes the planner's statistics after a fixture loaded its rows.
     void analyze() {
         conn.commit();

@@ -34,16 +34,24 @@ struct Fixture {
     Fixture() {
         db::ServerClock::setFixed(QDateTime(kToday, QTime(10, 0)));
         // Bulk loading without the flag triggers; they are put back before measuring.
-        QList<QVariantMap> triggers;
-        if (database.onServer()) {
-            for (const char* table : {"JY_JYJG00", "JY_JYJG00_TEMP"})
-                conn.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(QLatin1String(table)));
-        } else {
-            triggers = conn.rows(QStringLiteral(
-                "SELECT NAME, SQL FROM SQLITE_MASTER WHERE TYPE = 'trigger' AND TBL_NAME IN ('JY_JYJG00', 'JY_JYJG00_TEMP')"));
-            for (const auto& t : triggers)
-                conn.exec(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("NAME")).toString()));
-        }
+        database.withoutTriggers({QStringLiteral("JY_JYJG00"), QStringLiteral("JY_JYJG00_TEMP")}, [this] { load(); });
+        // The hospital's diagnoses: some thirty thousand, pinyin and wubi codes in lower case.
+        conn.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+            "INSERT INTO XT_ICD900 (ICD900, JBMC00, PYSM00, WBSM00) SELECT 'X' || i, '诊断' || i, "
+"SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 26, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 676, 26), 1) || i, "
+            "SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 7, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i, 26), 1) || i FROM n"));
+        // Eight instrument pictures of the first sample of today (the demo's drawn histogram).
+        conn.exec(QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, BGXMID, SFDY00, PHOTO1) "
+                                 "SELECT 0, 'BX0001', :D, 999992 + n.i, 'Y', p.PHOTO1 FROM "
+                                 "(SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
+                                 "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) n, "
+                                 "(SELECT PHOTO1 FROM JY_JYJG00_TEMP WHERE YBH000 = 'XE0001' AND BGXMID = 999996) p"),
+                  {{QStringLiteral("D"), kToday.toString(QStringLiteral("yyyyMMdd"))}});
+        database.analyze();
+    }
+    // Forty items and the requests and results of every day, today's waiting for approval.
+    void load() {
         // Request ids above those of the demo data. Forty numeric items on the instrument, the
         // last one calculated from the first two.
         conn.exec(QStringLiteral(
@@ -77,25 +85,6 @@ struct Fixture {
                           .arg(today ? QStringLiteral("JY_JYJG00_TEMP") : QStringLiteral("JY_JYJG00")),
                       p);
         }
-        for (const auto& t : triggers)
-            conn.exec(t.value(QStringLiteral("SQL")).toString());
-        if (database.onServer())
-            for (const char* table : {"JY_JYJG00", "JY_JYJG00_TEMP"})
-                conn.exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(QLatin1String(table)));
-        // The hospital's diagnoses: some thirty thousand, pinyin and wubi codes in lower case.
-        conn.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-            "INSERT INTO XT_ICD900 (ICD900, JBMC00, PYSM00, WBSM00) SELECT 'X' || i, '诊断' || i, "
-"SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 26, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 676, 26), 1) || i, "
-            "SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i / 7, 26), 1) || SUBSTR('abcdefghijklmnopqrstuvwxyz', 1 + MOD(i, 26), 1) || i FROM n"));
-        // Eight instrument pictures of the first sample of today (the demo's drawn histogram).
-        conn.exec(QStringLiteral("INSERT INTO JY_JYJG00_TEMP (JYYWID, YBH000, PYRQ00, BGXMID, SFDY00, PHOTO1) "
-                                 "SELECT 0, 'BX0001', :D, 999992 + n.i, 'Y', p.PHOTO1 FROM "
-                                 "(SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
-                                 "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) n, "
-                                 "(SELECT PHOTO1 FROM JY_JYJG00_TEMP WHERE YBH000 = 'XE0001' AND BGXMID = 999996) p"),
-                  {{QStringLiteral("D"), kToday.toString(QStringLiteral("yyyyMMdd"))}});
-        database.analyze();
     }
     QString today() const { return kToday.toString(QStringLiteral("yyyyMMdd")); }
 };

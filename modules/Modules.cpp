@@ -29,8 +29,10 @@
 #include "bloodbank/writeoff/UnitXK_Mzcxqr.h"
 #include "bloodbank/writeoff/UnitXK_Xmcx.h"
 #include "bloodbank/writeoff/UnitXK_Zycxqr.h"
+#include "lab/UnitJY_JYJGCX.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
 #include "platform/labresult/LabReport.h"
+#include "platform/labresult/LabResultLibrary.h"
 #include "reports/ReportPreview.h"
 #include "reports/TFRMBB_FORM.h"
 
@@ -66,6 +68,8 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_Mzcxqr>(QStringLiteral("TfrmXK_Mzcxqr"));
     // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
     labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
+    // The lab-result query ("检验结果查询") is the lab's window over its own tables.
+    labresult::SetResultQuery(RunLabResultQuery);
 }
 
 void RegisterLibraries() {

@@ -19,6 +19,9 @@ PACKAGES=(
     # the program on the X display (xcb), and a virtual display with typed keys for the test
     # that drives the built program as a user does
     qt6-qpa-plugins xvfb xdotool
+    # Card readers go through PC/SC (pcsc-lite); the card tests run a pcscd of their own with
+    # vpcd, a virtual reader whose card is a small program of the test support.
+    pcscd libpcsclite-dev vsmartcard-vpcd
 )
 # To take pictures of the program on the virtual display and of printed pages.
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then

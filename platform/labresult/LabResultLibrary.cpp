@@ -11,12 +11,25 @@ LabResultLibrary g_default;
 LabResultLibrary* g_installed = nullptr;
 } // namespace
 
-// The default library has no query window of its own: it finds nothing.
-bool LabResultLibrary::QueryJgFromLis(WId, db::Connection*, const QStringList& conditions, const QString& deptId,
-                                      const QString&, const QString& mode, const QString&, int) {
-    qCInfo(lcLabResult).noquote() << "lab-result query for department" << deptId << "mode" << mode << "with"
-                                  << conditions.size() << "conditions: no lab-result library installed";
-    return false;
+namespace {
+ResultQuery& resultQuery() {
+    static ResultQuery query;
+    return query;
+}
+} // namespace
+
+void SetResultQuery(ResultQuery query) { resultQuery() = std::move(query); }
+
+// The default library opens the query window that the program installed.
+bool LabResultLibrary::QueryJgFromLis(WId owner, db::Connection* connection, const QStringList& conditions,
+                                      const QString& deptId, const QString&, const QString& mode, const QString&,
+                                      int) {
+    if (!resultQuery() || !connection) {
+        qCInfo(lcLabResult).noquote() << "lab-result query for department" << deptId << "mode" << mode << "with"
+                                      << conditions.size() << "conditions: no query window installed";
+        return false;
+    }
+    return resultQuery()(owner, *connection, conditions, deptId);
 }
 
 LabResultLibrary& Library() { return g_installed ? *g_installed : g_default; }

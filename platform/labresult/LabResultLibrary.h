@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -18,7 +19,7 @@ public:
     virtual ~LabResultLibrary() = default;
     // The lab-result query: the caller's window handle, the main connection, ten condition
     // texts, the department number as text, a text, the mode ("1"), a text and a number.
-    // True when records were found and shown.
+    // True when records were found and shown. The default body runs the installed query window.
     virtual bool QueryJgFromLis(WId owner, db::Connection* connection, const QStringList& conditions,
                                 const QString& deptId, const QString& text1, const QString& mode,
                                 const QString& text2, int flag);
@@ -33,6 +34,12 @@ public:
                              const QString& last, const QString& userId, const QString& category,
                              const QString& state);
 };
+
+// The query window of the default library: answers false without showing itself when its first
+// search (the conditions, the department) finds nothing, else true once it is closed.
+using ResultQuery = std::function<bool(WId owner, db::Connection& connection, const QStringList& conditions,
+                                       const QString& deptId)>;
+void SetResultQuery(ResultQuery query);
 
 // The library in force; the default one unless another was installed.
 LabResultLibrary& Library();

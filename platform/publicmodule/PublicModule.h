@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 class QApplication;
 class QScreen;
@@ -22,10 +23,27 @@ public:
                            db::Connection* connection, QApplication* application, QScreen* screen);
 };
 
-PublicModuleLibrary& Library();
-// Installs a library (not owned); nullptr returns to the default one.
+// The entry of a public-module library on this platform, a shared library exporting, with C
+// linkage:
+//   int dll_public(const char* module_name, const char* user_name, const char* badge_no,
+//                  int32_t user_id, const char* hospital_name, const char* dept_name,
+//                  int32_t dept_id, const char* connection_name, void* application, void* screen);
+// Texts are UTF-8, zero-terminated, valid during the call. In place of the database component
+// the library gets the name of the main connection among Qt's SQL connections
+// (QSqlDatabase::database(connection_name), in the program's own transaction); `application`
+// is the QApplication and `screen` the primary QScreen of the program, which a Qt library in the
+// same process may use. The answer is not used.
+extern "C" {
+using DllPublicEntry = int (*)(const char*, const char*, const char*, std::int32_t, const char*, const char*,
+                               std::int32_t, const char*, void*, void*);
+}
+
+// The library a site names, loaded once: the same path answers the library already loaded.
+// nullptr with the reason when it does not load or has no entry "dll_public".
+PublicModuleLibrary* LoadSharedLibrary(const QString& path, QString* reason);
+
+// A library installed in place of the site's (tests); nullptr returns to the site's.
 void SetLibrary(PublicModuleLibrary* library);
-// Whether a public-module library is installed (the default one opens nothing).
-bool IsInstalled();
+PublicModuleLibrary* InstalledLibrary();
 
 } // namespace publicmodule

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "platform/ini/IniFile.h"
 #include "tests/support/RecordingMessageService.h"
+#include "tests/support/SiteFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -151,6 +152,23 @@ TEST_F(AutoUpdateTest, ChangedPublicFileStartsTheUpdaterAndRecordsTheProgram) {
     const ini::IniFile config(program(QStringLiteral("AutoUpdate.ini")));
     EXPECT_FALSE(config.readString(QStringLiteral("Option"), QStringLiteral("ExeName")).isEmpty());
     EXPECT_EQ(config.readString(QStringLiteral("ServerList"), QStringLiteral("main")), share(QString()) + "@his/pw");
+}
+
+// With a local folder for the neighbours' files, the program's name still goes into the
+// program folder's settings, beside the server list the updater reads.
+TEST_F(AutoUpdateTest, TheProgramsNameGoesBesideTheSettingsItWasStartedFrom) {
+    const QString local = m_dir.filePath(QStringLiteral("local"));
+    QDir().mkpath(local);
+    const SiteFile site("[Site]\r\nLocalFolder=" + local.toUtf8() + "\r\n");
+    configure(share(QString()).toUtf8());
+    list("f1=XKGL.exe");
+    installUpdater();
+    writeFile(share(QStringLiteral("XKGL.exe")), "newer", m_new);
+    EXPECT_TRUE(CheckForUpdate(QStringLiteral("O"), 1));
+    EXPECT_EQ(updaterArgs(), "O a");
+    const ini::IniFile config(program(QStringLiteral("AutoUpdate.ini")));
+    EXPECT_FALSE(config.readString(QStringLiteral("Option"), QStringLiteral("ExeName")).isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(local).filePath(QStringLiteral("AutoUpdate.ini"))));
 }
 
 TEST_F(AutoUpdateTest, MissingUpdaterIsAnErrorAndTheProgramGoesOn) {

@@ -4,6 +4,7 @@
 #include "controls/UserMaskEdit.h"
 #include "tests/support/CardDeviceDouble.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/DemoSettings.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QLineEdit>
@@ -18,15 +19,7 @@ class CardReadingTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        IniICK_COM = QStringLiteral("1;");
-        IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
-        IniICK_YGKL = QStringLiteral("SLE4442");
-        IniICK_YGKL2.clear();
-        IniICK_BRKL = QStringLiteral("SLE4442;");
-        IniICK_COMIN = QStringLiteral("0");
-        IniICK_AUTOC = QStringLiteral("0");
-        HospitalId = QStringLiteral("450001");
-        PrepareCardReaders();
+        UseOneDemoCardReader();
         RecordingMessageService::global().clear();
     }
     QStringList shown() const { return RecordingMessageService::global().texts(); }
@@ -188,14 +181,36 @@ TEST_F(CardReadingTest, NumbersThatNoCardCarriesAreRefused) {
     EXPECT_EQ(r.patientId, QStringLiteral("10006"));
 }
 
-TEST_F(CardReadingTest, WithoutACardInTheReaderTheReadAnswersFalseQuietly) {
-    device.remove();
-    EXPECT_FALSE(read(QStringLiteral("0")).ok);
-    EXPECT_TRUE(shown().isEmpty());
-    // Another error of the reader is shown with the library's text.
-    device.fail(7);
-    EXPECT_FALSE(read(QStringLiteral("0")).ok);
-    EXPECT_EQ(shown(), QStringList{"读卡错误，错误号7（MW-RD-LF，SLE4442）"});
+// A poll passes over what only says that there is nothing to read yet; a read the user asked
+// for shows every failure once.
+TEST_F(CardReadingTest, APollIsSilentWithoutACardAndAReadOnDemandSaysWhy) {
+    auto poll = [] {
+        QString cardNo, accountNo, patientId;
+        qint64 employeeId = 0;
+        return ReadICCardInfo(QStringLiteral("0"), cardNo, employeeId, accountNo, patientId, CardRead::Poll);
+    };
+    struct Case {
+        int code;
+        bool pollSilent;
+        const char* text;
+    };
+    const Case cases[] = {
+        {cardreader::kNoCard, true, "读卡器中没有卡"},
+        {cardreader::kNoReader, true, "找不到读卡器（MW-RD-LF），请检查读卡器连接"},
+        {cardreader::kNoService, true, "读卡服务(pcscd)没有运行，请联系管理员"},
+        {cardreader::kCardRemoved, false, "读卡时卡被拔出，请重新插卡"},
+        {cardreader::kReaderInUse, false, "读卡器正被其他程序使用（MW-RD-LF）"},
+        {7, false, "读卡错误，错误号7（MW-RD-LF，SLE4442）"},
+    };
+    for (const Case& c : cases) {
+        device.fail(c.code);
+        RecordingMessageService::global().clear();
+        EXPECT_FALSE(poll()) << c.code;
+        EXPECT_EQ(shown(), c.pollSilent ? QStringList{} : QStringList{QString::fromUtf8(c.text)}) << c.code;
+        RecordingMessageService::global().clear();
+        EXPECT_FALSE(read(QStringLiteral("0")).ok) << c.code;
+        EXPECT_EQ(shown(), QStringList{QString::fromUtf8(c.text)}) << c.code;
+    }
 }
 
 TEST_F(CardReadingTest, TheSecondReaderIsTriedWhenTheFirstFails) {
@@ -316,3 +331,34 @@ TEST_F(CardReadingTest, TheCardControlsFollowTheCardTypes) {
 }
 
 } // namespace
+
+// Whether the insurance program runs is looked up at every read, also when the reader is not
+// shared with it: a worker's insurance card then goes to the insurance program.
+TEST_F(CardReadingTest, TheInsuranceProgramIsLookedForAtEveryRead) {
+    conn().exec(QStringLiteral("insert into IC_KLDM00 (KLDH00, KLMC00, KLLB00, KHQZBH, SYBZ00) "
+                               "values ('YB-ZGYB', '职工医保卡', '1', 'YB', '6')"));
+    conn().commit();
+    IniICK_BRKL = QStringLiteral("YB-ZGYB;");
+    PrepareCardReaders();
+    bool running = false;
+    QStringList acts;
+    CardInterfaces().detectInterfacePrograms = [&](const QString&) {
+        running = true;
+        return true;
+    };
+    CardInterfaces().insuranceIfRunning = [&] { return running; };
+    CardInterfaces().exchange = [&](const QString& act, QString& number) {
+        acts << act;
+        number = QStringLiteral("3201234567");
+        return true;
+    };
+    QString type;
+    const bool read = ReadICCardNumber(QStringLiteral("1"), type);
+    CardInterfaces() = CardInterfaceHooks{};
+    UseOneDemoCardReader();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(acts, QStringList{"2"});
+    EXPECT_EQ(type, QStringLiteral("YB-ZGYB"));
+    EXPECT_EQ(CardNo, QStringLiteral("YB3201234567"));
+    EXPECT_EQ(device.reads, 0);
+}

@@ -42,6 +42,11 @@ protected:
         InsuranceIfRunning = RailwayIfRunning = QStringLiteral("N");
         InterfaceHooks().sleep = [this](int ms) {
             m_slept += ms;
+            // The program reads the requests when the first wait ends.
+            if (m_slept == 600) {
+                m_request = readFile(ybFile("Request.txt"));
+                m_railwayRequest = readFile(QDir(IniTLJK_DIR).filePath(QStringLiteral("Request.txt")));
+            }
             if (m_answerAfterFirstWait && m_slept == 600)
                 answer();
         };
@@ -71,6 +76,8 @@ protected:
     int m_slept = 0;
     bool m_answerAfterFirstWait = true;
     QString m_reply;
+    QByteArray m_request;        // the insurance program's request file as it was written
+    QByteArray m_railwayRequest; // the second program's
 };
 
 } // namespace
@@ -118,8 +125,54 @@ TEST_F(InterfaceFilesTest, ControlRequestIsWrittenAsGbkWithWindowsLineEnds) {
     EXPECT_TRUE(ExchangeInterfaceFiles(QStringLiteral("0"), card));
     EXPECT_EQ(m_slept, 600 + 100 * 200);
     EXPECT_EQ(IniICK_COMIN, "0");
+    EXPECT_EQ(m_request, QByteArray("[control]\r\nRequest=true\r\n"));
     // The unanswered request is taken back.
     EXPECT_FALSE(QFile::exists(ybFile("Request.txt")));
+}
+
+// Each act's request, as the interface programs read it: the control request goes to both
+// programs, the card reads to the insurance program alone.
+TEST_F(InterfaceFilesTest, EachActWritesItsRequestLines) {
+    struct Case {
+        const char* act;
+        QByteArray insurance;
+        QByteArray railway;
+    };
+    const Case cases[] = {
+        {"0", "[control]\r\nRequest=true\r\n", "[control]\r\nRequest=true\r\n"},
+        {"1", "[reset]\r\nrequest=true\r\n", ""},
+        {"2", "[mzghsk]\r\nrequest=true\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        InsuranceIfRunning = RailwayIfRunning = QStringLiteral("Y");
+        m_answerAfterFirstWait = false;
+        m_slept = 0;
+        m_request.clear();
+        m_railwayRequest.clear();
+        QString card;
+        ExchangeInterfaceFiles(QString::fromLatin1(c.act), card);
+        EXPECT_EQ(m_request, c.insurance) << c.act;
+        EXPECT_EQ(m_railwayRequest, c.railway) << c.act;
+        QFile::remove(ybFile("Request.txt"));
+        QFile::remove(QDir(IniTLJK_DIR).filePath(QStringLiteral("Request.txt")));
+    }
+}
+
+// A request that cannot be written is a failed read with its reason, never a read without a
+// number.
+TEST_F(InterfaceFilesTest, ARequestThatCannotBeWrittenFailsTheRead) {
+    InsuranceExchangeDir = m_dir.filePath(QStringLiteral("no-such-folder"));
+    for (const char* act : {"0", "1", "2"}) {
+        RecordingMessageService::global().clear();
+        InsuranceIfRunning = QStringLiteral("Y");
+        m_slept = 0;
+        QString card = QStringLiteral("old");
+        EXPECT_FALSE(ExchangeInterfaceFiles(QString::fromLatin1(act), card)) << act;
+        EXPECT_TRUE(card.isEmpty()) << act;
+        EXPECT_EQ(m_slept, 0) << act;
+        EXPECT_TRUE(RecordingMessageService::global().last().startsWith(QStringLiteral("医保读卡失败,无法写入请求文件")))
+            << act << RecordingMessageService::global().last().toStdString();
+    }
 }
 
 TEST_F(InterfaceFilesTest, ControlRequestAnsweredWithFailureIsFalse) {

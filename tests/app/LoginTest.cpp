@@ -4,6 +4,7 @@
 #include "platform/cipher/Cipher.h"
 #include "tests/support/CardDeviceDouble.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/DemoSettings.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
@@ -25,17 +26,8 @@ protected:
         ASSERT_TRUE(m_cwd.isValid());
         m_savedCwd = QDir::currentPath();
         QDir::setCurrent(m_cwd.path());
-        DBUserName = QStringLiteral("HIS");
-        IniOTHER_XZDLBM.clear();
-        IniOTHER_DeptOnly = QStringLiteral("0");
-        IniOTHER_CSBB = QStringLiteral("N");
+        UseDemoLoginSettings();
         IniOTHER_KPKH = QStringLiteral(" 卡片01 ");
-        IniOTHER_CKTCXG = QStringLiteral("0");
-        IniOTHER_IPDZ = QStringLiteral("127.0.0.1"); // registered as workstation "01"
-        LoggedIn = false;
-        LoginUserId = 0;
-        LoginLogNo = 0;
-        LoginMode.clear();
     }
     void TearDown() override {
         m_login.reset();

@@ -16,8 +16,11 @@
 #include "platform/publicmodule/PublicModule.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
+#include "tests/support/SiteFile.h"
 
 #include <QAction>
+#include <QLibrary>
+#include <cstring>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -265,6 +268,53 @@ TEST_F(MainWindowTest, APublicModuleGetsTheLoginValues) {
     EXPECT_EQ(recorder.badge, "XK01");
     EXPECT_EQ(recorder.user, 1001);
     EXPECT_EQ(recorder.dept, 101);
+}
+
+// The site's public-module library is loaded once and called with the values of the user in
+// force: after a user switch the new user's. A library that does not load, or has no entry,
+// says so with the reason.
+TEST_F(MainWindowTest, TheSitesPublicModuleLibraryGetsTheCurrentUsersValues) {
+    loginAs(1001, 101);
+    LoginBadgeNo = QStringLiteral("XK01");
+    HospitalName = QStringLiteral("滨江市第一人民医院");
+    LoginDeptName = QStringLiteral("血库");
+    FillPublicModuleVars();
+    ApplyUserRightsAndMenus(main.get());
+    QAction* item = nullptr;
+    for (QAction* a : topItem(main->menuBar(), QStringLiteral("公共模块(&R)"))->menu()->actions())
+        if (a->text() == QStringLiteral("科室信息查询"))
+            item = a;
+    ASSERT_TRUE(item);
+    auto& rec = RecordingMessageService::global();
+    for (const char* broken : {"/no/such/libpublic.so", XK_TEST_PUBLIC_MODULE_NOENTRY}) {
+        const SiteFile site(QByteArray("[Site]\nPublicModuleLibrary=") + broken + "\n");
+        rec.clear();
+        item->trigger();
+        ASSERT_EQ(rec.shown.size(), 1) << broken;
+        EXPECT_TRUE(rec.last().startsWith(QStringLiteral("公共模块库\"%1\"无法使用，无法打开\"科室信息查询\"：")
+                                              .arg(QString::fromUtf8(broken))))
+            << rec.last().toStdString();
+        EXPECT_GT(rec.last().size(), QStringLiteral("公共模块库\"\"无法使用，无法打开\"科室信息查询\"：").size() +
+                                         int(strlen(broken)))
+            << "the reason is shown";
+    }
+    rec.clear();
+    const SiteFile site("[Site]\nPublicModuleLibrary=" XK_TEST_PUBLIC_MODULE "\n");
+    item->trigger();
+    // The user switch refreshes the values the library gets.
+    loginAs(1002, 102);
+    LoginBadgeNo = QStringLiteral("XK02");
+    LoginDeptName = QStringLiteral("检验科");
+    FillPublicModuleVars();
+    item->trigger();
+    EXPECT_TRUE(rec.shown.isEmpty());
+    QLibrary library(QStringLiteral(XK_TEST_PUBLIC_MODULE));
+    const auto recorded = reinterpret_cast<const char* (*)()>(library.resolve("xk_recorded_calls"));
+    ASSERT_TRUE(recorded);
+    const QString user1 = GetEmployeeName(1001), user2 = GetEmployeeName(1002);
+    EXPECT_EQ(QString::fromUtf8(recorded()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList({"PUB_KSXXCX|" + user1 + "|XK01|1001|滨江市第一人民医院|血库|101|His_DB|open|qApp|screen",
+                           "PUB_KSXXCX|" + user2 + "|XK02|1002|滨江市第一人民医院|检验科|102|His_DB|open|qApp|screen"}));
 }
 
 TEST_F(MainWindowTest, OneWindowPerNameWhateverTheCase) {

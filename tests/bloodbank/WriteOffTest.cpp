@@ -1,5 +1,8 @@
 #include "app/CardReading.h"
 #include "app/Globals.h"
+#include "app/Session.h"
+#include "app/UnitLogin.h"
+#include "app/UnitLogout.h"
 #include "bloodbank/patients/ListGrid.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/writeoff/UnitXK_BRFYCX.h"
@@ -16,6 +19,10 @@
 #include "platform/db/ServerClock.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 #include "tests/support/CardDeviceDouble.h"
+#include "tests/support/DemoSettings.h"
+#include "tests/support/PcscTestDaemon.h"
+#include "tests/support/SiteFile.h"
+#include "tests/support/VirtualCard.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -684,12 +692,7 @@ class OutpatientConfirmationTest : public WriteOffTest {
 protected:
     void SetUp() override {
         WriteOffTest::SetUp();
-        IniICK_COM = QStringLiteral("1;");
-        IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
-        IniICK_BRKL = QStringLiteral("SLE4442;");
-        IniICK_COMIN = QStringLiteral("0");
-        HospitalId = QStringLiteral("450001");
-        PrepareCardReaders();
+        UseOneDemoCardReader();
     }
     CardDeviceDouble device;
 };
@@ -745,6 +748,95 @@ TEST_F(OutpatientConfirmationTest, ASwipedCardFindsTheHolder) {
     ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"440103"});
     w->TBtnArrangeClick();
     EXPECT_EQ(messages().last(), "非处方项目更正处理成功!");
+}
+
+// The card readers for real: a pcscd of the test's own with a virtual reader, and a storage card
+// that holds its number at 0x20 and its inner number at 0x40, read as the site file says.
+class CardsThroughPcscTest : public WriteOffTest {
+protected:
+    void SetUp() override {
+        WriteOffTest::SetUp();
+        if (!m_daemon.start())
+            GTEST_SKIP() << m_daemon.reason().toStdString();
+        UseOneDemoCardReader();
+        // What the login window needs: a folder to work in and this computer as a workstation.
+        ASSERT_TRUE(m_cwd.isValid());
+        m_savedCwd = QDir::currentPath();
+        QDir::setCurrent(m_cwd.path());
+        UseDemoLoginSettings();
+        conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
+        conn().commit();
+    }
+    void TearDown() override {
+        m_card.remove();
+        if (!m_savedCwd.isEmpty())
+            QDir::setCurrent(m_savedCwd);
+        LoggedIn = false;
+        LoginMode.clear();
+        WriteOffTest::TearDown();
+    }
+    // Takes out the card in the reader and puts in one that holds these numbers.
+    void insertCard(const QByteArray& number, const QByteArray& inner) {
+        m_card.remove();
+        ASSERT_TRUE(m_daemon.waitForCard(false));
+        m_card.writeText(0x20, number.leftJustified(16, '\xFF'));
+        m_card.writeText(0x40, inner.leftJustified(16, '\xFF'));
+        ASSERT_TRUE(m_card.insert(m_daemon.cardPort()));
+        ASSERT_TRUE(m_daemon.waitForCard(true));
+    }
+
+    const SiteFile m_site{"[CardReaders]\n1=XK Test PCD 00 00\n"
+                          "[CardType SLE4442]\nSelect=FF A4 00 00 01 06\nNumber=FF B0 00 20 10\nNumberFormat=ASCII\n"
+                          "InnerNumber=FF B0 00 40 10\nInnerNumberFormat=ASCII\n"};
+    PcscTestDaemon m_daemon;
+    VirtualCard m_card;
+    QTemporaryDir m_cwd;
+    QString m_savedCwd;
+};
+
+// 王建华 logs in with his card and unlocks with it; 郑海涛's outpatient write-off is confirmed
+// once his card was read; without a card the read says so.
+TEST_F(CardsThroughPcscTest, LoginUnlockAndAPatientsCard) {
+    insertCard("1450001000101", "9450001A00101");
+    {
+        TfrmLogin login;
+        login.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(LoggedIn);
+        EXPECT_EQ(LoginBadgeNo, QStringLiteral("XK01"));
+        EXPECT_EQ(LoginMode, QStringLiteral("IC"));
+    }
+    EXPECT_TRUE(messages().shown.isEmpty()) << messages().last().toStdString();
+
+    {
+        TfrmLogout lock(0);
+        lock.show();
+        QCoreApplication::processEvents();
+        lock.ReadLoginCard();
+        EXPECT_EQ(lock.result(), QDialog::Accepted);
+        EXPECT_TRUE(LoggedIn);
+        EXPECT_EQ(LoginUserId, 1001);
+    }
+
+    insertCard("1450001010009", "9450001B10009");
+    auto w = openConfirmation<TfrmXK_Mzcxqr>("610009");
+    ASSERT_EQ(documents(w->QryGetYJYW00), QStringList{"440102"});
+    DialogAnswer ok(auditOk);
+    w->TBtnArrangeClick();
+    EXPECT_EQ(messages().last(), "持卡门诊病人必需读卡！");
+    EXPECT_EQ(ok.runs, 0);
+    w->BtnReadCardClick();
+    EXPECT_TRUE(w->CardMark());
+    EXPECT_EQ(w->PatientId(), 10009);
+    w->TBtnArrangeClick();
+    EXPECT_EQ(ok.runs, 1);
+    EXPECT_EQ(messages().last(), "非处方项目更正处理成功!");
+
+    m_card.remove();
+    ASSERT_TRUE(m_daemon.waitForCard(false));
+    messages().clear();
+    w->BtnReadCardClick();
+    EXPECT_EQ(messages().texts(), QStringList{"读卡器中没有卡"});
 }
 
 } // namespace

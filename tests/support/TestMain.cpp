@@ -1,5 +1,6 @@
 // The main of every test executable: a QApplication (offscreen under ctest) and GoogleTest.
 #include "modules/Modules.h"
+#include "tests/support/PcscTestDaemon.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    // Card reads reach only the PC/SC service a test starts for itself.
+    PcscTestDaemon::UseTestSocket();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation-tests"));
     RegisterLibraries();
