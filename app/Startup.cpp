@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include "controls/DateTimeEdits.h"
 #include "controls/FormKey.h"
 
 #include <QIcon>
@@ -83,6 +84,7 @@ void InitApplication() {
         SingleInstanceKey = AppTitle();
     InstallModalKeyboardReturn();
     InstallImmediateButtonShortcuts();
+    InstallDateTimeEditing();
 }
 
 int RunApplication() {

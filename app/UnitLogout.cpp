@@ -33,6 +33,7 @@ bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key()
 
 const QString kEditableStyle = QStringLiteral("QLineEdit, QComboBox { background-color: rgb(204, 232, 204); }");
 const QString kButtonFaceStyle = QStringLiteral("QLineEdit, QComboBox { background-color: palette(button); }");
+const QString kHint = QStringLiteral("请输入有效的用户名与口令");
 const QString kMenuStyle = QStringLiteral("QLineEdit { background-color: palette(window); }");
 
 } // namespace
@@ -52,7 +53,7 @@ TfrmLogout::TfrmLogout(int mode, QWidget* parent) : QDialog(parent), m_mode(mode
     picture->setPixmap(style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(48, 48));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    lblHint = new QLabel(QStringLiteral("请输入有效的用户名与口令"), this);
+    lblHint = new QLabel(kHint, this);
     lblHint->setObjectName(QStringLiteral("Label1"));
     QFont bold = lblHint->font();
     bold.setBold(true);
@@ -80,6 +81,10 @@ TfrmLogout::TfrmLogout(int mode, QWidget* parent) : QDialog(parent), m_mode(mode
     TimerCheckIC = new QTimer(this);
     TimerCheckIC->setObjectName(QStringLiteral("TimerCheckIC"));
     TimerCheckIC->setInterval(3000);
+    // The wait after the third wrong password counts down in the hint.
+    m_waitTicker = new QTimer(this);
+    m_waitTicker->setInterval(100);
+    connect(m_waitTicker, &QTimer::timeout, this, [this] { showWaitLeft(); });
 
     auto* fields = new QGridLayout;
     fields->addWidget(label("Label2", QStringLiteral("用户名")), 0, 0);
@@ -284,14 +289,25 @@ void TfrmLogout::btnOKClick() {
         m_waiting = true;
         btnOK->setEnabled(false);
         edtPasswd->setEnabled(false);
-        QTimer::singleShot(g_retryDelayMs, this, [this] {
-            m_waiting = false;
-            btnOK->setEnabled(true);
-            edtPasswd->setEnabled(true);
-            checkPassword();
-        });
+        m_waitEnd.setRemainingTime(g_retryDelayMs);
+        showWaitLeft();
+        m_waitTicker->start();
         return;
     }
+    checkPassword();
+}
+
+void TfrmLogout::showWaitLeft() {
+    const qint64 left = m_waitEnd.remainingTime();
+    if (left > 0) {
+        lblHint->setText(QStringLiteral("请稍候(%1秒)").arg((left + 999) / 1000));
+        return;
+    }
+    m_waitTicker->stop();
+    m_waiting = false;
+    lblHint->setText(kHint);
+    btnOK->setEnabled(true);
+    edtPasswd->setEnabled(true);
     checkPassword();
 }
 

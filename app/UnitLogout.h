@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QStringList>
 
@@ -65,6 +66,8 @@ private:
     };
     void SetupSession(const StaffRow& staff);
     void endProgram();
+    // The hint during the wait after the third wrong password; the check once it is over.
+    void showWaitLeft();
 
     int m_mode;
     QStringList m_deptIds;
@@ -73,6 +76,8 @@ private:
     bool m_shown = false;
     bool m_ending = false;
     bool m_waiting = false;
+    QTimer* m_waitTicker = nullptr;
+    QDeadlineTimer m_waitEnd;
 };
 
 // Locks the program (mode 0) or switches user (mode 1) through TfrmLogout; afterwards the

@@ -77,6 +77,8 @@ private:
 
     Twin m_twin;
     TLookupPopup* m_popup = nullptr;
+    // The key whose press reached this edit last (0 once its key-up is handled).
+    int m_pressedKey = 0;
 };
 
 class TSkinInputEdit : public TLookupEdit {
