@@ -4,9 +4,18 @@
 #include "app/Globals.h"
 #include "platform/cipher/Cipher.h"
 
+#include "app/MessageService.h"
+
 #include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
 
 LoginDepartments ReadLoginDepartments(const QString& typedUser, const QString& deptKinds, bool sorted) {
     const QString user = typedUser.trimmed().toUpper();
@@ -70,20 +79,85 @@ bool PasswordMatches(const QString& typed, const QString& storedEnciphered) {
     }
 }
 
-CredentialEdits MakeCredentialEdits(QWidget* parent) {
-    CredentialEdits e;
-    e.user = new QLineEdit(parent);
-    e.user->setObjectName(QStringLiteral("edtUser"));
-    e.user->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), e.user));
-    e.password = new QLineEdit(parent);
-    e.password->setObjectName(QStringLiteral("edtPasswd"));
-    e.password->setEchoMode(QLineEdit::Password);
-    e.password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    e.password->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), e.password));
-    e.dept = new QComboBox(parent);
-    e.dept->setObjectName(QStringLiteral("cmbDept"));
-    e.dept->setEditable(false);
-    e.dept->setMinimumWidth(160);
-    return e;
+QString CredentialsHint() { return QStringLiteral("请输入有效的用户名与口令"); }
+
+CredentialsForm BuildCredentialsForm(QDialog* window, const QPixmap& picture, const QString& exitCaption,
+                                     int minimumWidth) {
+    CredentialsForm f;
+    auto* image = new QLabel(window);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(picture);
+    image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    f.hint = new QLabel(CredentialsHint(), window);
+    f.hint->setObjectName(QStringLiteral("Label1"));
+    QFont bold = f.hint->font();
+    bold.setBold(true);
+    f.hint->setFont(bold);
+
+    f.user = new QLineEdit(window);
+    f.user->setObjectName(QStringLiteral("edtUser"));
+    f.user->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), f.user));
+    f.password = new QLineEdit(window);
+    f.password->setObjectName(QStringLiteral("edtPasswd"));
+    f.password->setEchoMode(QLineEdit::Password);
+    f.password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    f.password->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), f.password));
+    f.dept = new QComboBox(window);
+    f.dept->setObjectName(QStringLiteral("cmbDept"));
+    f.dept->setEditable(false);
+    f.dept->setMinimumWidth(160);
+
+    f.ok = new QPushButton(QStringLiteral("确定(&Y)"), window);
+    f.ok->setObjectName(QStringLiteral("btnOK"));
+    f.exit = new QPushButton(exitCaption, window);
+    f.exit->setObjectName(QStringLiteral("btnExit"));
+
+    f.cardTimer = new QTimer(window);
+    f.cardTimer->setObjectName(QStringLiteral("TimerCheckIC"));
+    f.cardTimer->setInterval(3000);
+
+    auto label = [window](const char* name, const QString& text) {
+        auto* l = new QLabel(text, window);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto* fields = new QGridLayout;
+    fields->addWidget(label("Label2", QStringLiteral("用户名")), 0, 0);
+    fields->addWidget(f.user, 0, 1);
+    fields->addWidget(label("Label3", QStringLiteral("口  令")), 1, 0);
+    fields->addWidget(f.password, 1, 1);
+    fields->addWidget(label("Label4", QStringLiteral("部  门")), 2, 0);
+    fields->addWidget(f.dept, 2, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(f.hint);
+    right->addSpacing(8);
+    right->addLayout(fields);
+    auto* top = new QHBoxLayout;
+    top->addWidget(image);
+    top->addSpacing(12);
+    top->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(f.ok);
+    buttons->addWidget(f.exit);
+    auto* main = new QVBoxLayout(window);
+    main->addLayout(top);
+    main->addSpacing(8);
+    main->addLayout(buttons);
+    window->setFixedSize(window->sizeHint().expandedTo(QSize(minimumWidth, 0)));
+
+    QWidget::setTabOrder(f.user, f.password);
+    QWidget::setTabOrder(f.password, f.dept);
+    QWidget::setTabOrder(f.dept, f.ok);
+    QWidget::setTabOrder(f.ok, f.exit);
+    return f;
+}
+
+bool CheckSystemRight(const QString& typedUser) {
+    if (UserHasSystemRight(typedUser))
+        return true;
+    ShowError(QStringLiteral("该员工无权操作该系统！"));
+    return false;
 }

@@ -59,7 +59,6 @@ private:
     bool CheckVersion();
     void setLoginMode();
     bool CheckDepartment();
-    bool CheckSystemRight();
     struct StaffRow {
         int id = 0;
         QString name;

@@ -57,7 +57,6 @@ protected:
 private:
     bool CheckVersion();
     bool CheckDepartment();
-    bool CheckSystemRight();
     void checkPassword();
     struct StaffRow {
         qint64 id = 0;

@@ -200,6 +200,17 @@ void TLookupEdit::openPopup()
 {
     TwinState& st = state();
     const QString typed = text().trimmed();
+    // A key typed quickly after the first can reach the edit before the popup has the keyboard:
+    // it goes on after the letters the popup already holds instead of replacing them.
+    if (m_popupOpening || m_popup->isVisible()) {
+        clear();
+        if (!typed.isEmpty()) {
+            m_popup->EditInput->setText(m_popup->EditInput->text() + typed);
+            m_popup->EditInput->end(false);
+        }
+        st.LookupDone = true;
+        return;
+    }
     if (typed.isEmpty())
         ResultList.clear();
     {
@@ -209,7 +220,9 @@ void TLookupEdit::openPopup()
     clear();
     update();
     m_popup->Tag = 1;
+    m_popupOpening = true;
     QMetaObject::invokeMethod(m_popup, &TLookupPopup::ShowHintWindow, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_popupOpening = false; }, Qt::QueuedConnection);
     st.LookupDone = true;
 }
 

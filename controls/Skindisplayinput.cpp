@@ -272,6 +272,10 @@ void TLookupPopup::ShowHintWindow()
     }
     if (!m_edit->isVisible())
         return;
+    // The popup's own least size counts before it is placed: placed at a smaller size, it
+    // would grow past the screen's edge when shown.
+    if (layout())
+        layout()->activate();
     if (m_edit->DispWinWidth > 0)
         resize(m_edit->DispWinWidth, height());
     QScreen* screen = m_edit->screen() ? m_edit->screen() : QGuiApplication::primaryScreen();

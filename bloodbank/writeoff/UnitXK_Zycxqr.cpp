@@ -95,6 +95,9 @@ void TfrmXK_Zycxqr::build() {
     EdtFB = infoBox(panel, "EdtFB");
     CmbZH = new TExpandComboBox(panel);
     CmbZH->setObjectName(QStringLiteral("CmbZH"));
+    // Room for the account and its balance ("住院2210.00").
+    CmbZH->setMinimumContentsLength(11);
+    CmbZH->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QPalette p = CmbZH->palette();
     p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     CmbZH->setPalette(p);

@@ -245,6 +245,18 @@ TEST_F(SkinLookupTest, TheEditHasTheFontOfTheFieldsBesideItAndThePopupNumbersIts
     EXPECT_GE(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("10")) + 4);
 }
 
+TEST_F(SkinLookupTest, ASecondLetterTypedBeforeThePopupShowsFollowsTheFirst)
+{
+    // Both keys reach the edit before the popup has come up and taken the keyboard.
+    QTest::keyClick(edit(), Qt::Key_W);
+    QTest::keyClick(edit(), Qt::Key_J);
+    Settle();
+    ASSERT_TRUE(popup()->isVisible());
+    EXPECT_EQ(popup()->EditInput->text(), QStringLiteral("wj"));
+    EXPECT_TRUE(edit()->text().isEmpty());
+    EXPECT_EQ(firstColumn(), QStringList{QStringLiteral("王建华")});
+}
+
 TEST_F(SkinLookupTest, CtrlMAndCtrlPStepTheModesAndRequery)
 {
     type("w");
