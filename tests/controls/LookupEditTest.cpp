@@ -254,7 +254,7 @@ TEST_F(SkinLookupTest, ASecondLetterTypedBeforeThePopupShowsFollowsTheFirst)
     ASSERT_TRUE(popup()->isVisible());
     EXPECT_EQ(popup()->EditInput->text(), QStringLiteral("wj"));
     EXPECT_TRUE(edit()->text().isEmpty());
-    EXPECT_EQ(firstColumn(), QStringList{QStringLiteral("王建华")});
+    EXPECT_EQ(firstColumn(), (QStringList{QStringLiteral("吴洁"), QStringLiteral("王建华")})); // wj, wjh
 }
 
 TEST_F(SkinLookupTest, CtrlMAndCtrlPStepTheModesAndRequery)
