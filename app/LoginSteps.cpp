@@ -81,42 +81,41 @@ bool PasswordMatches(const QString& typed, const QString& storedEnciphered) {
 
 QString CredentialsHint() { return QStringLiteral("请输入有效的用户名与口令"); }
 
-CredentialsForm BuildCredentialsForm(QDialog* window, const QPixmap& picture, const QString& exitCaption,
-                                     int minimumWidth) {
-    CredentialsForm f;
+void BuildCredentialsForm(QDialog* window, CredentialsFields& f, const QPixmap& picture,
+                          const QString& exitCaption, int minimumWidth) {
     auto* image = new QLabel(window);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(picture);
     image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    f.hint = new QLabel(CredentialsHint(), window);
-    f.hint->setObjectName(QStringLiteral("Label1"));
-    QFont bold = f.hint->font();
+    f.lblHint = new QLabel(CredentialsHint(), window);
+    f.lblHint->setObjectName(QStringLiteral("Label1"));
+    QFont bold = f.lblHint->font();
     bold.setBold(true);
-    f.hint->setFont(bold);
+    f.lblHint->setFont(bold);
 
-    f.user = new QLineEdit(window);
-    f.user->setObjectName(QStringLiteral("edtUser"));
-    f.user->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), f.user));
-    f.password = new QLineEdit(window);
-    f.password->setObjectName(QStringLiteral("edtPasswd"));
-    f.password->setEchoMode(QLineEdit::Password);
-    f.password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    f.password->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), f.password));
-    f.dept = new QComboBox(window);
-    f.dept->setObjectName(QStringLiteral("cmbDept"));
-    f.dept->setEditable(false);
-    f.dept->setMinimumWidth(160);
+    f.edtUser = new QLineEdit(window);
+    f.edtUser->setObjectName(QStringLiteral("edtUser"));
+    f.edtUser->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), f.edtUser));
+    f.edtPasswd = new QLineEdit(window);
+    f.edtPasswd->setObjectName(QStringLiteral("edtPasswd"));
+    f.edtPasswd->setEchoMode(QLineEdit::Password);
+    f.edtPasswd->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    f.edtPasswd->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), f.edtPasswd));
+    f.cmbDept = new QComboBox(window);
+    f.cmbDept->setObjectName(QStringLiteral("cmbDept"));
+    f.cmbDept->setEditable(false);
+    f.cmbDept->setMinimumWidth(160);
 
-    f.ok = new QPushButton(QStringLiteral("确定(&Y)"), window);
-    f.ok->setObjectName(QStringLiteral("btnOK"));
-    f.exit = new QPushButton(exitCaption, window);
-    f.exit->setObjectName(QStringLiteral("btnExit"));
+    f.btnOK = new QPushButton(QStringLiteral("确定(&Y)"), window);
+    f.btnOK->setObjectName(QStringLiteral("btnOK"));
+    f.btnExit = new QPushButton(exitCaption, window);
+    f.btnExit->setObjectName(QStringLiteral("btnExit"));
 
-    f.cardTimer = new QTimer(window);
-    f.cardTimer->setObjectName(QStringLiteral("TimerCheckIC"));
-    f.cardTimer->setInterval(3000);
+    f.TimerCheckIC = new QTimer(window);
+    f.TimerCheckIC->setObjectName(QStringLiteral("TimerCheckIC"));
+    f.TimerCheckIC->setInterval(3000);
 
     auto label = [window](const char* name, const QString& text) {
         auto* l = new QLabel(text, window);
@@ -125,13 +124,13 @@ CredentialsForm BuildCredentialsForm(QDialog* window, const QPixmap& picture, co
     };
     auto* fields = new QGridLayout;
     fields->addWidget(label("Label2", QStringLiteral("用户名")), 0, 0);
-    fields->addWidget(f.user, 0, 1);
+    fields->addWidget(f.edtUser, 0, 1);
     fields->addWidget(label("Label3", QStringLiteral("口  令")), 1, 0);
-    fields->addWidget(f.password, 1, 1);
+    fields->addWidget(f.edtPasswd, 1, 1);
     fields->addWidget(label("Label4", QStringLiteral("部  门")), 2, 0);
-    fields->addWidget(f.dept, 2, 1);
+    fields->addWidget(f.cmbDept, 2, 1);
     auto* right = new QVBoxLayout;
-    right->addWidget(f.hint);
+    right->addWidget(f.lblHint);
     right->addSpacing(8);
     right->addLayout(fields);
     auto* top = new QHBoxLayout;
@@ -140,19 +139,18 @@ CredentialsForm BuildCredentialsForm(QDialog* window, const QPixmap& picture, co
     top->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(f.ok);
-    buttons->addWidget(f.exit);
+    buttons->addWidget(f.btnOK);
+    buttons->addWidget(f.btnExit);
     auto* main = new QVBoxLayout(window);
     main->addLayout(top);
     main->addSpacing(8);
     main->addLayout(buttons);
     window->setFixedSize(window->sizeHint().expandedTo(QSize(minimumWidth, 0)));
 
-    QWidget::setTabOrder(f.user, f.password);
-    QWidget::setTabOrder(f.password, f.dept);
-    QWidget::setTabOrder(f.dept, f.ok);
-    QWidget::setTabOrder(f.ok, f.exit);
-    return f;
+    QWidget::setTabOrder(f.edtUser, f.edtPasswd);
+    QWidget::setTabOrder(f.edtPasswd, f.cmbDept);
+    QWidget::setTabOrder(f.cmbDept, f.btnOK);
+    QWidget::setTabOrder(f.btnOK, f.btnExit);
 }
 
 bool CheckSystemRight(const QString& typedUser) {

@@ -39,17 +39,17 @@ bool PasswordMatches(const QString& typed, const QString& storedEnciphered);
 // The fields: the badge number (digits and letters), the password (the printable characters
 // "!" to "~" without the quotes and the backslash, so no blank, shown as stars) and the
 // department list, named edtUser, edtPasswd and cmbDept. Tab runs through them to the buttons.
-struct CredentialsForm {
-    QLabel* hint;
-    QLineEdit* user;
-    QLineEdit* password;
-    QComboBox* dept;
-    QPushButton* ok;
-    QPushButton* exit;
-    QTimer* cardTimer;
+struct CredentialsFields {
+    QLabel* lblHint = nullptr;
+    QLineEdit* edtUser = nullptr;
+    QLineEdit* edtPasswd = nullptr;
+    QComboBox* cmbDept = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnExit = nullptr;
+    QTimer* TimerCheckIC = nullptr;
 };
-CredentialsForm BuildCredentialsForm(QDialog* window, const QPixmap& picture, const QString& exitCaption,
-                                     int minimumWidth);
+void BuildCredentialsForm(QDialog* window, CredentialsFields& fields, const QPixmap& picture,
+                          const QString& exitCaption, int minimumWidth);
 
 // The hint of both windows.
 QString CredentialsHint();

@@ -41,15 +41,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    const CredentialsForm form = BuildCredentialsForm(
-        this, style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64), QStringLiteral("退出(&X)"), 380);
-    lblHint = form.hint;
-    edtUser = form.user;
-    edtPasswd = form.password;
-    cmbDept = form.dept;
-    btnOK = form.ok;
-    btnExit = form.exit;
-    TimerCheckIC = form.cardTimer;
+    BuildCredentialsForm(this, *this, style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64),
+                         QStringLiteral("退出(&X)"), 380);
     for (QPushButton* b : {btnOK, btnExit}) {
         b->setAutoDefault(false);
         b->setDefault(false);

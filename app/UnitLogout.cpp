@@ -44,15 +44,8 @@ TfrmLogout::TfrmLogout(int mode, QWidget* parent) : QDialog(parent), m_mode(mode
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    const CredentialsForm form = BuildCredentialsForm(
-        this, style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(48, 48), QStringLiteral("取消(&C)"), 352);
-    lblHint = form.hint;
-    edtUser = form.user;
-    edtPasswd = form.password;
-    cmbDept = form.dept;
-    btnOK = form.ok;
-    btnExit = form.exit;
-    TimerCheckIC = form.cardTimer;
+    BuildCredentialsForm(this, *this, style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(48, 48),
+                         QStringLiteral("取消(&C)"), 352);
     // Enter on the focused OK button presses it; Enter in the fields only moves on.
     btnOK->setAutoDefault(true);
     btnExit->setAutoDefault(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LoginSteps.h"
+
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QStringList>
@@ -14,19 +16,13 @@ class QTimer;
 // Mode 1 hands the program to another user, mode 0 locks it until the locked user's password
 // is given. It closes only when a user has proved a password; then the session, the login
 // record and the public-module values belong to that user.
-class TfrmLogout : public QDialog {
+class TfrmLogout : public QDialog, public CredentialsFields {
     Q_OBJECT
 public:
     explicit TfrmLogout(int mode, QWidget* parent = nullptr);
     ~TfrmLogout() override;
 
-    QLabel* lblHint = nullptr;
-    QLineEdit* edtUser = nullptr;
-    QLineEdit* edtPasswd = nullptr;
-    QComboBox* cmbDept = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnExit = nullptr;
-    QTimer* TimerCheckIC = nullptr;
+    // lblHint, edtUser, edtPasswd, cmbDept, btnOK, btnExit, TimerCheckIC: CredentialsFields.
 
     int mode() const { return m_mode; }
     int attempts() const { return m_attempts; }
