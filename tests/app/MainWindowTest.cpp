@@ -710,8 +710,10 @@ TEST_F(MainWindowTest, TheActiveChildWindowsButtonWinsItsAltLetterOverTheMainMen
         return static_cast<QWidget*>(w);
     });
     InstallImmediateButtonShortcuts();
+    RecordingMessageService::global().answer({false}); // the expiring blood is not listed
     main->resize(1024, 768);
     main->show();
+    QApplication::processEvents();
     main->findChild<QAction*>(QStringLiteral("N_TC"))->setVisible(false); // as the rights leave it
     QWidget* w = main->ShowFormByName(QStringLiteral("frmTestKeys"));
     ASSERT_TRUE(w);
@@ -728,8 +730,10 @@ TEST_F(MainWindowTest, TheActiveChildWindowsButtonWinsItsAltLetterOverTheMainMen
 
 // While locked the open windows stay open under a cover over the whole main window.
 TEST_F(MainWindowTest, LockingCoversTheWholeWindowUntilUnlocked) {
+    RecordingMessageService::global().answer({false}); // the expiring blood is not listed
     main->resize(1024, 768);
     main->show();
+    QApplication::processEvents();
     QPointer<QWidget> w = main->ShowFormByName(QStringLiteral("frmTestA"));
     ASSERT_TRUE(w);
     int locks = 0;
