@@ -7,6 +7,7 @@
 #include "platform/db/ServerClock.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
