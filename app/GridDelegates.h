@@ -46,6 +46,10 @@ private:
     QString m_unchecked;
 };
 
+// The alignment of a grid cell of this value: numbers right-aligned, as their footers are;
+// an invalid value (the view's default) for every other value.
+QVariant NumberAlignment(const QVariant& value);
+
 // The footer line under a grid: per column a fixed text, the row count or the sum of the
 // column (added in decimal), kept in step with the model and with the columns' widths.
 class GridFooterStrip : public QWidget {

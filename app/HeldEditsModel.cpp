@@ -1,5 +1,7 @@
 #include "app/HeldEditsModel.h"
 
+#include "app/GridDelegates.h"
+
 #include <QColor>
 #include <QSqlRecord>
 
@@ -299,6 +301,8 @@ QVariant HeldEditsModel::data(const QModelIndex& index, int role) const {
                 return c;
         }
         return {};
+    case Qt::TextAlignmentRole:
+        return NumberAlignment(v);
     default:
         return {};
     }

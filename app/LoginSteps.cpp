@@ -4,9 +4,18 @@
 #include "app/Globals.h"
 #include "platform/cipher/Cipher.h"
 
+#include "app/MessageService.h"
+
 #include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
 
 LoginDepartments ReadLoginDepartments(const QString& typedUser, const QString& deptKinds, bool sorted) {
     const QString user = typedUser.trimmed().toUpper();
@@ -70,20 +79,83 @@ bool PasswordMatches(const QString& typed, const QString& storedEnciphered) {
     }
 }
 
-CredentialEdits MakeCredentialEdits(QWidget* parent) {
-    CredentialEdits e;
-    e.user = new QLineEdit(parent);
-    e.user->setObjectName(QStringLiteral("edtUser"));
-    e.user->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), e.user));
-    e.password = new QLineEdit(parent);
-    e.password->setObjectName(QStringLiteral("edtPasswd"));
-    e.password->setEchoMode(QLineEdit::Password);
-    e.password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    e.password->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), e.password));
-    e.dept = new QComboBox(parent);
-    e.dept->setObjectName(QStringLiteral("cmbDept"));
-    e.dept->setEditable(false);
-    e.dept->setMinimumWidth(160);
-    return e;
+QString CredentialsHint() { return QStringLiteral("请输入有效的用户名与口令"); }
+
+void BuildCredentialsForm(QDialog* window, CredentialsFields& f, const QPixmap& picture,
+                          const QString& exitCaption, int minimumWidth) {
+    auto* image = new QLabel(window);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(picture);
+    image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    f.lblHint = new QLabel(CredentialsHint(), window);
+    f.lblHint->setObjectName(QStringLiteral("Label1"));
+    QFont bold = f.lblHint->font();
+    bold.setBold(true);
+    f.lblHint->setFont(bold);
+
+    f.edtUser = new QLineEdit(window);
+    f.edtUser->setObjectName(QStringLiteral("edtUser"));
+    f.edtUser->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), f.edtUser));
+    f.edtPasswd = new QLineEdit(window);
+    f.edtPasswd->setObjectName(QStringLiteral("edtPasswd"));
+    f.edtPasswd->setEchoMode(QLineEdit::Password);
+    f.edtPasswd->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    f.edtPasswd->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!#-&(-\\[\\]-~]*")), f.edtPasswd));
+    f.cmbDept = new QComboBox(window);
+    f.cmbDept->setObjectName(QStringLiteral("cmbDept"));
+    f.cmbDept->setEditable(false);
+    f.cmbDept->setMinimumWidth(160);
+
+    f.btnOK = new QPushButton(QStringLiteral("确定(&Y)"), window);
+    f.btnOK->setObjectName(QStringLiteral("btnOK"));
+    f.btnExit = new QPushButton(exitCaption, window);
+    f.btnExit->setObjectName(QStringLiteral("btnExit"));
+
+    f.TimerCheckIC = new QTimer(window);
+    f.TimerCheckIC->setObjectName(QStringLiteral("TimerCheckIC"));
+    f.TimerCheckIC->setInterval(3000);
+
+    auto label = [window](const char* name, const QString& text) {
+        auto* l = new QLabel(text, window);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto* fields = new QGridLayout;
+    fields->addWidget(label("Label2", QStringLiteral("用户名")), 0, 0);
+    fields->addWidget(f.edtUser, 0, 1);
+    fields->addWidget(label("Label3", QStringLiteral("口  令")), 1, 0);
+    fields->addWidget(f.edtPasswd, 1, 1);
+    fields->addWidget(label("Label4", QStringLiteral("部  门")), 2, 0);
+    fields->addWidget(f.cmbDept, 2, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(f.lblHint);
+    right->addSpacing(8);
+    right->addLayout(fields);
+    auto* top = new QHBoxLayout;
+    top->addWidget(image);
+    top->addSpacing(12);
+    top->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(f.btnOK);
+    buttons->addWidget(f.btnExit);
+    auto* main = new QVBoxLayout(window);
+    main->addLayout(top);
+    main->addSpacing(8);
+    main->addLayout(buttons);
+    window->setFixedSize(window->sizeHint().expandedTo(QSize(minimumWidth, 0)));
+
+    QWidget::setTabOrder(f.edtUser, f.edtPasswd);
+    QWidget::setTabOrder(f.edtPasswd, f.cmbDept);
+    QWidget::setTabOrder(f.cmbDept, f.btnOK);
+    QWidget::setTabOrder(f.btnOK, f.btnExit);
+}
+
+bool CheckSystemRight(const QString& typedUser) {
+    if (UserHasSystemRight(typedUser))
+        return true;
+    ShowError(QStringLiteral("该员工无权操作该系统！"));
+    return false;
 }

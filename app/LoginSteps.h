@@ -4,7 +4,12 @@
 #include <QStringList>
 
 class QComboBox;
+class QDialog;
+class QLabel;
 class QLineEdit;
+class QPixmap;
+class QPushButton;
+class QTimer;
 class QWidget;
 
 // The steps that the login window and the switch and unlock window share.
@@ -27,12 +32,27 @@ bool UserHasSystemRight(const QString& typedUser);
 // matches.
 bool PasswordMatches(const QString& typed, const QString& storedEnciphered);
 
-// The edits in which a user names himself: the badge number (digits and letters), the password
-// (the printable characters "!" to "~" without the quotes and the backslash, so no blank, shown
-// as stars) and the department list, named edtUser, edtPasswd and cmbDept.
-struct CredentialEdits {
-    QLineEdit* user;
-    QLineEdit* password;
-    QComboBox* dept;
+// The body that the login window and the switch and unlock window share: a picture beside the
+// bold hint "请输入有效的用户名与口令" and the fields "用户名", "口  令" and "部  门" (Label2 to
+// Label4), the buttons "确定(&Y)" (btnOK) and the exit button (btnExit) under them, and the
+// card timer (TimerCheckIC, every 3 seconds, not started); the window gets its fixed size.
+// The fields: the badge number (digits and letters), the password (the printable characters
+// "!" to "~" without the quotes and the backslash, so no blank, shown as stars) and the
+// department list, named edtUser, edtPasswd and cmbDept. Tab runs through them to the buttons.
+struct CredentialsFields {
+    QLabel* lblHint = nullptr;
+    QLineEdit* edtUser = nullptr;
+    QLineEdit* edtPasswd = nullptr;
+    QComboBox* cmbDept = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnExit = nullptr;
+    QTimer* TimerCheckIC = nullptr;
 };
-CredentialEdits MakeCredentialEdits(QWidget* parent);
+void BuildCredentialsForm(QDialog* window, CredentialsFields& fields, const QPixmap& picture,
+                          const QString& exitCaption, int minimumWidth);
+
+// The hint of both windows.
+QString CredentialsHint();
+
+// UserHasSystemRight, or "该员工无权操作该系统！" shown and false.
+bool CheckSystemRight(const QString& typedUser);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include "controls/DateTimeEdits.h"
 #include "controls/FormKey.h"
 
 #include <QIcon>
@@ -84,6 +85,7 @@ void InitApplication() {
         SingleInstanceKey = AppTitle();
     InstallModalKeyboardReturn();
     InstallImmediateButtonShortcuts();
+    InstallDateTimeEditing();
 }
 
 int RunApplication() {

@@ -16,8 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHostInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +24,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcLogin, "xk.login")
 
@@ -44,70 +41,12 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
-    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-
-    lblHint = new QLabel(QStringLiteral("请输入有效的用户名与口令"), this);
-    lblHint->setObjectName(QStringLiteral("Label1"));
-    QFont bold = lblHint->font();
-    bold.setBold(true);
-    lblHint->setFont(bold);
-
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-
-    const CredentialEdits credentials = MakeCredentialEdits(this);
-    edtUser = credentials.user;
-    edtPasswd = credentials.password;
-    cmbDept = credentials.dept;
-
-    btnOK = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnExit = new QPushButton(QStringLiteral("退出(&X)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    BuildCredentialsForm(this, *this, style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64),
+                         QStringLiteral("退出(&X)"), 380);
     for (QPushButton* b : {btnOK, btnExit}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-
-    TimerCheckIC = new QTimer(this);
-    TimerCheckIC->setObjectName(QStringLiteral("TimerCheckIC"));
-    TimerCheckIC->setInterval(3000);
-    TimerCheckIC->stop();
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(label("Label2", QStringLiteral("用户名")), 0, 0);
-    fields->addWidget(edtUser, 0, 1);
-    fields->addWidget(label("Label3", QStringLiteral("口  令")), 1, 0);
-    fields->addWidget(edtPasswd, 1, 1);
-    fields->addWidget(label("Label4", QStringLiteral("部  门")), 2, 0);
-    fields->addWidget(cmbDept, 2, 1);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(lblHint);
-    right->addSpacing(8);
-    right->addLayout(fields);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(picture);
-    top->addSpacing(12);
-    top->addLayout(right, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
-
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addSpacing(8);
-    main->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
@@ -383,13 +322,6 @@ bool TfrmLogin::CheckDepartment() {
     return true;
 }
 
-bool TfrmLogin::CheckSystemRight() {
-    if (UserHasSystemRight(edtUser->text()))
-        return true;
-    ShowError(QStringLiteral("该员工无权操作该系统！"));
-    return false;
-}
-
 void TfrmLogin::btnOKClick() {
     LoggedIn = false;
     if (edtUser->text().trimmed().isEmpty()) {
@@ -397,7 +329,7 @@ void TfrmLogin::btnOKClick() {
         return;
     }
     try {
-        if (!CheckDepartment() || !CheckSystemRight())
+        if (!CheckDepartment() || !CheckSystemRight(edtUser->text()))
             return;
         ++m_attempts;
         LoginPassword = edtPasswd->text().trimmed();

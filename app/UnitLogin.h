@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LoginSteps.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <exception>
@@ -14,19 +16,13 @@ class QTimer;
 // version, and proves who works with it by badge number and password (or an employee card)
 // in a department. A successful login sets LoggedIn and the session values and writes the
 // login record; every other way out ends the program.
-class TfrmLogin : public QDialog {
+class TfrmLogin : public QDialog, public CredentialsFields {
     Q_OBJECT
 public:
     explicit TfrmLogin(QWidget* parent = nullptr);
     ~TfrmLogin() override;
 
-    QLabel* lblHint = nullptr;
-    QLineEdit* edtUser = nullptr;
-    QLineEdit* edtPasswd = nullptr;
-    QComboBox* cmbDept = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnExit = nullptr;
-    QTimer* TimerCheckIC = nullptr;
+    // lblHint, edtUser, edtPasswd, cmbDept, btnOK, btnExit, TimerCheckIC: CredentialsFields.
 
     // The department numbers, parallel to the entries of cmbDept.
     const QStringList& deptIds() const { return m_deptIds; }
@@ -59,7 +55,6 @@ private:
     bool CheckVersion();
     void setLoginMode();
     bool CheckDepartment();
-    bool CheckSystemRight();
     struct StaffRow {
         int id = 0;
         QString name;

@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +19,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcLogout, "xk.logout")
 
@@ -47,66 +44,15 @@ TfrmLogout::TfrmLogout(int mode, QWidget* parent) : QDialog(parent), m_mode(mode
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(48, 48));
-    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-
-    lblHint = new QLabel(QStringLiteral("请输入有效的用户名与口令"), this);
-    lblHint->setObjectName(QStringLiteral("Label1"));
-    QFont bold = lblHint->font();
-    bold.setBold(true);
-    lblHint->setFont(bold);
-
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-
-    const CredentialEdits credentials = MakeCredentialEdits(this);
-    edtUser = credentials.user;
-    edtPasswd = credentials.password;
-    cmbDept = credentials.dept;
-
-    btnOK = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnExit = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    BuildCredentialsForm(this, *this, style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(48, 48),
+                         QStringLiteral("取消(&C)"), 352);
     // Enter on the focused OK button presses it; Enter in the fields only moves on.
     btnOK->setAutoDefault(true);
     btnExit->setAutoDefault(false);
-
-    TimerCheckIC = new QTimer(this);
-    TimerCheckIC->setObjectName(QStringLiteral("TimerCheckIC"));
-    TimerCheckIC->setInterval(3000);
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(label("Label2", QStringLiteral("用户名")), 0, 0);
-    fields->addWidget(edtUser, 0, 1);
-    fields->addWidget(label("Label3", QStringLiteral("口  令")), 1, 0);
-    fields->addWidget(edtPasswd, 1, 1);
-    fields->addWidget(label("Label4", QStringLiteral("部  门")), 2, 0);
-    fields->addWidget(cmbDept, 2, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(lblHint);
-    right->addLayout(fields);
-    auto* top = new QHBoxLayout;
-    top->addWidget(picture);
-    top->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(352, 157)));
-
-    setTabOrder(edtUser, edtPasswd);
-    setTabOrder(edtPasswd, cmbDept);
-    setTabOrder(cmbDept, btnOK);
-    setTabOrder(btnOK, btnExit);
+    // The wait after the third wrong password counts down in the hint.
+    m_waitTicker = new QTimer(this);
+    m_waitTicker->setInterval(100);
+    connect(m_waitTicker, &QTimer::timeout, this, [this] { showWaitLeft(); });
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
@@ -254,13 +200,6 @@ bool TfrmLogout::CheckDepartment() {
     return true;
 }
 
-bool TfrmLogout::CheckSystemRight() {
-    if (UserHasSystemRight(edtUser->text()))
-        return true;
-    ShowError(QStringLiteral("该员工无权操作该系统！"));
-    return false;
-}
-
 void TfrmLogout::btnOKClick() {
     if (m_waiting)
         return;
@@ -270,7 +209,7 @@ void TfrmLogout::btnOKClick() {
         return;
     }
     try {
-        if (!CheckDepartment() || !CheckSystemRight())
+        if (!CheckDepartment() || !CheckSystemRight(edtUser->text()))
             return;
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -285,14 +224,25 @@ void TfrmLogout::btnOKClick() {
         m_waiting = true;
         btnOK->setEnabled(false);
         edtPasswd->setEnabled(false);
-        QTimer::singleShot(g_retryDelayMs, this, [this] {
-            m_waiting = false;
-            btnOK->setEnabled(true);
-            edtPasswd->setEnabled(true);
-            checkPassword();
-        });
+        m_waitEnd.setRemainingTime(g_retryDelayMs);
+        showWaitLeft();
+        m_waitTicker->start();
         return;
     }
+    checkPassword();
+}
+
+void TfrmLogout::showWaitLeft() {
+    const qint64 left = m_waitEnd.remainingTime();
+    if (left > 0) {
+        lblHint->setText(QStringLiteral("请稍候(%1秒)").arg((left + 999) / 1000));
+        return;
+    }
+    m_waitTicker->stop();
+    m_waiting = false;
+    lblHint->setText(CredentialsHint());
+    btnOK->setEnabled(true);
+    edtPasswd->setEnabled(true);
     checkPassword();
 }
 

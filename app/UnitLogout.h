@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/LoginSteps.h"
+
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QStringList>
 
@@ -13,19 +16,13 @@ class QTimer;
 // Mode 1 hands the program to another user, mode 0 locks it until the locked user's password
 // is given. It closes only when a user has proved a password; then the session, the login
 // record and the public-module values belong to that user.
-class TfrmLogout : public QDialog {
+class TfrmLogout : public QDialog, public CredentialsFields {
     Q_OBJECT
 public:
     explicit TfrmLogout(int mode, QWidget* parent = nullptr);
     ~TfrmLogout() override;
 
-    QLabel* lblHint = nullptr;
-    QLineEdit* edtUser = nullptr;
-    QLineEdit* edtPasswd = nullptr;
-    QComboBox* cmbDept = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnExit = nullptr;
-    QTimer* TimerCheckIC = nullptr;
+    // lblHint, edtUser, edtPasswd, cmbDept, btnOK, btnExit, TimerCheckIC: CredentialsFields.
 
     int mode() const { return m_mode; }
     int attempts() const { return m_attempts; }
@@ -56,7 +53,6 @@ protected:
 private:
     bool CheckVersion();
     bool CheckDepartment();
-    bool CheckSystemRight();
     void checkPassword();
     struct StaffRow {
         qint64 id = 0;
@@ -65,6 +61,8 @@ private:
     };
     void SetupSession(const StaffRow& staff);
     void endProgram();
+    // The hint during the wait after the third wrong password; the check once it is over.
+    void showWaitLeft();
 
     int m_mode;
     QStringList m_deptIds;
@@ -73,6 +71,8 @@ private:
     bool m_shown = false;
     bool m_ending = false;
     bool m_waiting = false;
+    QTimer* m_waitTicker = nullptr;
+    QDeadlineTimer m_waitEnd;
 };
 
 // Locks the program (mode 0) or switches user (mode 1) through TfrmLogout; afterwards the

@@ -323,7 +323,23 @@ void TfrmMain::CloseAllChildren() {
 }
 
 void TfrmMain::LockScreen() {
-    if (MainHooks().logoutOrLock && !MainHooks().logoutOrLock(0))
+    if (!MainHooks().logoutOrLock)
+        return;
+    // While locked, nothing of the open windows shows: a plain cover lies over the whole
+    // window; the windows stay open underneath with what was typed in them.
+    auto* cover = new QWidget(this);
+    cover->setObjectName(QStringLiteral("LockCover"));
+    cover->setAutoFillBackground(true);
+    cover->setBackgroundRole(QPalette::Dark);
+    cover->setGeometry(rect());
+    m_lockCover = cover;
+    installEventFilter(this); // the cover follows the window's size
+    cover->show();
+    cover->raise();
+    const bool loggedIn = MainHooks().logoutOrLock(0);
+    removeEventFilter(this);
+    delete m_lockCover.data();
+    if (!loggedIn)
         endAfterLogout();
 }
 
@@ -397,6 +413,8 @@ void TfrmMain::updateBackground() {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && m_lockCover && event->type() == QEvent::Resize)
+        m_lockCover->setGeometry(rect());
     if (watched == MdiArea->viewport() && event->type() == QEvent::Resize && !m_background.isNull())
         updateBackground();
     if (event->type() == QEvent::Close && watched->property("xkModalLoop").isValid()) {

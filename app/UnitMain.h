@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -76,6 +77,8 @@ private:
 
     QList<QAction*> m_actions;
     QPixmap m_background;
+    // Over the whole window while the program is locked.
+    QPointer<QWidget> m_lockCover;
     bool m_firstShowDone = false;
     bool m_terminating = false;
 };

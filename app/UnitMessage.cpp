@@ -91,7 +91,9 @@ TfrmMessage::TfrmMessage(const QString& caption, const QString& message, const Q
     main->addLayout(buttons);
     main->addWidget(pnlDetail, 1);
     pnlDetail->hide();
-    setFixedSize(kWidth, kHeightClosed);
+    // Wide enough for the buttons' captions side by side.
+    m_width = qMax(kWidth, main->minimumSize().width());
+    setFixedSize(m_width, kHeightClosed);
 
     connect(btnDetail, &QPushButton::clicked, this, [this] { btnDetailClick(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
@@ -120,13 +122,13 @@ QString TfrmMessage::ReportText(const QString& note, const QString& details) {
 void TfrmMessage::btnDetailClick() {
     if (pnlDetail->isHidden()) {
         pnlDetail->show();
-        setFixedSize(kWidth, kHeightOpen);
+        setFixedSize(m_width, kHeightOpen);
         btnDetail->setText(QStringLiteral("<<<详细情况"));
         if (memNote->toPlainText().trimmed().isEmpty())
             memNote->setPlainText(QStringLiteral("建议："));
     } else {
         pnlDetail->hide();
-        setFixedSize(kWidth, kHeightClosed);
+        setFixedSize(m_width, kHeightClosed);
         btnDetail->setText(QStringLiteral("详细情况>>>"));
     }
 }

@@ -40,4 +40,7 @@ public:
     // Stores a report in XT_ERROR0 and commits. Refuses (throws) while the main connection holds
     // changes that are not committed, so that saving a report never commits half-done work.
     static void SaveReport(const QString& text);
+
+private:
+    int m_width = 0; // fits the buttons' captions side by side
 };

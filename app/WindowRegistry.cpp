@@ -38,7 +38,19 @@ void showNotRegistered(const QString& name) {
     ShowError(name + QStringLiteral("没有注册,请在TfrmMain.FormShow中注册! "));
 }
 
+// Set on a child window that opened maximised.
+constexpr const char* kOpensMaximized = "xkOpensMaximized";
+
 } // namespace
+
+void RestoreSubWindow(QMdiSubWindow* sub) {
+    if (!sub || !sub->isMinimized())
+        return;
+    if (sub->property(kOpensMaximized).toBool())
+        sub->showMaximized();
+    else
+        sub->showNormal();
+}
 
 void RegisterFormClass(const QString& className, FormFactory factory) {
     for (Entry& e : registry())
@@ -97,8 +109,7 @@ QWidget* FindOpenForm(QMdiArea* area, const QString& name) {
 QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
     if (QWidget* open = FindOpenForm(area, name)) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) {
-            if (sub->isMinimized())
-                sub->showNormal();
+            RestoreSubWindow(sub);
             area->setActiveSubWindow(sub);
             sub->raise();
         } else {
@@ -148,6 +159,7 @@ QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
         if (guard)
             guard->close();
     });
+    sub->setProperty(kOpensMaximized, maximized);
     sub->setObjectName(form->objectName());
     sub->setWindowIcon(form->windowIcon());
     form->show();

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 // The window classes that can be opened by name. RegisterModuleWindows (modules/, the
@@ -42,3 +43,7 @@ QWidget* FindOpenForm(QMdiArea* area, const QString& name);
 
 // The main window's ShowFormByName, for any window of the program.
 QWidget* ShowFormByName(const QString& name);
+
+// Brings a minimised child window back as it opened: a window that opens maximised comes back
+// maximised (so the other maximised windows stay so), any other at its normal size.
+void RestoreSubWindow(QMdiSubWindow* sub);

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/UnitMain.h"
+#include "app/WindowRegistry.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -120,8 +121,7 @@ void TWindowTabBar::WindowTabChange(int index) {
     const QString name = Tabs->tabData(index).toString();
     for (QMdiSubWindow* sub : m_area->subWindowList())
         if (formNameOf(sub).compare(name, Qt::CaseInsensitive) == 0) {
-            if (sub->isMinimized())
-                sub->showNormal();
+            RestoreSubWindow(sub);
             m_area->setActiveSubWindow(sub);
             return;
         }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <stdexcept>
 
@@ -71,6 +73,40 @@ bool TFormKey::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
+// The form that has the user's attention: the active child window of a frame of child windows,
+// or else the window of the focus.
+QWidget* activeForm()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+    for (QWidget* w = focus; w && w != window; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    if (window)
+        if (auto* area = window->findChild<QMdiArea*>())
+            if (QMdiSubWindow* sub = area->activeSubWindow())
+                return sub;
+    return window;
+}
+
+// The one shown, enabled button of the active form whose caption's Alt letter is the key;
+// nullptr when there is none or more than one.
+QAbstractButton* activeFormButton(const QKeySequence& key)
+{
+    QWidget* form = activeForm();
+    if (!form)
+        return nullptr;
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != key)
+            continue;
+        if (found)
+            return nullptr;
+        found = b;
+    }
+    return found;
+}
+
 class ImmediateButtonShortcuts : public QObject {
 public:
     using QObject::QObject;
@@ -80,9 +116,17 @@ protected:
     {
         if (event->type() != QEvent::Shortcut)
             return false;
+        auto* shortcut = static_cast<QShortcutEvent*>(event);
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        // An ambiguous key (two buttons with one letter) keeps the toolkit's way: focus, no click.
-        if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous() || !button->isEnabled())
+        if (shortcut->isAmbiguous()) {
+            // A letter that the main menu (even a hidden item of it) or another window shares:
+            // the active window's own button wins. Two buttons with one letter in the window
+            // keep the toolkit's way: focus, no click.
+            button = activeFormButton(shortcut->key());
+            if (!button)
+                return false;
+        }
+        if (!button || !button->isEnabled())
             return false;
         button->click();
         return true;

@@ -35,5 +35,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFormKey::TMoveOptions)
 // A button's Alt+letter (its "&S" caption, or its shortcut) clicks it at once, while the key is
 // still down, with the fields as they stand: left to the toolkit, the click would come a moment
 // later, after the key-ups, which a lookup field takes to open its popup and empty itself.
+// A letter that the main menu or another window shares goes to the active (child) window's
+// button when that window has exactly one button with it.
 // Installed once at start-up.
 void InstallImmediateButtonShortcuts();

@@ -1,5 +1,7 @@
 #include "controls/QWEditVCL.h"
 
+#include "controls/DateTimeEdits.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -96,9 +98,6 @@ void TQWAdvEdit::keyReleaseEvent(QKeyEvent* event)
 TQWAdvDatePicker::TQWAdvDatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
-    QCalendarWidget* calendar = calendarWidget();
     // Monday to Sunday: 一 二 三 四 五 六 日.
-    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    calendar->setFirstDayOfWeek(Qt::Monday);
+    MakeCalendarChinese(calendarWidget());
 }

@@ -57,9 +57,7 @@ Qt::KeyboardModifiers heldModifiers(const QKeyEvent* e)
 
 TLookupEdit::TLookupEdit(Twin twin, QWidget* parent) : QLineEdit(parent), m_twin(twin)
 {
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(14);
-    setFont(f);
+    // The edit takes its window's font, as the fields beside it do.
     if (twin == Twin::Skinned)
         m_popup = new TfrmSkindisplayinput(this);
     else
@@ -121,6 +119,7 @@ void TLookupEdit::keyPressEvent(QKeyEvent* e)
     TwinState& st = state();
     st.EnterLookupResult = false;
     const int key = e->key();
+    m_pressedKey = key;
     if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
         ResultList.clear();
         clear();
@@ -171,9 +170,18 @@ void TLookupEdit::keyReleaseEvent(QKeyEvent* e)
     }
     TwinState& st = state();
     st.LookupDone = false;
+    const int key = e->key();
+    const bool pressedHere = m_pressedKey == key;
+    m_pressedKey = 0;
     if (heldModifiers(e))
         return;
-    const int key = e->key();
+    // The key-up of a key pressed elsewhere (a window's Alt+letter, the key that closed a
+    // dialog over the window) opens no popup on an empty field: there is nothing to look up.
+    if (!pressedHere && text().trimmed().isEmpty()) {
+        st.LastTypedChar = QChar();
+        QLineEdit::keyReleaseEvent(e);
+        return;
+    }
     const bool digitOrLetter = isDigitOrLetterKey(key) || isKeypadDigit(e);
     if (EnterBh && (digitOrLetter || (isKeypad(e) && key == Qt::Key_Period)))
         return;
@@ -192,6 +200,17 @@ void TLookupEdit::openPopup()
 {
     TwinState& st = state();
     const QString typed = text().trimmed();
+    // A key typed quickly after the first can reach the edit before the popup has the keyboard:
+    // it goes on after the letters the popup already holds instead of replacing them.
+    if (m_popupOpening || m_popup->isVisible()) {
+        clear();
+        if (!typed.isEmpty()) {
+            m_popup->EditInput->setText(m_popup->EditInput->text() + typed);
+            m_popup->EditInput->end(false);
+        }
+        st.LookupDone = true;
+        return;
+    }
     if (typed.isEmpty())
         ResultList.clear();
     {
@@ -201,7 +220,9 @@ void TLookupEdit::openPopup()
     clear();
     update();
     m_popup->Tag = 1;
+    m_popupOpening = true;
     QMetaObject::invokeMethod(m_popup, &TLookupPopup::ShowHintWindow, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_popupOpening = false; }, Qt::QueuedConnection);
     st.LookupDone = true;
 }
 

@@ -77,6 +77,10 @@ private:
 
     Twin m_twin;
     TLookupPopup* m_popup = nullptr;
+    // The key whose press reached this edit last (0 once its key-up is handled).
+    int m_pressedKey = 0;
+    // Between the key-up that opens the popup and its showing.
+    bool m_popupOpening = false;
 };
 
 class TSkinInputEdit : public TLookupEdit {

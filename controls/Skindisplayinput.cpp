@@ -207,7 +207,9 @@ TLookupPopup::TLookupPopup(TLookupEdit* edit, int gridHeight, int memoHeight)
     DbGridEhInputHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DbGridEhInputHint->verticalHeader()->setDefaultSectionSize(17);
     DbGridEhInputHint->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DbGridEhInputHint->verticalHeader()->setFixedWidth(13);
+    // Room for the row numbers up to two digits (the row limits stay below 100).
+    DbGridEhInputHint->verticalHeader()->setFixedWidth(
+        DbGridEhInputHint->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8);
     DbGridEhInputHint->horizontalHeader()->setHighlightSections(false);
     DbGridEhInputHint->setFixedHeight(gridHeight);
     DbGridEhInputHint->setFocusPolicy(Qt::ClickFocus);
@@ -270,6 +272,10 @@ void TLookupPopup::ShowHintWindow()
     }
     if (!m_edit->isVisible())
         return;
+    // The popup's own least size counts before it is placed: placed at a smaller size, it
+    // would grow past the screen's edge when shown.
+    if (layout())
+        layout()->activate();
     if (m_edit->DispWinWidth > 0)
         resize(m_edit->DispWinWidth, height());
     QScreen* screen = m_edit->screen() ? m_edit->screen() : QGuiApplication::primaryScreen();

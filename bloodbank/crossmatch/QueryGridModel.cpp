@@ -1,5 +1,6 @@
 #include "bloodbank/crossmatch/QueryGridModel.h"
 
+#include "app/GridDelegates.h"
 #include "controls/DbGridEhFilter.h"
 
 #include <QSqlRecord>
@@ -217,6 +218,10 @@ QVariant TQueryGridModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::ForegroundRole && m_rowColor)
         return m_rowColor(rowValues(index.row()));
+    if (role == Qt::TextAlignmentRole) {
+        const int f = m_shown.value(index.column(), -1);
+        return f < 0 ? QVariant() : NumberAlignment(m_rows[index.row()].value(f));
+    }
     return {};
 }
 

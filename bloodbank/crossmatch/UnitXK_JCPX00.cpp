@@ -84,7 +84,9 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TMatchRequestWindow("frmXK_JCPX0
     stockHead->addWidget(new QLabel(QStringLiteral("血液库存：")));
     LabCFWZ = new QLabel;
     LabCFWZ->setObjectName(QStringLiteral("LabCFWZ"));
-    stockHead->addWidget(LabCFWZ);
+    // The bag's place stands at the end of the row in the room left there: its text changing
+    // never moves the filter beside it, and a narrow window cuts the place, not the filter.
+    LabCFWZ->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stockHead->addSpacing(20);
     stockHead->addWidget(new QLabel(QStringLiteral("血液种类")));
     stockHead->addWidget(EcmbXYZL = Combo("EcmbXYZL"));
@@ -103,7 +105,8 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TMatchRequestWindow("frmXK_JCPX0
     // A whole bag number stays readable when the window is narrow (1024 wide screens).
     sEdtXDBH->setMinimumWidth(sEdtXDBH->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")) + 8);
     stockHead->addWidget(sEdtXDBH);
-    stockHead->addStretch();
+    stockHead->addSpacing(12);
+    stockHead->addWidget(LabCFWZ, 1);
     stockLayout->addLayout(stockHead);
     DBGridXYKC = Grid("DBGridXYKC");
     QueryXYKC = new TQueryGridModel(this);
@@ -344,6 +347,8 @@ void TfrmXK_JCPX00::RefreshStock() {
         ShowError(e.message());
         return;
     }
+    // Columns as wide as their titles and the rows read, so that "有效期至" fits a small screen.
+    DBGridXYKC->resizeColumnsToContents();
     if (StockFilterProxy->rowCount() > 0)
         DBGridXYKC->setCurrentIndex(StockFilterProxy->index(0, 0));
     StockRowChanged();

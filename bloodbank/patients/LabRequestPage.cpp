@@ -129,6 +129,10 @@ TLabRequestPage::TLabRequestPage(LabRequestWindow window, QWidget* parent) : QWi
                  {"XMZTMC", QStringLiteral("项目状态")}, {"TXM000", QStringLiteral("条形码")}};
     m_requests->setColumns(cols);
     m_list = new TListGrid(DBGridEhJYSQ, m_requests, this);
+    // A barcode typed into the grid must have the length that "条形码：" asks for.
+    m_requests->editCheck = [this](int, const QString& field, const QVariant& value) {
+        return field != QLatin1String("TXM000") || acceptTypedBarcode(value.toString());
+    };
     // Every title of the lab-request window sorts the list.
     DBGridEhJYSQ->setSortingEnabled(np);
     if (np)
@@ -194,13 +198,13 @@ void TLabRequestPage::PageShow() {
 void TLabRequestPage::SetRequestButtons(const QString& state) {
     const QString s = state.trimmed().toUpper();
     if (s == QLatin1String("ADD") || s == QLatin1String("EDIT")) {
-        m_gridEditable = true;
+        setGridEditable(true);
         BtnAdd->setEnabled(false);
         BtnDelete->setEnabled(false);
         BtnCancel->setEnabled(true);
         IEdtZLXM->setEnabled(true);
     } else if (s == QLatin1String("BROWSE")) {
-        m_gridEditable = false;
+        setGridEditable(false);
         BtnQuery->setEnabled(true);
         BtnAdd->setEnabled(true);
         BtnDelete->setEnabled(true);
@@ -397,10 +401,34 @@ void TLabRequestPage::EdtTXMEnter() {
         ShowInfo(BarcodeFormatMessage(EdtTXM->text()));
         return;
     }
-    m_gridEditable = true;
+    setGridEditable(true);
     const int row = currentRow();
     if (row >= 0)
         m_requests->setValue(row, QStringLiteral("TXM000"), typed);
+}
+
+void TLabRequestPage::setGridEditable(bool editable) {
+    m_gridEditable = editable;
+    // The barcode is the one column typed into the list (the other columns are the order as
+    // the hospital's tables hold it, and nothing is written back from the list).
+    m_requests->setEditableFields(editable ? QStringList{QStringLiteral("TXM000")} : QStringList());
+    DBGridEhJYSQ->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                 QAbstractItemView::AnyKeyPressed
+                                           : QAbstractItemView::NoEditTriggers);
+}
+
+bool TLabRequestPage::acceptTypedBarcode(const QString& text) {
+    int length = 0;
+    try {
+        length = RequiredBarcodeLength(HisDB());
+    } catch (const db::DbError& e) {
+        ShowMessageDialog(QStringLiteral("错误"), e.message());
+        return false;
+    }
+    if (text.trimmed().isEmpty() || BarcodeFits(text.trimmed(), length))
+        return true;
+    ShowInfo(BarcodeFormatMessage(text));
+    return false;
 }
 
 void TLabRequestPage::BtnExecuteClick() {

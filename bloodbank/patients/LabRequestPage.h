@@ -84,6 +84,10 @@ private:
     void afterScroll();
     void showPatient(const QVariantMap& p);
     qint64 executingDept() const;
+    // "ADD" and "EDIT" let the barcode column be typed into, "BROWSE" makes the grid read-only.
+    void setGridEditable(bool editable);
+    // A barcode typed into the grid: empty, or of the required length (else the format message).
+    bool acceptTypedBarcode(const QString& text);
 
     LabRequestWindow m_window;
     TRowsTableModel* m_requests;

@@ -1,5 +1,6 @@
 #include "bloodbank/patients/RowsTableModel.h"
 
+#include "app/GridDelegates.h"
 #include "controls/DbGridEhFilter.h"
 
 void TRowsTableModel::setColumns(const QList<Column>& columns) {
@@ -39,6 +40,23 @@ void TRowsTableModel::setValue(int row, const QString& field, const QVariant& va
             emit dataChanged(index(row, col), index(row, col));
 }
 
+Qt::ItemFlags TRowsTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_editable.contains(m_columns.value(index.column()).field))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TRowsTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString field = m_columns[index.column()].field;
+    if (editCheck && !editCheck(index.row(), field, value))
+        return false;
+    setValue(index.row(), field, value);
+    return true;
+}
+
 QString TRowsTableModel::text(int row, const QString& field) const {
     const QVariant v = value(row, field);
     return v.isNull() ? QString() : v.toString().trimmed();
@@ -56,6 +74,8 @@ int TRowsTableModel::rowCount(const QModelIndex& parent) const { return parent.i
 int TRowsTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 QVariant TRowsTableModel::data(const QModelIndex& index, int role) const {
+    if (index.isValid() && role == Qt::TextAlignmentRole)
+        return NumberAlignment(value(index.row(), m_columns[index.column()].field));
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant v = value(index.row(), m_columns[index.column()].field);

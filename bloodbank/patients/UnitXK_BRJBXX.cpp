@@ -19,6 +19,7 @@
 TFrmXK_BRJBXX::TFrmXK_BRJBXX(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmXK_BRJBXX"));
     setWindowTitle(QStringLiteral("患者基本信息"));
+    setWindowState(Qt::WindowMaximized);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     list = new TPatientListPanel(this);

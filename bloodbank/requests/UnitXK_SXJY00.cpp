@@ -277,6 +277,8 @@ void TFrmXK_SXJY00::openItems() {
     }
     try {
         m_items->setRows(ReportItems(HisDB(), m_reports->value(row, QStringLiteral("BGDJID")), m_reports->text(row, QStringLiteral("JGBGDH"))));
+        // Whole item names ("丙氨酸氨基转移酶").
+        DBGridEhJYBGXM->resizeColumnToContents(1);
     } catch (const db::DbError& e) {
         ShowMessageDialog(QStringLiteral("错误"), e.message());
         m_items->close();

@@ -40,6 +40,7 @@ const QStringList kHiddenColumns = {"PXBGRQ", "PXBGSJ", "PXYGBH", "PXFHXM", "QXR
 TFrmXK_SXSQ00::TFrmXK_SXSQ00(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmXK_SXSQ00"));
     setWindowTitle(QStringLiteral("输血申请"));
+    setWindowState(Qt::WindowMaximized);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* outer = new QVBoxLayout(this);
 

@@ -62,6 +62,7 @@ TfrmXK_Xmcx::TfrmXK_Xmcx(QWidget* parent) : TfrmXK_Xmcx(parent, false) {}
 TfrmXK_Xmcx::TfrmXK_Xmcx(QWidget* parent, bool feeQuery) : TfrmOperateModel(parent), m_feeQuery(feeQuery) {
     setObjectName(feeQuery ? QStringLiteral("frmXK_BRFYCX") : QStringLiteral("frmXK_Xmcx"));
     setWindowTitle(feeQuery ? QStringLiteral("病人费用查询") : QStringLiteral("医技项目冲销"));
+    setWindowState(Qt::WindowMaximized);
     build();
     // FormCreate
     UMEdtZYHGHH->clear();

@@ -56,6 +56,7 @@ TfrmXK_Zycxqr::TfrmXK_Zycxqr(QWidget* parent) : TfrmXK_Zycxqr(parent, false) {}
 TfrmXK_Zycxqr::TfrmXK_Zycxqr(QWidget* parent, bool outpatient) : TfrmOperateModel(parent), m_outpatient(outpatient) {
     setObjectName(outpatient ? QStringLiteral("frmXK_Mzcxqr") : QStringLiteral("frmXK_Zycxqr"));
     setWindowTitle(outpatient ? QStringLiteral("门诊医技项目冲销确认") : QStringLiteral("住院医技项目冲销确认"));
+    setWindowState(Qt::WindowMaximized);
     build();
     // FormCreate
     UMEdtZYHGHH->clear();
@@ -94,6 +95,9 @@ void TfrmXK_Zycxqr::build() {
     EdtFB = infoBox(panel, "EdtFB");
     CmbZH = new TExpandComboBox(panel);
     CmbZH->setObjectName(QStringLiteral("CmbZH"));
+    // Room for the account and its balance ("住院2210.00").
+    CmbZH->setMinimumContentsLength(11);
+    CmbZH->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QPalette p = CmbZH->palette();
     p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     CmbZH->setPalette(p);
@@ -210,10 +214,17 @@ bool TfrmXK_Zycxqr::eventFilter(QObject* watched, QEvent* event) {
 void TfrmXK_Zycxqr::UMEdtZYHGHHChange() {
     ClearPatient();
     m_cardMark = false;
+    // Another patient: the card number read for the last one goes.
+    if (m_outpatient)
+        EdtKH->clear();
 }
 
 void TfrmXK_Zycxqr::UMEdtZYHGHHKeyDown() {
     m_cardMark = false;
+    // A typed number here is an outpatient number: a card read sets the class for its own
+    // holder only, so an inpatient's card does not leave the window looking up inpatients.
+    if (m_outpatient)
+        SetClass(kOutpatient);
     LookupPatient();
     QueryItems();
 }

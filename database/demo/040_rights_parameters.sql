@@ -42,14 +42,16 @@ INSERT INTO XT_YHZB00 (YGBH00, ZBDM00) VALUES
 -- The blood-bank managers: every module of the workstation and the public modules.
 INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00)
     SELECT XTDM00, 'XK_GLY', MKDM00 FROM XT_XTMK00 WHERE XTDM00 IN ('O', '+');
+-- Every group has the menu "系统维护" itself (O50), whose own items lock the program, change
+-- the password and switch user; its maintenance entries are the managers' alone.
 -- The blood-bank technicians: daily work and queries, no system maintenance.
 INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00)
     SELECT XTDM00, 'XK_JS', MKDM00 FROM XT_XTMK00
-    WHERE XTDM00 = 'O' AND MKDM00 < 'O50';
+    WHERE XTDM00 = 'O' AND MKDM00 <= 'O50';
 -- The laboratory: lab requests, lab results and their queries.
 INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) VALUES
     ('O', 'JY_JS', 'O10'), ('O', 'JY_JS', 'O13'), ('O', 'JY_JS', 'O14'),
-    ('O', 'JY_JS', 'O30'), ('O', 'JY_JS', 'O38');
+    ('O', 'JY_JS', 'O30'), ('O', 'JY_JS', 'O38'), ('O', 'JY_JS', 'O50');
 
 INSERT INTO XT_XTCS00 (NAME00, VALUE0, BZ0000) VALUES
     ('XK_XYYXQTSTS', '7', '血液有效期提示天数'),

@@ -150,7 +150,9 @@ TEST_F(LogoutTest, AfterTheThirdWrongPasswordEachTryWaitsButTheWindowStays) {
     EXPECT_TRUE(w.waitingToCheck());
     EXPECT_FALSE(w.btnOK->isEnabled());
     EXPECT_EQ(shown().size(), 3);
+    EXPECT_EQ(w.lblHint->text(), QStringLiteral("请稍候(1秒)")); // the seconds left, rounded up
     EXPECT_TRUE(waitFor([this] { return shown().size() == 4; }));
+    EXPECT_EQ(w.lblHint->text(), QStringLiteral("请输入有效的用户名与口令"));
     EXPECT_EQ(shown().last(), QStringLiteral("登录不成功,再试一试!"));
     EXPECT_TRUE(w.isVisible());
 

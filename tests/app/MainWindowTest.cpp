@@ -11,6 +11,7 @@
 #include "app/UserRights.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
+#include "controls/FormKey.h"
 #include "platform/db/ServerClock.h"
 #include "platform/labresult/LabResultLibrary.h"
 #include "platform/publicmodule/PublicModule.h"
@@ -39,6 +40,10 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QHBoxLayout>
+#include <QTest>
 
 namespace {
 
@@ -118,7 +123,6 @@ TEST_F(MainWindowTest, TheTechnicianSeesDailyWorkButNoMaintenance) {
     EXPECT_TRUE(shown(QStringLiteral("XK_SXGL_JCPX")));
     EXPECT_TRUE(shown(QStringLiteral("XK_XYRK")));
     EXPECT_FALSE(shown(QStringLiteral("XK_ZDWH_TYZD")));
-    EXPECT_FALSE(shown(QStringLiteral("XK_ZDWH")));         // the maintenance menu itself
     EXPECT_FALSE(shown(QStringLiteral("XK_ZDWH_CZRZ")));    // given to no group
     EXPECT_FALSE(topItem(bar, QStringLiteral("退出(&X)"))->isVisible()); // no sub-items
     EXPECT_TRUE(topItem(bar, QStringLiteral("窗口(&W)"))->isVisible());
@@ -128,6 +132,24 @@ TEST_F(MainWindowTest, TheTechnicianSeesDailyWorkButNoMaintenance) {
     main->Action(QStringLiteral("XK_SXGL_JCPX"))->trigger();
     EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("frmXK_JCPX00没有注册,请在TfrmMain.FormShow中注册! "));
     RecordingMessageService::global().clear();
+}
+
+// Every demo user can lock the program, change the password and switch user: the menu
+// "系统维护" shows with only those items for the technicians and the laboratory.
+TEST_F(MainWindowTest, EveryDemoUserHasTheMaintenanceMenusOwnItems) {
+    for (const qint64 user : {1002, 2001}) {
+        SCOPED_TRACE(user);
+        loginAs(user, user == 1002 ? 101 : 102);
+        ApplyUserRightsAndMenus(main.get());
+        EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH")));
+        QMenu* menu = main->Action(QStringLiteral("XK_ZDWH"))->menu();
+        ASSERT_TRUE(menu);
+        QStringList items;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && a->isEnabled())
+                items << a->text();
+        EXPECT_EQ(items, (QStringList{QStringLiteral("修改密码"), QStringLiteral("系统锁定"), QStringLiteral("注销")}));
+    }
 }
 
 TEST_F(MainWindowTest, UserZeroSeesEveryModuleAndTheLabSeesLittle) {
@@ -723,4 +745,77 @@ TEST_F(MainWindowTest, TheLabResultQueryGoesToTheLabResultLibrary) {
     main->QueryLabResults();
     labresult::SetLibrary(nullptr);
     EXPECT_TRUE(RecordingMessageService::global().shown.isEmpty());
+}
+
+// A child window's button answers its Alt letter although the main menu has an item with the
+// same letter, shown or hidden.
+TEST_F(MainWindowTest, TheActiveChildWindowsButtonWinsItsAltLetterOverTheMainMenu) {
+    struct Key {
+        Qt::Key key;
+        const char* caption;
+    };
+    const QList<Key> keys{{Qt::Key_X, "退出(&X)"}, {Qt::Key_F, "过滤(&F)"}, {Qt::Key_P, "打印(&P)"}};
+    QMap<QString, int> clicks;
+    RegisterFormClass(QStringLiteral("TfrmTestKeys"), [&keys, &clicks] {
+        auto* w = new TfrmTestA;
+        w->setObjectName(QStringLiteral("frmTestKeys"));
+        auto* row = new QHBoxLayout(w);
+        auto* edit = new QLineEdit(w);
+        edit->setObjectName(QStringLiteral("edit"));
+        row->addWidget(edit);
+        for (const Key& k : keys) {
+            auto* b = new QToolButton(w);
+            b->setText(QString::fromUtf8(k.caption));
+            QObject::connect(b, &QToolButton::clicked, [&clicks, k] { ++clicks[QString::fromUtf8(k.caption)]; });
+            row->addWidget(b);
+        }
+        return static_cast<QWidget*>(w);
+    });
+    InstallImmediateButtonShortcuts();
+    RecordingMessageService::global().answer({false}); // the expiring blood is not listed
+    main->resize(1024, 768);
+    main->show();
+    QApplication::processEvents();
+    main->findChild<QAction*>(QStringLiteral("N_TC"))->setVisible(false); // as the rights leave it
+    QWidget* w = main->ShowFormByName(QStringLiteral("frmTestKeys"));
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(main.get());
+    auto* edit = w->findChild<QLineEdit*>(QStringLiteral("edit"));
+    edit->setFocus();
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.caption);
+        QTest::keyClick(edit, k.key, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(clicks.value(QString::fromUtf8(k.caption)), 1);
+    }
+}
+
+// While locked the open windows stay open under a cover over the whole main window.
+TEST_F(MainWindowTest, LockingCoversTheWholeWindowUntilUnlocked) {
+    RecordingMessageService::global().answer({false}); // the expiring blood is not listed
+    main->resize(1024, 768);
+    main->show();
+    QApplication::processEvents();
+    QPointer<QWidget> w = main->ShowFormByName(QStringLiteral("frmTestA"));
+    ASSERT_TRUE(w);
+    int locks = 0;
+    MainHooks().logoutOrLock = [&](int mode) {
+        EXPECT_EQ(mode, 0);
+        ++locks;
+        auto* cover = main->findChild<QWidget*>(QStringLiteral("LockCover"));
+        EXPECT_TRUE(cover && cover->isVisible());
+        if (cover) {
+            EXPECT_EQ(cover->geometry(), main->rect());
+            EXPECT_TRUE(cover->autoFillBackground());
+            // Nothing lies above it.
+            EXPECT_EQ(main->childAt(main->MdiArea->mapTo(main.get(), main->MdiArea->rect().center())), cover);
+            main->resize(1400, 900);
+            EXPECT_EQ(cover->geometry(), main->rect());
+        }
+        return true;
+    };
+    main->LockScreen();
+    EXPECT_EQ(locks, 1);
+    EXPECT_FALSE(main->findChild<QWidget*>(QStringLiteral("LockCover")));
+    EXPECT_TRUE(w); // the window and what was typed in it stay
 }

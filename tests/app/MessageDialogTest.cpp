@@ -33,11 +33,22 @@ TEST(MessageDialogTest, DialogShowsSummaryDetailsAndTogglesThePanel) {
     EXPECT_EQ(dlg.windowTitle(), AppTitle());
     EXPECT_EQ(dlg.memSummary->toPlainText(), QStringLiteral(" 出错了"));
     EXPECT_EQ(dlg.memDetail->toPlainText(), QStringLiteral("E1: 出错了*细节\n堆栈")); // "\r\n" reads as one line end
-    EXPECT_EQ(dlg.size(), QSize(336, 143));
+    EXPECT_EQ(dlg.height(), 143);
+    EXPECT_GE(dlg.width(), 336);
+    const int width = dlg.width();
     EXPECT_TRUE(dlg.pnlDetail->isHidden());
+    // Every button shows its whole caption, none runs into the next.
+    dlg.show();
+    QPushButton* buttons[] = {dlg.btnSave, dlg.btnPrint, dlg.btnDetail, dlg.btnOK};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(buttons[i]->width(), buttons[i]->sizeHint().width()) << i;
+        if (i > 0)
+            EXPECT_LE(buttons[i - 1]->geometry().right(), buttons[i]->geometry().left()) << i;
+    }
+    EXPECT_LE(dlg.btnOK->geometry().right(), dlg.width());
 
     QTest::mouseClick(dlg.btnDetail, Qt::LeftButton);
-    EXPECT_EQ(dlg.size(), QSize(336, 286));
+    EXPECT_EQ(dlg.size(), QSize(width, 286));
     EXPECT_FALSE(dlg.pnlDetail->isHidden());
     EXPECT_EQ(dlg.btnDetail->text(), QStringLiteral("<<<详细情况"));
     EXPECT_EQ(dlg.memNote->toPlainText(), QStringLiteral("建议："));
@@ -47,7 +58,7 @@ TEST(MessageDialogTest, DialogShowsSummaryDetailsAndTogglesThePanel) {
     QTest::mouseClick(dlg.btnDetail, Qt::LeftButton);
     EXPECT_EQ(dlg.memNote->toPlainText(), QStringLiteral("请检查")); // a note of the user's stays
     QTest::mouseClick(dlg.btnDetail, Qt::LeftButton);
-    EXPECT_EQ(dlg.size(), QSize(336, 143));
+    EXPECT_EQ(dlg.size(), QSize(width, 143));
     EXPECT_EQ(dlg.btnDetail->text(), QStringLiteral("详细情况>>>"));
 
     TfrmMessage captioned(QStringLiteral("保存出错"), QStringLiteral("x"), QString());

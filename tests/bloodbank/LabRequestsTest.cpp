@@ -198,6 +198,54 @@ TEST_F(LabRequestsTest, TypedBarcodeMustHaveTheRequiredLength) {
     EXPECT_FALSE(BarcodeFits("1812170001", 0));
 }
 
+// "增加(&A)" and "修改" make the list's barcode column typable (with the length of
+// "条形码："); "取消" and every reload make the list read-only again.
+TEST_F(LabRequestsTest, TheBarcodeColumnIsTypedIntoWhileAddingOrEditing) {
+    setParam("XK_SFZJCJHQS", "Y");
+    TFrmXK_BRJBXX_EDIT_NP window;
+    window.show();
+    TLabRequestPage* page = window.TabSheet2;
+    findPatient(page, "260002");
+    const int row = rowOf(page, 410001);
+    ASSERT_GE(row, 0);
+    TRowsTableModel* m = page->requests();
+    int barcode = -1, name = -1;
+    for (int c = 0; c < m->columns().size(); ++c) {
+        if (m->columns()[c].field == QLatin1String("TXM000"))
+            barcode = c;
+        if (m->columns()[c].field == QLatin1String("XM0000"))
+            name = c;
+    }
+    ASSERT_GE(barcode, 0);
+    for (const char* state : {"ADD", "EDIT", "BROWSE"}) {
+        SCOPED_TRACE(state);
+        page->SetRequestButtons(QString::fromLatin1(state));
+        const bool editable = QLatin1String(state) != QLatin1String("BROWSE");
+        EXPECT_EQ(page->DBGridEhJYSQ->editTriggers() != QAbstractItemView::NoEditTriggers, editable);
+        EXPECT_EQ(bool(m->flags(m->index(row, barcode)) & Qt::ItemIsEditable), editable);
+        EXPECT_FALSE(m->flags(m->index(row, name)) & Qt::ItemIsEditable); // the order's own data
+    }
+    EXPECT_FALSE(m->setData(m->index(row, barcode), QStringLiteral("1812170001"), Qt::EditRole));
+    page->SetRequestButtons(QStringLiteral("EDIT"));
+    messages().clear();
+    EXPECT_FALSE(m->setData(m->index(row, barcode), QStringLiteral("181217"), Qt::EditRole));
+    EXPECT_EQ(messages().last(), QStringLiteral("条码号181217编码的格式不对!请检查是否输入正确！"));
+    EXPECT_TRUE(m->text(row, "TXM000").isEmpty());
+    // Typed into the grid's cell as a user does.
+    page->setCurrentRow(row);
+    page->DBGridEhJYSQ->setFocus();
+    const QModelIndex cell = page->DBGridEhJYSQ->model()->index(page->DBGridEhJYSQ->currentIndex().row(), barcode);
+    page->DBGridEhJYSQ->setCurrentIndex(cell);
+    page->DBGridEhJYSQ->edit(cell);
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClicks(editor, QStringLiteral("1812170001"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(m->text(row, "TXM000"), QStringLiteral("1812170001"));
+    EXPECT_TRUE(samples(410001).isEmpty()); // in the list only
+}
+
 TEST_F(LabRequestsTest, ExecutedSpecimenReachesTheLabWorkstationsSampleList) {
     setParam("XK_SFZJCJHQS", "Y");
     TFrmXK_BRJBXX_EDIT_NP window;

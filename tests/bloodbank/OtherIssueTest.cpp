@@ -2,10 +2,15 @@
 #include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/stock/OtherIssue.h"
 #include "bloodbank/stock/UnitXK_XYCK00.h"
+#include "app/UnitMain.h"
+#include "app/WindowRegistry.h"
 #include "platform/db/ServerClock.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -283,3 +288,39 @@ TEST_F(OtherIssueTest, TheBrowseListOfAPeriodShowsTransfusionAndOtherIssues) {
 }
 
 } // namespace
+
+// "注销" closes the module windows as their own exit does: an unsaved issue asks first, and a
+// "no" keeps the window, its rows and the user.
+TEST_F(OtherIssueTest, SwitchingUserAsksTheUnsavedWindowsQuestion) {
+    stockBag("T1", "B-001");
+    ClearFormRegistry();
+    RegisterFormClass<TfrmXK_XYCK00>(QStringLiteral("TfrmXK_XYCK00"));
+    MainHooks() = MainWindowHooks();
+    int switches = 0;
+    MainHooks().logoutOrLock = [&switches](int) { ++switches; return true; };
+    messages().answer({false});
+    TfrmMain main;
+    main.show();
+    QApplication::processEvents();
+    QPointer<TfrmXK_XYCK00> w = qobject_cast<TfrmXK_XYCK00*>(main.ShowFormByName(QStringLiteral("frmXK_XYCK00")));
+    ASSERT_TRUE(w);
+    w->TBtnAddClick();
+    w->AddStockRow(stockRow(*w, "T1"));
+    messages().clear();
+    messages().answer({false});
+    main.SwitchUser();
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("还未保存,您真的要退出吗？")});
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->QryCK->rowCount(), 1);
+    EXPECT_EQ(switches, 0);
+
+    messages().clear();
+    messages().answer({true});
+    main.SwitchUser();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("还未保存,您真的要退出吗？")});
+    EXPECT_FALSE(w);
+    EXPECT_EQ(switches, 1);
+    MainHooks() = MainWindowHooks();
+    ClearFormRegistry();
+}

@@ -371,3 +371,16 @@ TEST_F(RoadDb, ABagHeldByAnOutpatientsRequestIsSeenAsUsed) {
 }
 
 } // namespace
+
+// The request list gives the issue and cross-match windows the cross-match's date and time,
+// the cross-matcher's name and the sampling date.
+TEST_F(RoadDb, TheRequestListNamesTheCrossMatchAndTheSampling) {
+    conn().exec("UPDATE XK_SXSQ00 SET PXBGRQ = '20261217', PXBGSJ = '10:15:30', PXYGBH = 1002, CYRQ00 = '20261216' "
+                "WHERE SQDH00 = '00003'");
+    conn().commit();
+    const auto rows = conn().rows("SELECT PXRQSJ, PXRXM0, CYRQSJ FROM VW_XK_SXSQ00 WHERE SQDH00 = '00003'");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]["PXRQSJ"].toString(), "20261217 10:15:30");
+    EXPECT_EQ(rows[0]["PXRXM0"].toString(), QStringLiteral("李秀英"));
+    EXPECT_EQ(rows[0]["CYRQSJ"].toString(), "20261216");
+}

@@ -837,6 +837,26 @@ TEST_F(CardsThroughPcscTest, LoginUnlockAndAPatientsCard) {
     messages().clear();
     w->BtnReadCardClick();
     EXPECT_EQ(messages().texts(), QStringList{"读卡器中没有卡"});
+// After an inpatient's card, the next typed number is an outpatient's again and the card
+// number of the last patient goes.
+TEST_F(OutpatientConfirmationTest, ATypedNumberAfterAnInpatientsCardIsAnOutpatientsNumber) {
+    conn().exec("INSERT INTO IC_YHXX00 (ICKH00, ICKNBH, BRID00, KMH000, ZT0000) "
+                "VALUES ('62010010000100020', '62010010000100020', 10002, '6201001000010002', '1')");
+    conn().commit();
+    auto w = openConfirmation<TfrmXK_Mzcxqr>("");
+    QTest::keyClicks(w->EdtKH, ";62010010000100020=4912?");
+    QTest::keyClick(w->EdtKH, Qt::Key_Return);
+    ASSERT_EQ(w->PatientId(), 10002);
+    EXPECT_EQ(w->CmbBRLB->currentText(), "住院"); // the card's holder is in hospital
+    ASSERT_FALSE(w->EdtKH->text().isEmpty());
+    messages().clear();
+    w->UMEdtZYHGHH->setText("610011");
+    EXPECT_TRUE(w->EdtKH->text().isEmpty());
+    w->UMEdtZYHGHHKeyDown();
+    EXPECT_TRUE(messages().shown.isEmpty()) << messages().last().toStdString();
+    EXPECT_EQ(w->CmbBRLB->currentText(), "门诊");
+    EXPECT_EQ(w->PatientId(), 10011);
+    EXPECT_EQ(documents(w->QryGetYJYW00), QStringList{"440103"});
 }
 
 } // namespace

@@ -215,6 +215,48 @@ TEST_F(SkinLookupTest, TheKeyUpOfALetterOpensThePopupWhateverTookItsPress)
     EXPECT_FALSE(popup()->isVisible());
 }
 
+TEST_F(SkinLookupTest, AKeyUpWhosePressWentElsewhereOpensNoPopupOnAnEmptyField)
+{
+    // The S of the window's Alt+S, the Enter or Y that closed a dialog over the window.
+    for (const bool enterBh : {false, true}) {
+        edit()->EnterBh = enterBh;
+        for (const Qt::Key key : {Qt::Key_S, Qt::Key_Return, Qt::Key_Y, Qt::Key_Space}) {
+            SCOPED_TRACE(key);
+            TLookupEdit::stateOf(TLookupEdit::Twin::Skinned).LastTypedChar = QLatin1Char('w');
+            QTest::keyRelease(edit(), key);
+            Settle();
+            EXPECT_FALSE(popup()->isVisible());
+        }
+    }
+    // Space typed into the empty field still opens the whole list.
+    edit()->EnterBh = false;
+    QTest::keyClick(edit(), Qt::Key_Space);
+    Settle();
+    EXPECT_TRUE(popup()->isVisible());
+}
+
+TEST_F(SkinLookupTest, TheEditHasTheFontOfTheFieldsBesideItAndThePopupNumbersItsRowsInFull)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(9);
+    form->setFont(font);
+    EXPECT_EQ(edit()->font(), form->next->font());
+    QHeaderView* rows = popup()->DbGridEhInputHint->verticalHeader();
+    EXPECT_GE(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("10")) + 4);
+}
+
+TEST_F(SkinLookupTest, ASecondLetterTypedBeforeThePopupShowsFollowsTheFirst)
+{
+    // Both keys reach the edit before the popup has come up and taken the keyboard.
+    QTest::keyClick(edit(), Qt::Key_W);
+    QTest::keyClick(edit(), Qt::Key_J);
+    Settle();
+    ASSERT_TRUE(popup()->isVisible());
+    EXPECT_EQ(popup()->EditInput->text(), QStringLiteral("wj"));
+    EXPECT_TRUE(edit()->text().isEmpty());
+    EXPECT_EQ(firstColumn(), (QStringList{QStringLiteral("吴洁"), QStringLiteral("王建华")})); // wj, wjh
+}
+
 TEST_F(SkinLookupTest, CtrlMAndCtrlPStepTheModesAndRequery)
 {
     type("w");

@@ -1,0 +1,13 @@
+#pragma once
+
+class QCalendarWidget;
+
+// What every date and time field of the program does, installed once at start-up:
+// - a click into a field selects the part of the date or time under the pointer (year, month,
+//   hour ...), so that typed digits replace it, as after Tab;
+// - every calendar, a field's drop-down one included, names months and weekdays in Chinese,
+//   Monday first.
+void InstallDateTimeEditing();
+
+// Chinese month and weekday names (一 二 ... 日), Monday first.
+void MakeCalendarChinese(QCalendarWidget* calendar);

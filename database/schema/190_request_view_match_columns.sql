@@ -1,0 +1,40 @@
+-- Requests, as before, with the cross-match's date and time PXRQSJ, the cross-matcher's name
+-- PXRXM0 and the sampling date CYRQSJ, which the issue and cross-match windows show.
+DROP VIEW VW_XK_SXSQ00;
+CREATE VIEW VW_XK_SXSQ00 AS
+SELECT s.SQDH00, s.XKBMBH, s.MZZYBZ, s.ZYID00, s.BRID00, s.KSMC00, s.CH0000, s.BQMC00, s.YZMXID,
+       s.LRRXM0, s.LRRQ00, s.LRSJ00, s.SQZT00,
+       CASE s.SQZT00 WHEN '0' THEN '申请' WHEN '1' THEN '申请' WHEN '2' THEN '配血'
+                     WHEN '3' THEN '发血' WHEN '4' THEN '作废' ELSE s.SQZT00 END AS SQZTMC,
+       CASE s.SFJWSX WHEN '0' THEN '有' WHEN '1' THEN '无' ELSE NULL END AS SFJWSX,
+       s.LCZDMC, s.SXSZ00, s.SXCF00,
+       SUBSTR((SELECT MIN(CASE WHEN c.MC0000 = s.SXCF00 THEN '0' ELSE '1' END || c.BH0000)
+                 FROM BM_TYZD00 c WHERE c.ZDMC00 = '输血成分' AND c.YXBZ00 = '1'
+                                    AND s.SXCF00 LIKE '%' || c.MC0000 || '%'), 2) AS SXCFBH,
+       s.SXSL00, s.SXDW00, s.CXRXM0, s.CYRQ00, s.CYRQ00 AS CYRQSJ, s.SQYSBH,
+       q.ZWXM00 AS SQYSXM, s.SHYSXM, s.SQRQ00, s.SQSJ00,
+       COALESCE(s.SQRQ00, '') || ' ' || COALESCE(s.SQSJ00, '') AS SQRQSJ,
+       s.YJSXRQ, s.YJSRSJ,
+       COALESCE(s.YJSXRQ, '') || ' ' || COALESCE(s.YJSRSJ, '') AS YJSRRQ,
+       COALESCE(s.LRRQ00, '') || ' ' || COALESCE(s.LRSJ00, '') AS LRRQSJ,
+       s.JSRQ00, s.JSSJ00, s.PXBGRQ, s.PXBGSJ,
+       COALESCE(s.PXBGRQ, '') || ' ' || COALESCE(s.PXBGSJ, '') AS PXRQSJ,
+       s.PXYGBH, x.ZWXM00 AS PXRXM0, s.PXFHXM, s.QXRQ00, s.QXSJ00, s.QXRXM0,
+       s.FXRBH0, s.FXDH00, s.SXRXM0, s.SXRQ00, s.SXSJ00, s.SXKSRQ, s.SXKSSJ, s.SXJSRQ, s.SXJSSJ,
+       s.SXGC00, s.HDRXM0, s.HDRXM1, s.SXHS00, s.SXHS01, s.JLRQ00, s.JLSJ00, s.JLRXM0,
+       s.SXMD00, s.CHYS00, s.SCS000, s.SXZSD0,
+       b.ZYH000, b.XM0000, b.XM0000 AS BRXM00, b.XB0000, b.CSRQ00, b.MRN000,
+       SF_XT_CSRQTONL(b.CSRQ00, s.SQRQ00) AS NL0000,
+       b.ZDXX00 AS XX0000, b.ZDXX00, b.FDXX00, b.RHXX00, b.TYKTSC, b.TYKTJD,
+       b.JYYGBH, t.ZWXM00 AS JYYGXM, b.FJRXM0,
+       COALESCE(b.JYBGRQ, '') || ' ' || COALESCE(b.JYBGSJ, '') AS JYRQSJ,
+       z.ZYE000, z.YKZYE0,
+       o.ZLXMJC || ' ' || COALESCE(CAST(y.SL0000 AS TEXT), '') || COALESCE(y.DW0000, '') AS YZXX00
+  FROM XK_SXSQ00 s
+  LEFT JOIN XK_BRXX00 b ON b.BRID00 = s.BRID00
+  LEFT JOIN BM_YGBM00 q ON q.YGBH00 = s.SQYSBH
+  LEFT JOIN BM_YGBM00 t ON t.YGBH00 = b.JYYGBH
+  LEFT JOIN BM_YGBM00 x ON x.YGBH00 = s.PXYGBH
+  LEFT JOIN ZY_BRXXB0 z ON z.ZYID00 = s.ZYID00 AND s.MZZYBZ = '住院'
+  LEFT JOIN YJ_YW0000 y ON y.YZMXID = s.YZMXID
+  LEFT JOIN BM_ZLZD00 o ON o.ZLXMID = y.ZLXMID;
