@@ -36,6 +36,7 @@ BenchDatabase& Database() {
             "'5500' || LPAD(CAST(i AS VARCHAR(20)), 8, '0'), 2, 'U', "
             "101, '2025' || LPAD(CAST(1 + MOD(i, 12) AS VARCHAR(20)), 2, '0') || '15', '20251231', '1', '0' FROM n"));
         c.commit();
+        d->analyze();
         return d;
     }();
     return *b;

@@ -111,6 +111,12 @@ void Connection::open(const ConnectionSettings& settings) {
         qCWarning(lcDb).noquote() << "cannot open" << m_name << serverLabel() << message;
         throw DbError(QStringLiteral("无法连接数据库 %1: %2").arg(serverLabel(), message));
     }
+    m_database = database;
+    if (m_dialect->isEmbedded()) {
+        const QVariant v = database.driver()->handle();
+        if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+            m_sqlite = *static_cast<sqlite3* const*>(v.data());
+    }
     openConnections().insert(m_name.toUpper(), this);
     try {
         m_dialect->install(*this);
@@ -134,6 +140,8 @@ void Connection::close() {
     }
     m_serverTransaction = false;
     m_clockGeneration = -1;
+    m_database = QSqlDatabase();
+    m_sqlite = nullptr;
     QSqlDatabase::removeDatabase(m_name);
 }
 
@@ -145,21 +153,14 @@ QString Connection::serverLabel() const {
     return label;
 }
 
-bool Connection::isOpen() const {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
-}
+bool Connection::isOpen() const { return m_database.isOpen(); }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase Connection::database() const { return m_database; }
 
 Connection* Connection::find(const QString& name) { return openConnections().value(name.toUpper(), nullptr); }
 
 void* Connection::sqliteHandle() const {
-    if (!isEmbedded() || !isOpen())
-        return nullptr;
-    const QVariant v = database().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
+    return isOpen() ? m_sqlite : nullptr;
 }
 
 QStringList Connection::busyStatements() const {
@@ -173,37 +174,45 @@ QStringList Connection::busyStatements() const {
     return out;
 }
 
-QString Connection::prepareText(const QString& sql) {
+const Connection::Prepared& Connection::prepared(const QString& sql) {
     auto it = m_translated.constFind(sql);
     if (it != m_translated.constEnd())
         return *it;
-    const QString text = m_dialect->translate(sql);
+    // The server prepares only queries and row changes: a definition without values runs as
+    // it stands.
+    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    Prepared p;
+    p.text = m_dialect->translate(sql);
+    p.placeholders = placeholderNames(p.text);
+    p.writes = isChangeStatement(p.text) || m_dialect->selectWrites(p.text);
+    p.definition = !isEmbedded() && definition.match(p.text).hasMatch();
     if (m_translated.size() > 4096)
         m_translated.clear();
-    m_translated.insert(sql, text);
-    return text;
+    return *m_translated.insert(sql, p);
 }
 
 QSqlQuery Connection::exec(const QString& sql, const Params& params) {
     if (!isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
-    const QString text = prepareText(sql);
-    if (isChangeStatement(text) || m_dialect->selectWrites(text))
+    // a copy: a full cache is emptied by the next new statement
+    const Prepared statement = prepared(sql);
+    if (statement.writes)
         begin();
     if (!isEmbedded())
         syncServerClock();
-    QSqlQuery query(database());
+    QSqlQuery query(m_database);
     if (!m_serverTransaction || !m_dialect->needsStatementSavepoints()) {
-        run(query, text, sql, params);
+        run(query, statement, sql, params);
         return query;
     }
     // On the server a failed statement would spoil the whole transaction: it runs under a
     // savepoint, so that only the statement is undone, as on the embedded database.
-    QSqlQuery mark(database());
+    QSqlQuery mark(m_database);
     if (!mark.exec(QStringLiteral("SAVEPOINT xk_statement")))
         fail(mark.lastError(), sql);
     try {
-        run(query, text, sql, params);
+        run(query, statement, sql, params);
         if (!mark.exec(QStringLiteral("RELEASE SAVEPOINT xk_statement")))
             fail(mark.lastError(), sql);
         return query;
@@ -250,37 +259,30 @@ void Connection::failStatement(const QString& message, const QString& sql) {
     throw DbError(message);
 }
 
-void Connection::run(QSqlQuery& query, const QString& text, const QString& sql, const Params& params) {
-    // The server prepares only queries and row changes: a definition without values runs as
-    // it stands.
-    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    if (!isEmbedded() && params.isEmpty() && definition.match(text).hasMatch()) {
-        if (!query.exec(text))
+void Connection::run(QSqlQuery& query, const Prepared& statement, const QString& sql, const Params& params) {
+    if (statement.definition && params.isEmpty()) {
+        if (!query.exec(statement.text))
             fail(query.lastError(), sql);
         return;
     }
-    if (!query.prepare(text))
+    if (!query.prepare(statement.text))
         fail(query.lastError(), sql);
-    if (!params.isEmpty() || text.contains(QLatin1Char(':'))) {
-        const QStringList names = placeholderNames(text);
-        for (const QString& placeholder : names) {
-            const QString key = placeholder.mid(1);
-            auto found = params.constFind(key);
-            if (found == params.constEnd()) {
-                for (auto p = params.constBegin(); p != params.constEnd(); ++p) {
-                    if (p.key().compare(key, Qt::CaseInsensitive) == 0) {
-                        found = p;
-                        break;
-                    }
+    for (const QString& placeholder : statement.placeholders) {
+        const QString key = placeholder.mid(1);
+        auto found = params.constFind(key);
+        if (found == params.constEnd()) {
+            for (auto p = params.constBegin(); p != params.constEnd(); ++p) {
+                if (p.key().compare(key, Qt::CaseInsensitive) == 0) {
+                    found = p;
+                    break;
                 }
             }
-            if (found == params.constEnd()) {
-                qCWarning(lcDb).noquote() << m_name << "no value bound to" << placeholder << "in" << sql;
-                throw DbError(QStringLiteral("没有为参数 %1 提供值").arg(placeholder));
-            }
-            query.bindValue(placeholder, *found);
         }
+        if (found == params.constEnd()) {
+            qCWarning(lcDb).noquote() << m_name << "no value bound to" << placeholder << "in" << sql;
+            throw DbError(QStringLiteral("没有为参数 %1 提供值").arg(placeholder));
+        }
+        query.bindValue(placeholder, *found);
     }
     if (!query.exec())
         fail(query.lastError(), sql);
