@@ -53,9 +53,8 @@ void BM_ReportTreeOf500Reports(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportTreeOf500Reports)->Unit(benchmark::kMillisecond);
 
-// The stock-in list of a year: 10,000 rows read through the statement guard and laid out.
-void BM_StatementReportOf10000Rows(benchmark::State& state) {
-    db::Connection& c = Database().conn;
+// The stored stock-in list of a year with its parameters filled in.
+ireport::ReportInfo StockInListOfAYear(db::Connection& c) {
     ireport::ReportInfo info;
     ireport::LoadReportInfo(c, 1, &info);
     c.exec(QStringLiteral("UPDATE BB_SQL000 SET SQL000 = 'and A.XYPZMC like :XYPZBM' WHERE BBID00 = 1 AND XH0000 = 4"));
@@ -68,6 +67,15 @@ void BM_StatementReportOf10000Rows(benchmark::State& state) {
         else if (p.name == QLatin1String("XYPZBM"))
             p.value = QStringLiteral("%");
     }
+    return info;
+}
+
+// The stock-in list of a year: 10,000 rows read through the statement guard and laid out, every
+// page (arg 0) or the first page that the preview shows while the rest is laid out (arg 1).
+void BM_StatementReportOf10000Rows(benchmark::State& state) {
+    db::Connection& c = Database().conn;
+    ireport::ReportInfo info = StockInListOfAYear(c);
+    const bool firstPage = state.range(0) == 1;
     for (auto _ : state) {
         const ireport::RunResult r = ireport::RunReport(c, info, 0, {});
         if (r.main.rowCount() < 10000)
@@ -76,11 +84,11 @@ void BM_StatementReportOf10000Rows(benchmark::State& state) {
         report.loadFromData(info.definition);
         report.bindDataSet(r.main);
         report.bindDataSet(r.title);
-        const rep::Document doc = report.prepare();
+        const rep::Document doc = firstPage ? report.prepareFirstPage() : report.prepare();
         benchmark::DoNotOptimize(doc.pageCount());
     }
 }
-BENCHMARK(BM_StatementReportOf10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementReportOf10000Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -450,7 +450,7 @@ void TFRMBB_FORM::BitBtn1Click() {
     if (result.hasTitle)
         m_report.bindDataSet(result.title);
     try {
-        ShowReportPreview(m_report.prepare(), this);
+        ShowReportPreview(m_report, this);
     } catch (const std::exception& e) {
         ShowError(QString::fromStdString(e.what()));
     }
