@@ -1,6 +1,7 @@
 // The integrated reports on a large site: the report tree with 500 granted reports, and a stored
 // statement report of 10,000 bags run, bound and laid out into its pages.
 #include "bench/BenchDatabase.h"
+#include "platform/reportengine/FirstPage.h"
 #include "platform/reportengine/Report.h"
 #include "reports/IntegratedReports.h"
 
@@ -84,7 +85,7 @@ void BM_StatementReportOf10000Rows(benchmark::State& state) {
         report.loadFromData(info.definition);
         report.bindDataSet(r.main);
         report.bindDataSet(r.title);
-        const rep::Document doc = firstPage ? report.prepareFirstPage() : report.prepare();
+        const rep::Document doc = firstPage ? rep::PrepareFirstPage(report) : report.prepare();
         benchmark::DoNotOptimize(doc.pageCount());
     }
 }

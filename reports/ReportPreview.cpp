@@ -1,6 +1,7 @@
 #include "reports/ReportPreview.h"
 
 #include "app/MessageService.h"
+#include "platform/reportengine/FirstPage.h"
 #include "platform/reportengine/Output.h"
 #include "platform/reportengine/PreviewWidget.h"
 
@@ -188,7 +189,7 @@ void ShowReportPreview(const rep::Report& report, QWidget* parent)
         return;
     }
     TfrmReportPreview preview(rep::Document(), parent);
-    preview.setFirstPage(report.prepareFirstPage());
+    preview.setFirstPage(rep::PrepareFirstPage(report));
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     // The rest once the first page is on the screen.
     QTimer::singleShot(0, &preview, [&] {

@@ -34,6 +34,35 @@ QHash<QString, Connection*>& openConnections() {
     return map;
 }
 
+// What running a statement needs to know of its text in the engine's form, found once per text.
+struct StatementFacts {
+    QStringList placeholders;
+    bool writes = false;     // a change, or a select that draws a sequence number
+    bool definition = false; // a definition the server runs unprepared
+};
+
+StatementFacts factsOf(const Dialect& dialect, const QString& text) {
+    // The server prepares only queries and row changes: a definition without values runs as
+    // it stands.
+    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static QMutex mutex;
+    static QHash<QString, StatementFacts> known[2]; // embedded, server
+    const int engine = dialect.isEmbedded() ? 0 : 1;
+    QMutexLocker lock(&mutex);
+    auto it = known[engine].constFind(text);
+    if (it != known[engine].constEnd())
+        return *it;
+    StatementFacts f;
+    f.placeholders = placeholderNames(text);
+    f.writes = isChangeStatement(text) || dialect.selectWrites(text);
+    f.definition = !dialect.isEmbedded() && definition.match(text).hasMatch();
+    if (known[engine].size() > 4096)
+        known[engine].clear();
+    known[engine].insert(text, f);
+    return f;
+}
+
 } // namespace
 
 // The database's own message, without the driver's prefix ("Unable to fetch row", "Unable to
@@ -111,12 +140,6 @@ void Connection::open(const ConnectionSettings& settings) {
         qCWarning(lcDb).noquote() << "cannot open" << m_name << serverLabel() << message;
         throw DbError(QStringLiteral("无法连接数据库 %1: %2").arg(serverLabel(), message));
     }
-    m_database = database;
-    if (m_dialect->isEmbedded()) {
-        const QVariant v = database.driver()->handle();
-        if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-            m_sqlite = *static_cast<sqlite3* const*>(v.data());
-    }
     openConnections().insert(m_name.toUpper(), this);
     try {
         m_dialect->install(*this);
@@ -140,8 +163,6 @@ void Connection::close() {
     }
     m_serverTransaction = false;
     m_clockGeneration = -1;
-    m_database = QSqlDatabase();
-    m_sqlite = nullptr;
     QSqlDatabase::removeDatabase(m_name);
 }
 
@@ -153,14 +174,21 @@ QString Connection::serverLabel() const {
     return label;
 }
 
-bool Connection::isOpen() const { return m_database.isOpen(); }
+bool Connection::isOpen() const {
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
 
-QSqlDatabase Connection::database() const { return m_database; }
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
 
 Connection* Connection::find(const QString& name) { return openConnections().value(name.toUpper(), nullptr); }
 
 void* Connection::sqliteHandle() const {
-    return isOpen() ? m_sqlite : nullptr;
+    if (!isEmbedded() || !isOpen())
+        return nullptr;
+    const QVariant v = database().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
 }
 
 QStringList Connection::busyStatements() const {
@@ -174,45 +202,38 @@ QStringList Connection::busyStatements() const {
     return out;
 }
 
-const Connection::Prepared& Connection::prepared(const QString& sql) {
+QString Connection::prepareText(const QString& sql) {
     auto it = m_translated.constFind(sql);
     if (it != m_translated.constEnd())
         return *it;
-    // The server prepares only queries and row changes: a definition without values runs as
-    // it stands.
-    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    Prepared p;
-    p.text = m_dialect->translate(sql);
-    p.placeholders = placeholderNames(p.text);
-    p.writes = isChangeStatement(p.text) || m_dialect->selectWrites(p.text);
-    p.definition = !isEmbedded() && definition.match(p.text).hasMatch();
+    const QString text = m_dialect->translate(sql);
     if (m_translated.size() > 4096)
         m_translated.clear();
-    return *m_translated.insert(sql, p);
+    m_translated.insert(sql, text);
+    return text;
 }
 
 QSqlQuery Connection::exec(const QString& sql, const Params& params) {
-    if (!isOpen())
+    const QSqlDatabase db = database();
+    if (!db.isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
-    // a copy: a full cache is emptied by the next new statement
-    const Prepared statement = prepared(sql);
-    if (statement.writes)
+    const QString text = prepareText(sql);
+    if (factsOf(*m_dialect, text).writes)
         begin();
     if (!isEmbedded())
         syncServerClock();
-    QSqlQuery query(m_database);
+    QSqlQuery query(db);
     if (!m_serverTransaction || !m_dialect->needsStatementSavepoints()) {
-        run(query, statement, sql, params);
+        run(query, text, sql, params);
         return query;
     }
     // On the server a failed statement would spoil the whole transaction: it runs under a
     // savepoint, so that only the statement is undone, as on the embedded database.
-    QSqlQuery mark(m_database);
+    QSqlQuery mark(db);
     if (!mark.exec(QStringLiteral("SAVEPOINT xk_statement")))
         fail(mark.lastError(), sql);
     try {
-        run(query, statement, sql, params);
+        run(query, text, sql, params);
         if (!mark.exec(QStringLiteral("RELEASE SAVEPOINT xk_statement")))
             fail(mark.lastError(), sql);
         return query;
@@ -259,15 +280,16 @@ void Connection::failStatement(const QString& message, const QString& sql) {
     throw DbError(message);
 }
 
-void Connection::run(QSqlQuery& query, const Prepared& statement, const QString& sql, const Params& params) {
-    if (statement.definition && params.isEmpty()) {
-        if (!query.exec(statement.text))
+void Connection::run(QSqlQuery& query, const QString& text, const QString& sql, const Params& params) {
+    const StatementFacts facts = factsOf(*m_dialect, text);
+    if (facts.definition && params.isEmpty()) {
+        if (!query.exec(text))
             fail(query.lastError(), sql);
         return;
     }
-    if (!query.prepare(statement.text))
+    if (!query.prepare(text))
         fail(query.lastError(), sql);
-    for (const QString& placeholder : statement.placeholders) {
+    for (const QString& placeholder : facts.placeholders) {
         const QString key = placeholder.mid(1);
         auto found = params.constFind(key);
         if (found == params.constEnd()) {

@@ -75,18 +75,11 @@ public:
     QString serverLabel() const;
 
 private:
-    // A statement in the engine's form with what running it needs to know, found once per text.
-    struct Prepared {
-        QString text;
-        QStringList placeholders;
-        bool writes = false;     // a change, or a select that draws a sequence number
-        bool definition = false; // a definition the server runs unprepared
-    };
-    const Prepared& prepared(const QString& sql);
+    QString prepareText(const QString& sql);
     // Throws the error of a failed statement; a lock that was waited for in vain rolls the
     // open transaction back whole first.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
-    void run(QSqlQuery& query, const Prepared& statement, const QString& sql, const Params& params);
+    void run(QSqlQuery& query, const QString& text, const QString& sql, const Params& params);
     void syncServerClock();
     // After a failed statement on a server: whether the connection itself is gone. Then the
     // server has rolled back what was pending, and the error tells the user so.
@@ -95,9 +88,7 @@ private:
     QString m_name;
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
-    QSqlDatabase m_database; // the open connection, held to spare a look-up by name per statement
-    void* m_sqlite = nullptr; // the embedded database's handle
-    QHash<QString, Prepared> m_translated;
+    QHash<QString, QString> m_translated;
     bool m_serverTransaction = false;
     int m_clockGeneration = -1;
 };

@@ -1,4 +1,5 @@
 #include "platform/reportengine/Report.h"
+#include "platform/reportengine/FirstPage.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -636,11 +637,11 @@ Document Report::prepare() const
     return Renderer(*this).run();
 }
 
-Document Report::prepareFirstPage() const
+Document PrepareFirstPage(const Report& report)
 {
-    if (m_pages.isEmpty())
-        throw ReportError(QStringLiteral("报表\"%1\"没有载入定义").arg(m_name));
-    return Renderer(*this).runFirstPage();
+    if (!report.isLoaded())
+        throw ReportError(QStringLiteral("报表\"%1\"没有载入定义").arg(report.name()));
+    return Renderer(report).runFirstPage();
 }
 
 namespace {

@@ -106,9 +106,6 @@ public:
 
     // Lays the pages out with the bound data.
     Document prepare() const;
-    // Lays out only the first page, which the preview shows while the rest is laid out; its
-    // total page count is left empty.
-    Document prepareFirstPage() const;
 
     const QString& scriptText() const { return m_script; }
     // What was skipped or could not be worked out while reading or preparing.

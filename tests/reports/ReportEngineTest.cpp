@@ -1,3 +1,4 @@
+#include "platform/reportengine/FirstPage.h"
 #include "platform/reportengine/Output.h"
 #include "platform/reportengine/Report.h"
 
@@ -118,7 +119,7 @@ TEST(ReportEngine, TheFirstPageAloneIsLaidOutAsInTheWholeDocumentWithoutItsCount
     r.bindDataSet(rows(30));
     const Document whole = r.prepare();
     ASSERT_GT(whole.pageCount(), 1);
-    const Document first = r.prepareFirstPage();
+    const Document first = PrepareFirstPage(r);
     ASSERT_EQ(first.pageCount(), 1);
     const Page& a = first.pages[0];
     const Page& b = whole.pages[0];
@@ -133,8 +134,8 @@ TEST(ReportEngine, TheFirstPageAloneIsLaidOutAsInTheWholeDocumentWithoutItsCount
     Report one;
     one.loadFromData(definition());
     one.bindDataSet(rows(2));
-    ASSERT_EQ(one.prepareFirstPage().pageCount(), 1);
-    EXPECT_EQ(one.prepareFirstPage().pages[0].items.size(), one.prepare().pages[0].items.size());
+    ASSERT_EQ(PrepareFirstPage(one).pageCount(), 1);
+    EXPECT_EQ(PrepareFirstPage(one).pages[0].items.size(), one.prepare().pages[0].items.size());
 }
 
 TEST(ReportEngine, ScriptIsKeptButNeverRun)
