@@ -69,12 +69,14 @@ struct BenchDatabase {
             for (const QString& table : tables)
                 conn.exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table));
     }
-    // Refreshes the planner's statistics after a fixture loaded its rows.
+    // Refreshes the planner's statistics after a fixture loaded its rows; on the server also
+    // the visibility of the new rows, which its background vacuum keeps on a live database
+    // and without which no index answers a query alone.
     void analyze() {
         conn.commit();
         if (onServer()) {
             QSqlQuery q(conn.database());
-            q.exec(QStringLiteral("ANALYZE"));
+            q.exec(QStringLiteral("VACUUM ANALYZE"));
         } else {
             conn.exec(QStringLiteral("ANALYZE"));
             conn.commit();

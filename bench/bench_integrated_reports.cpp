@@ -1,6 +1,7 @@
 // The integrated reports on a large site: the report tree with 500 granted reports, and a stored
 // statement report of 10,000 bags run, bound and laid out into its pages.
 #include "bench/BenchDatabase.h"
+#include "platform/reportengine/FirstPage.h"
 #include "platform/reportengine/Report.h"
 #include "reports/IntegratedReports.h"
 
@@ -36,6 +37,7 @@ BenchDatabase& Database() {
             "'5500' || LPAD(CAST(i AS VARCHAR(20)), 8, '0'), 2, 'U', "
             "101, '2025' || LPAD(CAST(1 + MOD(i, 12) AS VARCHAR(20)), 2, '0') || '15', '20251231', '1', '0' FROM n"));
         c.commit();
+        d->analyze();
         return d;
     }();
     return *b;
@@ -52,9 +54,8 @@ void BM_ReportTreeOf500Reports(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportTreeOf500Reports)->Unit(benchmark::kMillisecond);
 
-// The stock-in list of a year: 10,000 rows read through the statement guard and laid out.
-void BM_StatementReportOf10000Rows(benchmark::State& state) {
-    db::Connection& c = Database().conn;
+// The stored stock-in list of a year with its parameters filled in.
+ireport::ReportInfo StockInListOfAYear(db::Connection& c) {
     ireport::ReportInfo info;
     ireport::LoadReportInfo(c, 1, &info);
     c.exec(QStringLiteral("UPDATE BB_SQL000 SET SQL000 = 'and A.XYPZMC like :XYPZBM' WHERE BBID00 = 1 AND XH0000 = 4"));
@@ -67,6 +68,15 @@ void BM_StatementReportOf10000Rows(benchmark::State& state) {
         else if (p.name == QLatin1String("XYPZBM"))
             p.value = QStringLiteral("%");
     }
+    return info;
+}
+
+// The stock-in list of a year: 10,000 rows read through the statement guard and laid out, every
+// page (arg 0) or the first page that the preview shows while the rest is laid out (arg 1).
+void BM_StatementReportOf10000Rows(benchmark::State& state) {
+    db::Connection& c = Database().conn;
+    ireport::ReportInfo info = StockInListOfAYear(c);
+    const bool firstPage = state.range(0) == 1;
     for (auto _ : state) {
         const ireport::RunResult r = ireport::RunReport(c, info, 0, {});
         if (r.main.rowCount() < 10000)
@@ -75,11 +85,11 @@ void BM_StatementReportOf10000Rows(benchmark::State& state) {
         report.loadFromData(info.definition);
         report.bindDataSet(r.main);
         report.bindDataSet(r.title);
-        const rep::Document doc = report.prepare();
+        const rep::Document doc = firstPage ? rep::PrepareFirstPage(report) : report.prepare();
         benchmark::DoNotOptimize(doc.pageCount());
     }
 }
-BENCHMARK(BM_StatementReportOf10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementReportOf10000Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

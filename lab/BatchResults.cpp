@@ -4,6 +4,10 @@
 #include "platform/db/DbError.h"
 #include "platform/text/Gbk.h"
 
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
 namespace lab {
 
 namespace {
@@ -32,25 +36,51 @@ BatchOutcome RunBatch(db::Connection& c, Work&& work) {
     return out;
 }
 
-// Recalculates one row; false with the message when it cannot.
-bool modifyRow(db::Connection& c, const QVariantMap& row, const QString& ratio, const QString& offset, BatchOutcome& out) {
-    const QString old = row.value(P("JYJG00")).toString();
-    if (old.trimmed().isEmpty()) {
-        out.message = QStringLiteral("修改前结果不能为空!");
-        return false;
+// How many values one statement binds in a list: well within every engine's limit.
+constexpr int kListChunk = 200;
+
+// ":P0, :P1, ..." for the values from `from`, which are bound into `p` under those names.
+QString bindList(const QVariantList& values, int from, int count, db::Params& p) {
+    QStringList names;
+    for (int i = from; i < from + count && i < values.size(); ++i) {
+        const QString name = QStringLiteral("P%1").arg(i - from);
+        names << u':' + name;
+        p.insert(name, values.at(i));
     }
-    QString value;
-    if (!ModifiedValue(old, ratio, offset, &value, &out.message))
-        return false;
-    c.exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = :JG, YSJYJG = :MARK WHERE JGID00 = :ID "
-                          "AND YBH000 = :YBH AND PYRQ00 = :PYRQ AND BGXMID = :ITEM"),
-           {{P("JG"), value},
-            {P("MARK"), QString::fromLatin1(kModificationMark)},
-            {P("ID"), row.value(P("JGID00"))},
-            {P("YBH"), row.value(P("YBH000"))},
-            {P("PYRQ"), row.value(P("PYRQ00"))},
-            {P("ITEM"), row.value(P("BGXMID"))}});
-    ++out.rows;
+    return names.join(QStringLiteral(", "));
+}
+
+// Recalculates the rows in their order, each from its old result. The first row that cannot be
+// recalculated stops the batch with its message (and nothing is written); the others are
+// written by one statement per new value.
+bool modifyRows(db::Connection& c, const QList<QVariantMap>& rows, const QString& pyrq, const QString& item,
+                const QString& ratio, const QString& offset, BatchOutcome& out) {
+    QMap<QString, QVariantList> idsByValue;
+    for (const QVariantMap& row : rows) {
+        const QString old = row.value(P("JYJG00")).toString();
+        if (old.trimmed().isEmpty()) {
+            out.message = QStringLiteral("修改前结果不能为空!");
+            return false;
+        }
+        QString value;
+        if (!ModifiedValue(old, ratio, offset, &value, &out.message))
+            return false;
+        idsByValue[value] << row.value(P("JGID00"));
+    }
+    for (auto it = idsByValue.constBegin(); it != idsByValue.constEnd(); ++it) {
+        for (int from = 0; from < it->size(); from += kListChunk) {
+            db::Params p{{P("JG"), it.key()},
+                         {P("MARK"), QString::fromLatin1(kModificationMark)},
+                         {P("PYRQ"), pyrq},
+                         {P("ITEM"), item}};
+            const QString ids = bindList(*it, from, kListChunk, p);
+            c.exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = :JG, YSJYJG = :MARK WHERE PYRQ00 = :PYRQ "
+                                  "AND BGXMID = :ITEM AND JGID00 IN (%1)")
+                       .arg(ids),
+                   p);
+        }
+    }
+    out.rows += int(rows.size());
     return true;
 }
 
@@ -108,15 +138,18 @@ BatchOutcome BatchEntryByRange(db::Connection& c, const QString& pyrq, const QSt
 
 BatchOutcome BatchEntryBySamples(db::Connection& c, const QString& pyrq, const QString& item, const QStringList& samples,
                                  const QString& result) {
+    const QVariantList numbers(samples.cbegin(), samples.cend());
     return RunBatch(c, [&](BatchOutcome& out) {
-        for (const QString& ybh : samples) {
+        for (int from = 0; from < samples.size(); from += kListChunk) {
+            db::Params p{{P("JG"), db::textOrNull(result)},
+                         {P("MARK"), QString::fromLatin1(kTickedEntryMark)},
+                         {P("PYRQ"), pyrq},
+                         {P("ITEM"), item}};
+            const QString list = bindList(numbers, from, kListChunk, p);
             QSqlQuery q = c.exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = :JG, YSJYJG = :MARK WHERE PYRQ00 = :PYRQ "
-                                                "AND BGXMID = :ITEM AND YBH000 = :YBH"),
-                                 {{P("JG"), db::textOrNull(result)},
-                                  {P("MARK"), QString::fromLatin1(kTickedEntryMark)},
-                                  {P("PYRQ"), pyrq},
-                                  {P("ITEM"), item},
-                                  {P("YBH"), ybh}});
+                                                "AND BGXMID = :ITEM AND YBH000 IN (%1)")
+                                     .arg(list),
+                                 p);
             out.rows += q.numRowsAffected();
         }
         return true;
@@ -158,30 +191,44 @@ bool ModifiedValue(const QString& old, const QString& ratio, const QString& offs
 BatchOutcome BatchModifyByRange(db::Connection& c, const QString& pyrq, const QString& item, const QString& first,
                                 const QString& last, const QString& ratio, const QString& offset) {
     return RunBatch(c, [&](BatchOutcome& out) {
-        const auto rows = c.rows(QStringLiteral("SELECT JGID00, JYYWID, YBH000, PYRQ00, BGXMID, JYJG00 FROM JY_JYJG00_TEMP "
+        const auto rows = c.rows(QStringLiteral("SELECT JGID00, JYJG00 FROM JY_JYJG00_TEMP "
                                                 "WHERE BGXMID = :ITEM AND PYRQ00 = :PYRQ AND YBH000 BETWEEN :FIRST AND :LAST "
                                                 "ORDER BY JYYWID, JGID00"),
                                  {{P("ITEM"), item}, {P("PYRQ"), pyrq}, {P("FIRST"), first}, {P("LAST"), last}});
-        for (const auto& row : rows)
-            if (!modifyRow(c, row, ratio, offset, out))
-                return false;
-        return true;
+        return modifyRows(c, rows, pyrq, item, ratio, offset, out);
     });
 }
 
 BatchOutcome BatchModifyBySamples(db::Connection& c, const QString& pyrq, const QString& item, const QStringList& samples,
                                   const QString& ratio, const QString& offset) {
     return RunBatch(c, [&](BatchOutcome& out) {
-        for (const QString& ybh : samples) {
-            const auto rows = c.rows(c.limitRows(QStringLiteral("SELECT JGID00, JYYWID, YBH000, PYRQ00, BGXMID, JYJG00 "
-                                                                "FROM JY_JYJG00_TEMP WHERE BGXMID = :ITEM AND PYRQ00 = :PYRQ "
-                                                                "AND YBH000 = :YBH ORDER BY JYYWID, JGID00"),
-                                                 1),
-                                     {{P("ITEM"), item}, {P("PYRQ"), pyrq}, {P("YBH"), ybh}});
-            if (!rows.isEmpty() && !modifyRow(c, rows.first(), ratio, offset, out))
-                return false;
+        // The item's rows of all the samples in one read; each sample's first row is recalculated,
+        // in the order the samples were ticked.
+        const QVariantList numbers(samples.cbegin(), samples.cend());
+        QHash<QString, QVariantMap> firstRow;
+        for (int from = 0; from < samples.size(); from += kListChunk) {
+            db::Params p{{P("ITEM"), item}, {P("PYRQ"), pyrq}};
+            const QString list = bindList(numbers, from, kListChunk, p);
+            const auto rows = c.rows(QStringLiteral("SELECT JGID00, YBH000, JYJG00 FROM JY_JYJG00_TEMP WHERE BGXMID = :ITEM "
+                                                    "AND PYRQ00 = :PYRQ AND YBH000 IN (%1) ORDER BY JYYWID, JGID00")
+                                         .arg(list),
+                                     p);
+            for (const QVariantMap& row : rows) {
+                const QString ybh = row.value(P("YBH000")).toString();
+                if (!firstRow.contains(ybh))
+                    firstRow.insert(ybh, row);
+            }
         }
-        return true;
+        QList<QVariantMap> rows;
+        QSet<QString> taken;
+        for (const QString& ybh : samples) {
+            const auto it = firstRow.constFind(ybh);
+            if (it != firstRow.constEnd() && !taken.contains(ybh)) {
+                rows << *it;
+                taken.insert(ybh);
+            }
+        }
+        return modifyRows(c, rows, pyrq, item, ratio, offset, out);
     });
 }
 

@@ -26,14 +26,12 @@ bool ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* erro
     return Committed(c, error, [&] {
         db::Params p = sample;
         p.insert(P("BB"), db::textOrNull(in.specimenType.trimmed()));
-        c.exec(QStringLiteral("UPDATE JY_YW0000 SET BBID00 = :BB WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"), p);
-        p = sample;
         p.insert(P("BZ"), db::textOrNull(in.remark));
         p.insert(P("USR"), in.userId);
         p.insert(P("JZ"), in.urgent ? QStringLiteral("Y") : QStringLiteral("N"));
         p.insert(P("BBSM"), db::textOrNull(in.condition.trimmed()));
         p.insert(P("BBBZ"), db::textOrNull(in.comment.trimmed()));
-        c.exec(QStringLiteral("UPDATE JY_YW0000 SET JGZT00 = '6', DYBZ00 = :BZ, BGJYR0 = :USR, "
+        c.exec(QStringLiteral("UPDATE JY_YW0000 SET BBID00 = :BB, JGZT00 = '6', DYBZ00 = :BZ, BGJYR0 = :USR, "
                               "CBGRQ0 = TO_CHAR(SYSDATE, 'YYYYMMDD'), CBGSJ0 = TO_CHAR(SYSDATE, 'HH24:MI:SS'), YXBZ00 = :JZ, "
                               "BBSM00 = :BBSM, BBBZ00 = :BBBZ WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"),
                p);

@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/MessageService.h"
 #include "controls/SkinInputEdit.h"
+#include "controls/WorkProgress.h"
 #include "lab/BatchResults.h"
 
 #include <QCheckBox>
@@ -66,12 +67,14 @@ void TFrmJY_PLLR::Button2Click() {
         QString first, last;
         if (!takeRange(&first, &last))
             return;
+        WorkProgress progress(this, QStringLiteral("正在处理，请稍候..."), 0);
         out = BatchEntryByRange(HisDB(), dateText(), itemId(), first, last, result);
         status = itemName() + QStringLiteral("批量录入成功!");
     } else {
         const QStringList samples = tickedSamples();
         if (samples.isEmpty())
             return; // nothing ticked: nothing written, nothing said
+        WorkProgress progress(this, QStringLiteral("正在处理，请稍候..."), 0);
         out = BatchEntryBySamples(HisDB(), dateText(), itemId(), samples, result);
         status = itemName() + QStringLiteral("录入成功!");
     }

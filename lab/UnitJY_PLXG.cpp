@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/MessageService.h"
 #include "controls/SkinInputEdit.h"
+#include "controls/WorkProgress.h"
 #include "lab/BatchResults.h"
 
 #include <QCheckBox>
@@ -77,12 +78,14 @@ void TFrmJY_PLXG::Button2Click() {
         QString first, last;
         if (!takeRange(&first, &last))
             return;
+        WorkProgress progress(this, QStringLiteral("正在处理，请稍候..."), 0);
         out = BatchModifyByRange(HisDB(), dateText(), itemId(), first, last, ratio, offset);
         status = itemName() + QStringLiteral("批量修改成功!");
     } else {
         const QStringList samples = tickedSamples();
         if (samples.isEmpty())
             return;
+        WorkProgress progress(this, QStringLiteral("正在处理，请稍候..."), 0);
         out = BatchModifyBySamples(HisDB(), dateText(), itemId(), samples, ratio, offset);
         status = itemName() + QStringLiteral("修改成功!");
     }

@@ -7,6 +7,7 @@
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "controls/Skindisplayinput.h"
+#include "controls/WorkProgress.h"
 #include "lab/BacteriaPanel.h"
 #include "lab/BacteriaResults.h"
 #include "lab/LabPanels.h"
@@ -1923,21 +1924,31 @@ void TFrmJY_jyjgcl_NEW::SpB_PLDYClick() {
             if (ybh >= first && ybh <= last)
                 targets << ybh;
         }
-        for (const QString& ybh : targets) {
-            for (int r = 0; r < listRowCount(); ++r)
-                if (listValue(r, QStringLiteral("YBH000")) == ybh)
-                    moveListTo(r);
-            if (CurrentYBH000 != ybh)
-                continue;
-            QString error;
-            if (BacteriaMode) {
-                if (ApproveBacteria() == Approval::Failed)
-                    break; // its failure is said by the microbiology approval
-            } else if (ApproveSample(&error) == Approval::Failed) {
-                ShowMessageDialog(LabWindowCaption(), QStringLiteral("结果批审失败，请联系管理员"), error);
-                break;
+        // A modal bar while the range runs: nothing else starts on the connection meanwhile.
+        bool failed = false;
+        QString failure;
+        {
+            WorkProgress progress(this, QStringLiteral("正在批审，请稍候..."), int(targets.size()));
+            for (const QString& ybh : targets) {
+                progress.step();
+                for (int r = 0; r < listRowCount(); ++r)
+                    if (listValue(r, QStringLiteral("YBH000")) == ybh)
+                        moveListTo(r);
+                if (CurrentYBH000 != ybh)
+                    continue;
+                QString error;
+                if (BacteriaMode) {
+                    if (ApproveBacteria() == Approval::Failed)
+                        break; // its failure is said by the microbiology approval
+                } else if (ApproveSample(&error) == Approval::Failed) {
+                    failed = true;
+                    failure = error;
+                    break;
+                }
             }
         }
+        if (failed)
+            ShowMessageDialog(LabWindowCaption(), QStringLiteral("结果批审失败，请联系管理员"), failure);
     }
     Panel_PLDY->Edt_ybhFrom->clear();
     Panel_PLDY->Edt_ybhEnd->clear();

@@ -1,6 +1,7 @@
 #include "reports/ReportPreview.h"
 
 #include "app/MessageService.h"
+#include "platform/reportengine/FirstPage.h"
 #include "platform/reportengine/Output.h"
 #include "platform/reportengine/PreviewWidget.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -85,7 +87,24 @@ TfrmReportPreview::TfrmReportPreview(const rep::Document& doc, QWidget* parent) 
 void TfrmReportPreview::updatePageField()
 {
     m_page->setText(QString::number(m_preview->currentPage()));
-    m_pages->setText(QStringLiteral(" / %1 页 ").arg(m_preview->pageCount()));
+    m_pages->setText(m_complete ? QStringLiteral(" / %1 页 ").arg(m_preview->pageCount()) : QString());
+}
+
+void TfrmReportPreview::setFirstPage(const rep::Document& firstPage)
+{
+    m_complete = false;
+    m_preview->setDocument(firstPage);
+    updatePageField();
+}
+
+void TfrmReportPreview::setWholeDocument(const rep::Document& doc)
+{
+    m_complete = true;
+    const int page = m_preview->currentPage();
+    m_preview->setDocument(doc);
+    if (page > 1)
+        m_preview->setCurrentPage(page);
+    updatePageField();
 }
 
 void TfrmReportPreview::applyZoomText(const QString& text)
@@ -160,6 +179,26 @@ void ShowReportPreview(const rep::Document& doc, QWidget* parent)
     }
     TfrmReportPreview preview(doc, parent);
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
+
+void ShowReportPreview(const rep::Report& report, QWidget* parent)
+{
+    if (previewHook()) {
+        previewHook()(report.prepare());
+        return;
+    }
+    TfrmReportPreview preview(rep::Document(), parent);
+    preview.setFirstPage(rep::PrepareFirstPage(report));
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    // The rest once the first page is on the screen.
+    QTimer::singleShot(0, &preview, [&] {
+        try {
+            preview.setWholeDocument(report.prepare());
+        } catch (const std::exception& e) {
+            ShowError(QString::fromStdString(e.what()));
+        }
+    });
     preview.exec();
 }
 

@@ -21,6 +21,12 @@ class TfrmReportPreview : public QDialog {
 public:
     explicit TfrmReportPreview(const rep::Document& doc, QWidget* parent = nullptr);
 
+    // Shows a report's first page while the rest is being laid out: the page count is left out
+    // until setWholeDocument gives every page.
+    void setFirstPage(const rep::Document& firstPage);
+    void setWholeDocument(const rep::Document& doc);
+    bool isComplete() const { return m_complete; }
+
     rep::PreviewWidget* preview() const { return m_preview; }
     QComboBox* zoomCombo() const { return m_zoom; }
 
@@ -40,12 +46,16 @@ private:
     QComboBox* m_zoom = nullptr;
     QLineEdit* m_page = nullptr;
     QLabel* m_pages = nullptr;
+    bool m_complete = true;
 };
 
 // Shows the preview modally. Tests install a hook to see what would be shown.
 using PreviewHook = std::function<void(const rep::Document& doc)>;
 void SetReportPreviewHook(PreviewHook hook);
 void ShowReportPreview(const rep::Document& doc, QWidget* parent = nullptr);
+// Shows the report's first page at once and lays out the rest while the preview is open; the
+// page count follows when the last page is laid out. The hook sees the whole document.
+void ShowReportPreview(const rep::Report& report, QWidget* parent = nullptr);
 
 // Print flag 1 prints on the default printer without a dialog (`copies` jobs, stopping at the
 // first that fails), 0 previews. A failed print returns false with its reason in `error`, or,

@@ -467,7 +467,7 @@ void TFRMBB_FORM::BitBtn1Click() {
             ShowPlainMessage(unsupported);
     }
     try {
-        ShowReportPreview(m_report.prepare(), this);
+        ShowReportPreview(m_report, this);
     } catch (const std::exception& e) {
         ShowError(QString::fromStdString(e.what()));
     }

@@ -9,15 +9,15 @@ namespace bloodquery {
 namespace {
 
 // The stock-in rows as they stood at the end of a day: stocked in by then, and still in stock
-// or issued after it. The two parts are read apart so that each finds its rows by an index.
-// The bags out of stock are found from their issue rows after the day, then by bag number (the
-// empty texts added keep the stock-in row's own indexes out of that search).
+// or issued after it. The two parts are read apart so that each finds its rows by an index of
+// its own: the bags in stock by the stock-in date; the bags out of stock by the keys of those
+// stocked in by the day whose issue rows are after it (both sides read from their indexes
+// alone), then by stock-in number.
 const QString kStockAtDay = QStringLiteral(
     "(SELECT * FROM XK_XYRK00 WHERE RKRQ00 <= :KCRQ00 AND CKZT00 = '0' "
     "UNION ALL "
-    "SELECT * FROM XK_XYRK00 WHERE RKDH00 IN (SELECT o.RKDH00 FROM XK_XYCK00 c "
-    "JOIN XK_XYRK00 o ON o.XDBH00 = c.XDBH00 WHERE c.CKRQ00 > :KCRQ00 AND o.RKRQ00 || '' <= :KCRQ00 "
-    "AND o.CKZT00 || '' = '1'))");
+    "SELECT * FROM XK_XYRK00 WHERE RKDH00 IN (SELECT o.RKDH00 FROM XK_XYRK00 o "
+    "JOIN XK_XYCK00 c ON c.XDBH00 = o.XDBH00 WHERE o.RKRQ00 <= :KCRQ00 AND o.CKZT00 = '1' AND c.CKRQ00 > :KCRQ00))");
 
 // The rows of the stock query and the conditions of its filter, on the stock-in rows r.
 QString stockSource(const StockFilter& f, db::Params& p, QStringList& where) {

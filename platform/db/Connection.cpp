@@ -34,6 +34,35 @@ QHash<QString, Connection*>& openConnections() {
     return map;
 }
 
+// What running a statement needs to know of its text in the engine's form, found once per text.
+struct StatementFacts {
+    QStringList placeholders;
+    bool writes = false;     // a change, or a select that draws a sequence number
+    bool definition = false; // a definition the server runs unprepared
+};
+
+StatementFacts factsOf(const Dialect& dialect, const QString& text) {
+    // The server prepares only queries and row changes: a definition without values runs as
+    // it stands.
+    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static QMutex mutex;
+    static QHash<QString, StatementFacts> known[2]; // embedded, server
+    const int engine = dialect.isEmbedded() ? 0 : 1;
+    QMutexLocker lock(&mutex);
+    auto it = known[engine].constFind(text);
+    if (it != known[engine].constEnd())
+        return *it;
+    StatementFacts f;
+    f.placeholders = placeholderNames(text);
+    f.writes = isChangeStatement(text) || dialect.selectWrites(text);
+    f.definition = !dialect.isEmbedded() && definition.match(text).hasMatch();
+    if (known[engine].size() > 4096)
+        known[engine].clear();
+    known[engine].insert(text, f);
+    return f;
+}
+
 } // namespace
 
 // The database's own message, without the driver's prefix ("Unable to fetch row", "Unable to
@@ -185,21 +214,22 @@ QString Connection::prepareText(const QString& sql) {
 }
 
 QSqlQuery Connection::exec(const QString& sql, const Params& params) {
-    if (!isOpen())
+    const QSqlDatabase db = database();
+    if (!db.isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
     const QString text = prepareText(sql);
-    if (isChangeStatement(text) || m_dialect->selectWrites(text))
+    if (factsOf(*m_dialect, text).writes)
         begin();
     if (!isEmbedded())
         syncServerClock();
-    QSqlQuery query(database());
+    QSqlQuery query(db);
     if (!m_serverTransaction || !m_dialect->needsStatementSavepoints()) {
         run(query, text, sql, params);
         return query;
     }
     // On the server a failed statement would spoil the whole transaction: it runs under a
     // savepoint, so that only the statement is undone, as on the embedded database.
-    QSqlQuery mark(database());
+    QSqlQuery mark(db);
     if (!mark.exec(QStringLiteral("SAVEPOINT xk_statement")))
         fail(mark.lastError(), sql);
     try {
@@ -251,36 +281,30 @@ void Connection::failStatement(const QString& message, const QString& sql) {
 }
 
 void Connection::run(QSqlQuery& query, const QString& text, const QString& sql, const Params& params) {
-    // The server prepares only queries and row changes: a definition without values runs as
-    // it stands.
-    static const QRegularExpression definition(QStringLiteral("^\\s*(CREATE|DROP|ALTER|TRUNCATE|COMMENT|GRANT|REVOKE|DO)\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    if (!isEmbedded() && params.isEmpty() && definition.match(text).hasMatch()) {
+    const StatementFacts facts = factsOf(*m_dialect, text);
+    if (facts.definition && params.isEmpty()) {
         if (!query.exec(text))
             fail(query.lastError(), sql);
         return;
     }
     if (!query.prepare(text))
         fail(query.lastError(), sql);
-    if (!params.isEmpty() || text.contains(QLatin1Char(':'))) {
-        const QStringList names = placeholderNames(text);
-        for (const QString& placeholder : names) {
-            const QString key = placeholder.mid(1);
-            auto found = params.constFind(key);
-            if (found == params.constEnd()) {
-                for (auto p = params.constBegin(); p != params.constEnd(); ++p) {
-                    if (p.key().compare(key, Qt::CaseInsensitive) == 0) {
-                        found = p;
-                        break;
-                    }
+    for (const QString& placeholder : facts.placeholders) {
+        const QString key = placeholder.mid(1);
+        auto found = params.constFind(key);
+        if (found == params.constEnd()) {
+            for (auto p = params.constBegin(); p != params.constEnd(); ++p) {
+                if (p.key().compare(key, Qt::CaseInsensitive) == 0) {
+                    found = p;
+                    break;
                 }
             }
-            if (found == params.constEnd()) {
-                qCWarning(lcDb).noquote() << m_name << "no value bound to" << placeholder << "in" << sql;
-                throw DbError(QStringLiteral("没有为参数 %1 提供值").arg(placeholder));
-            }
-            query.bindValue(placeholder, *found);
         }
+        if (found == params.constEnd()) {
+            qCWarning(lcDb).noquote() << m_name << "no value bound to" << placeholder << "in" << sql;
+            throw DbError(QStringLiteral("没有为参数 %1 提供值").arg(placeholder));
+        }
+        query.bindValue(placeholder, *found);
     }
     if (!query.exec())
         fail(query.lastError(), sql);

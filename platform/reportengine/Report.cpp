@@ -1,4 +1,5 @@
 #include "platform/reportengine/Report.h"
+#include "platform/reportengine/FirstPage.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -428,7 +429,29 @@ public:
         return m_doc;
     }
 
+    // The first page alone, laid out as the whole run lays it out; the total page count is
+    // not known yet and is left out.
+    Document runFirstPage()
+    {
+        m_doc.title = m_report.title();
+        m_firstPageOnly = true;
+        try {
+            for (const ReportPage& page : m_report.m_pages)
+                renderPage(page);
+        } catch (const FirstPageDone&) {
+        }
+        while (m_doc.pages.size() > 1)
+            m_doc.pages.removeLast();
+        for (Page& p : m_doc.pages)
+            for (PageItem& item : p.items)
+                if (item.kind == PageItem::Kind::Text && item.text.contains(kTotalPagesMark))
+                    item.text.remove(kTotalPagesMark);
+        return m_doc;
+    }
+
 private:
+    struct FirstPageDone {};
+
     QList<const Band*> bandsOf(const ReportPage& page, Band::Type type) const
     {
         QList<const Band*> out;
@@ -570,6 +593,8 @@ private:
 
     void startPage()
     {
+        if (m_firstPageOnly && m_doc.pageCount() > 0)
+            throw FirstPageDone();
         m_canvas.newPage(m_page->paperMm);
         m_y = m_page->topMargin * kUnitsPerMm;
         m_pageHasBody = false;
@@ -642,6 +667,7 @@ private:
     double m_y = 0;
     double m_bottom = 0;
     bool m_pageHasBody = false;
+    bool m_firstPageOnly = false;
 };
 
 Document Report::prepare() const
@@ -649,6 +675,13 @@ Document Report::prepare() const
     if (m_pages.isEmpty())
         throw ReportError(QStringLiteral("报表\"%1\"没有载入定义").arg(m_name));
     return Renderer(*this).run();
+}
+
+Document PrepareFirstPage(const Report& report)
+{
+    if (!report.isLoaded())
+        throw ReportError(QStringLiteral("报表\"%1\"没有载入定义").arg(report.name()));
+    return Renderer(report).runFirstPage();
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "platform/reportengine/FirstPage.h"
 #include "platform/reportengine/Output.h"
 #include "platform/reportengine/Report.h"
 
@@ -109,6 +110,32 @@ TEST(ReportEngine, MasterDataRepeatsOverRowsAndBreaksPages)
     EXPECT_EQ(doc.pages.first().findByName(QStringLiteral("MemoPage"))->text, "1/" + total);
     // The title band only on the first page.
     EXPECT_EQ(doc.pages[1].findByName(QStringLiteral("Memo1")), nullptr);
+}
+
+TEST(ReportEngine, TheFirstPageAloneIsLaidOutAsInTheWholeDocumentWithoutItsCount)
+{
+    Report r;
+    r.loadFromData(definition());
+    r.bindDataSet(rows(30));
+    const Document whole = r.prepare();
+    ASSERT_GT(whole.pageCount(), 1);
+    const Document first = PrepareFirstPage(r);
+    ASSERT_EQ(first.pageCount(), 1);
+    const Page& a = first.pages[0];
+    const Page& b = whole.pages[0];
+    ASSERT_EQ(a.items.size(), b.items.size());
+    for (int i = 0; i < a.items.size(); ++i) {
+        EXPECT_EQ(a.items[i].box, b.items[i].box) << i;
+        if (a.items[i].name != QLatin1String("MemoPage"))
+            EXPECT_EQ(a.items[i].text, b.items[i].text) << i;
+    }
+    EXPECT_EQ(a.findByName(QStringLiteral("MemoPage"))->text, QStringLiteral("1/"));
+    // A report of one page is the same either way.
+    Report one;
+    one.loadFromData(definition());
+    one.bindDataSet(rows(2));
+    ASSERT_EQ(PrepareFirstPage(one).pageCount(), 1);
+    EXPECT_EQ(PrepareFirstPage(one).pages[0].items.size(), one.prepare().pages[0].items.size());
 }
 
 TEST(ReportEngine, ScriptIsKeptButNeverRun)
