@@ -4,7 +4,8 @@
 #                                           workstation logs in with and the two template
 #                                           databases the tests copy: xk_demo and xk_empty
 #   pg-test-cluster.sh cleanup DIR          stops it and removes DIR
-# Without a PostgreSQL server installed it does nothing, and the server tests skip.
+# Without a PostgreSQL server installed it fails, and so do the server tests: the server leg
+# never turns into skipped tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=$1
@@ -15,15 +16,15 @@ setup)
     rc=0
     port=$(bash "$here/pg-cluster.sh" start "$dir") || rc=$?
     if [ $rc = 3 ]; then
-        echo "no PostgreSQL server: the server tests skip"
-        exit 0
+        echo "no PostgreSQL server installed: scripts/install-deps.sh installs it" >&2
+        exit 1
     fi
     [ $rc = 0 ] || exit $rc
     psql=(psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres)
     "${psql[@]}" -d postgres -c 'CREATE ROLE "HIS" LOGIN SUPERUSER' -c 'CREATE ROLE "LOGIN" LOGIN SUPERUSER' \
         -c 'CREATE DATABASE xk_demo' -c 'CREATE DATABASE xk_empty'
     PGUSER=postgres "$createdb_tool" --demo "$dir:$port/xk_demo"
-    PGUSER=postgres "$createdb_tool" "$dir:$port/xk_empty"
+    PGUSER=postgres "$createdb_tool" --schema-only "$dir:$port/xk_empty"
     # the templates stay as they are: no one connects to them again but to copy them
     "${psql[@]}" -d postgres -c "ALTER DATABASE xk_demo IS_TEMPLATE true" -c "ALTER DATABASE xk_empty IS_TEMPLATE true"
     ;;

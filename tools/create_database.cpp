@@ -2,28 +2,61 @@
 // empty PostgreSQL database, from the same versioned scripts the workstation carries; run again
 // on a database it made, it applies the scripts that later versions added.
 //
-//   xk-createdb [--demo] [--user NAME] SERVER
+//   xk-createdb [--demo | --schema-only] [--user NAME] [--admin BADGE]
+//               [--password-file F] [--admin-password-file F] SERVER
 //
 // SERVER is "host:port/database", "host/database" (a host may be a socket folder) or
-// "service=NAME". The password is never an argument: the server's own ways give it
-// (PGPASSWORD, ~/.pgpass, the service file).
+// "service=NAME". A password is never an argument: the server's own ways give the one it logs
+// in with (PGPASSWORD, ~/.pgpass, the service file). Without --demo a new database gets the
+// rows a site needs to start (the system's row, the main account, the hospital, a department
+// and an administrator): the main account is the --user account and its password, stored
+// enciphered with the CipherKey of the site.ini beside the tool (or XK_SITE_INI), comes from
+// --password-file or PGPASSWORD; the administrator's first password from
+// --admin-password-file or XK_ADMIN_PASSWORD. --schema-only makes the schema alone.
 #include "app/SiteSettings.h"
+#include "app/SiteSetup.h"
+#include "database/DatabaseLibrary.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
+namespace {
+// A password from the first line of a file, or from the environment variable.
+QString passwordFrom(const QString& file, const char* variable) {
+    if (!file.isEmpty()) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + file).toStdString());
+        return QString::fromUtf8(f.readLine()).trimmed();
+    }
+    return qEnvironmentVariable(variable);
+}
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    RegisterDatabaseLibrary();
     QStringList args = QCoreApplication::arguments().mid(1);
     bool demo = false;
+    bool schemaOnly = false;
+    QString admin = QStringLiteral("ADMIN"), passwordFile, adminPasswordFile;
     QString user = qEnvironmentVariable("PGUSER");
     QString server;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--demo"))
             demo = true;
+        else if (args[i] == QLatin1String("--schema-only"))
+            schemaOnly = true;
+        else if (args[i] == QLatin1String("--admin") && i + 1 < args.size())
+            admin = args[++i];
+        else if (args[i] == QLatin1String("--password-file") && i + 1 < args.size())
+            passwordFile = args[++i];
+        else if (args[i] == QLatin1String("--admin-password-file") && i + 1 < args.size())
+            adminPasswordFile = args[++i];
         else if (args[i] == QLatin1String("--user") && i + 1 < args.size())
             user = args[++i];
         else if (!args[i].startsWith(QLatin1String("--")) && server.isEmpty())
@@ -32,7 +65,8 @@ int main(int argc, char** argv) {
             server.clear(), i = int(args.size());
     }
     if (server.isEmpty()) {
-        std::fprintf(stderr, "usage: xk-createdb [--demo] [--user NAME] host:port/database | service=NAME\n");
+        std::fprintf(stderr, "usage: xk-createdb [--demo | --schema-only] [--user NAME] [--admin BADGE] "
+                             "[--password-file F] [--admin-password-file F] host:port/database | service=NAME\n");
         return 2;
     }
     try {
@@ -44,7 +78,23 @@ int main(int argc, char** argv) {
         s.database = server;
         s.user = user;
         c.open(s);
+        SiteSetup setup;
+        if (!demo && !schemaOnly) {
+            setup.mainAccount = user.isEmpty() ? SiteSettings::get().defaultUserName : user;
+            setup.mainPassword = passwordFrom(passwordFile, "PGPASSWORD");
+            setup.adminBadge = admin;
+            setup.adminPassword = passwordFrom(adminPasswordFile, "XK_ADMIN_PASSWORD");
+            if (setup.mainPassword.isEmpty() || setup.adminPassword.isEmpty()) {
+                std::fprintf(stderr, "the main account's password (--password-file or PGPASSWORD) and the "
+                                     "administrator's (--admin-password-file or XK_ADMIN_PASSWORD) are needed\n");
+                return 2;
+            }
+        }
         const auto result = db::Schema::ensure(c, demo);
+        if (result.created && !demo && !schemaOnly) {
+            CreateSiteRows(c, setup);
+            std::printf("site rows made: administrator %s\n", qPrintable(setup.adminBadge.toUpper()));
+        }
         std::printf("%s: %lld scripts applied%s\n", qPrintable(c.serverLabel()), qlonglong(result.applied.size()),
                     result.created ? (demo ? ", new database with the demo data" : ", new database") : "");
         return 0;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// The rows a site's new database needs before anyone can log in: the system's row with the
+// program's version, the main account with its enciphered password, the hospital and one
+// department from site.ini, and one administrator who may use the system, in the site's
+// administrators' group. Passwords are enciphered with the site's cipher key. Runs in one
+// transaction; a database that already has the system's row is refused.
+struct SiteSetup {
+    QString mainAccount;          // the database account the workstations work with
+    QString mainPassword;         // its password, stored enciphered in XT_DBMS00
+    QString adminBadge = QStringLiteral("ADMIN");
+    QString adminName = QStringLiteral("系统管理员");
+    QString adminPassword;        // the administrator's first password
+    QString departmentName = QStringLiteral("血库");
+};
+void CreateSiteRows(db::Connection& c, const SiteSetup& setup);

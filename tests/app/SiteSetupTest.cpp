@@ -1,0 +1,60 @@
+// A site's new database without the demo: the rows that xk-createdb makes let its administrator
+// log in, on either engine.
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "app/SiteSetup.h"
+#include "app/UnitLogin.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RecordingMessageService.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SiteSetupTest : public DbTest {
+protected:
+    bool withDemoData() const override { return false; }
+};
+
+} // namespace
+
+TEST_F(SiteSetupTest, TheAdministratorOfANewSiteLogsIn) {
+    QTemporaryDir cwd;
+    const QString savedCwd = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    SiteSetup setup;
+    setup.mainAccount = DBUserName.isEmpty() ? QStringLiteral("HIS") : DBUserName;
+    setup.mainPassword = QStringLiteral("main-secret");
+    setup.adminBadge = QStringLiteral("admin");
+    setup.adminPassword = QStringLiteral("first-secret");
+    CreateSiteRows(conn(), setup);
+    EXPECT_FALSE(conn().inTransaction());
+
+    // a second run finds the system's row and changes nothing
+    EXPECT_THROW(CreateSiteRows(conn(), setup), std::exception);
+    EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from BM_YGBM00")).toInt(), 1);
+
+    IniOTHER_CSBB = QStringLiteral("N");
+    IniOTHER_IPDZ = QStringLiteral("127.0.0.1");
+    LoggedIn = false;
+    auto login = std::make_unique<TfrmLogin>();
+    login->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LoginSystemVersion, QString::fromLatin1(kProgramVersion));
+    EXPECT_EQ(DBPassword, QStringLiteral("main-secret")); // deciphered from XT_DBMS00
+    QTest::keyClicks(login->edtUser, QStringLiteral("ADMIN"));
+    QTest::keyClick(login->edtUser, Qt::Key_Return);
+    QTest::keyClicks(login->edtPasswd, QStringLiteral("first-secret"));
+    QTest::keyClick(login->edtPasswd, Qt::Key_Return);
+    QTest::keyClick(login->cmbDept, Qt::Key_Return);
+    EXPECT_TRUE(LoggedIn) << RecordingMessageService::global().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(LoginBadgeNo, QStringLiteral("ADMIN"));
+    EXPECT_EQ(LoginDeptName, QStringLiteral("血库"));
+    login.reset();
+    QDir::setCurrent(savedCwd);
+}
