@@ -3,7 +3,9 @@
 #include "app/SessionParameters.h"
 #include "controls/LookupSettings.h"
 
+#include <QHideEvent>
 #include <QLoggingCategory>
+#include <QMdiSubWindow>
 #include <QShowEvent>
 
 Q_LOGGING_CATEGORY(lcRootModel, "xk.forms")
@@ -15,8 +17,35 @@ TfrmRootModel::TfrmRootModel(QWidget* parent) : QWidget(parent) {
 
 void TfrmRootModel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    // The window system's own shows (a restored top-level window) and every show after the
+    // first of an opening leave the window's state alone.
+    if (event->spontaneous() || m_opened)
+        return;
+    m_opened = true;
+    // The child window's frame tells when the user comes back to it from another child.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame && frame != m_frame) {
+        if (m_frame)
+            disconnect(m_frame, nullptr, this, nullptr);
+        m_frame = frame;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &TfrmRootModel::FrameActivated);
+    }
+    FormShow();
+}
+
+void TfrmRootModel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Hidden or closed by itself, the window opens again when next shown; a child window hides
+    // its contents while minimised, and the main window hides the children behind a maximised
+    // one, which ends no opening.
+    const bool minimised = isMinimized() || (m_frame && m_frame->isMinimized());
+    if (!event->spontaneous() && isHidden() && !minimised)
+        m_opened = false;
+}
+
+void TfrmRootModel::FrameActivated() {
+    if (m_opened)
+        FormActivate();
 }
 
 void TfrmRootModel::FormShow() { ApplyLookupSettingsToForm(this); }

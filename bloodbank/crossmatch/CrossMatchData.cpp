@@ -1,5 +1,7 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
 
+#include "platform/db/Transaction.h"
+
 #include <QHash>
 
 namespace {
@@ -177,7 +179,7 @@ QList<MatchRow> ReadMatchRows(db::Connection& c, const QString& requestNo) {
 
 void SaveCrossMatch(db::Connection& c, const QString& requestNo, const std::function<void(db::Connection&)>& applyRows,
                     const CrossMatchSignoff& signoff) {
-    try {
+    db::RunTransaction(c, [&] {
         applyRows(c);
         // A request issued or cancelled meanwhile (from another workstation) is not put back.
         QSqlQuery update = c.exec(
@@ -190,9 +192,5 @@ void SaveCrossMatch(db::Connection& c, const QString& requestNo, const std::func
                 {QStringLiteral("SQDH00"), requestNo}});
         if (update.numRowsAffected() != 1)
             throw db::DbError(QStringLiteral("申请单%1已发血或已作废，不能保存配血结果!").arg(requestNo));
-        c.commit();
-    } catch (...) {
-        c.rollback();
-        throw;
-    }
+    });
 }

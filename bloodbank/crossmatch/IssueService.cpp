@@ -4,6 +4,7 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueRules.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ QStringList ExpiredBagsAtIssue(db::Connection& c, const QString& requestNo) {
 IssueRun IssueInDatabase(db::Connection& c, const IssueInput& input, bool remainderRequest) {
     IssueRun run;
     const db::Params key{{QStringLiteral("SQDH00"), input.requestNo}};
-    try {
+    db::RunTransaction(c, [&] {
+        run = IssueRun();
         if (remainderRequest) {
             const QVariant issued = c.scalar(
                 QStringLiteral("SELECT NVL(SUM(RKSL00), 0) FROM VW_XK_JCPXBG WHERE SQDH00 = :SQDH00"), key);
@@ -76,25 +78,17 @@ IssueRun IssueInDatabase(db::Connection& c, const IssueInput& input, bool remain
         // Issued already (or taken back) by another workstation: a request leaves once.
         if (update.numRowsAffected() != 1)
             throw db::DbError(QStringLiteral("申请单%1不在配血完成状态，不能发血!").arg(input.requestNo));
-        c.commit();
-    } catch (...) {
-        c.rollback();
-        throw;
-    }
+    });
     run.outcome = IssueRun::Issued;
     return run;
 }
 
 void ChargeIssue(db::Connection& c, const QString& requestNo, const QString& badgeNo, const QVariant& deptId) {
-    try {
+    db::RunTransaction(c, [&] {
         db::ProcCall call(QStringLiteral("SP_XK_YWZX00"));
         call.in(QStringLiteral("PSQDH00"), requestNo).in(QStringLiteral("PYGXKH0"), badgeNo).in(QStringLiteral("PBMBH00"), deptId);
         call.execute(c);
-        c.commit();
-    } catch (...) {
-        c.rollback();
-        throw;
-    }
+    });
 }
 
 IssueRun RunIssue(db::Connection& c, const IssueInput& input, const IssueSettings& settings,

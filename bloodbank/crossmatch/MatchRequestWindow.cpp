@@ -6,11 +6,9 @@
 #include "bloodbank/crossmatch/PatientBar.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -109,17 +107,8 @@ QVariantMap TMatchRequestWindow::LoadPatient(const QString& notFound) {
 }
 
 void TMatchRequestWindow::PrepareFirstShow() {
-    m_shownOnce = true;
     TfrmRootModel::FormShow();
     QueryJCPX->loadPickLists(HisDB());
     patientBar->CobMZ->setCurrentIndex(0);
     sEdtZYH->setFocus();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { FormActivate(); });
-}
-
-bool TMatchRequestWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_shownOnce)
-        FormActivate();
-    return TfrmRootModel::event(e);
 }

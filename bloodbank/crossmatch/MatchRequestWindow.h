@@ -12,8 +12,8 @@ class TMatchGridModel;
 class TPatientBar;
 
 // What the cross-match and issue windows share: the patient bar, the request list with its
-// summary label, the match grid with its pick lists and its sum, and the hand-over of a
-// patient on activation.
+// summary label, the match grid with its pick lists and its sum; each takes over a handed-over
+// patient at its opening and when the user comes back to it (FormActivate).
 class TMatchRequestWindow : public TfrmRootModel {
     Q_OBJECT
 public:
@@ -43,14 +43,11 @@ protected:
     void ShowRequestSummary();
     // The patient of the number edit shown; an empty map (after the warning) when there is none.
     QVariantMap LoadPatient(const QString& notFound);
-    // On the first showing: the match grid's pick lists, the class combo blank, the number edit
-    // focused, and FormActivate on every activation.
+    // At the opening: the match grid's pick lists, the class combo blank, the number edit
+    // focused.
     void PrepareFirstShow();
 
-    virtual void FormActivate() = 0;
     virtual void RequestChanged() = 0;
-    bool event(QEvent* e) override;
 
     qint64 m_patientId = 0;
-    bool m_shownOnce = false;
 };

@@ -76,10 +76,6 @@ TfrmXK_FX0000::TfrmXK_FX0000(QWidget* parent) : TMatchRequestWindow("frmXK_FX000
 }
 
 void TfrmXK_FX0000::FormShow() {
-    if (m_shownOnce) {
-        FormActivate();
-        return;
-    }
     PrepareFirstShow();
     if (ParamXK_FXSFXYYZXDBH == QLatin1String("Y")) {
         LabXDBH->show();

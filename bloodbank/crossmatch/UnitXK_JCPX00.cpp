@@ -195,10 +195,6 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TMatchRequestWindow("frmXK_JCPX0
 TfrmXK_JCPX00::~TfrmXK_JCPX00() = default;
 
 void TfrmXK_JCPX00::FormShow() {
-    if (m_shownOnce) {
-        FormActivate();
-        return;
-    }
     m_filterEvents = false;
     FillSkinComboFromTable(EcmbRHD, QStringLiteral("VW_XK_RHXXBM"), QString(), QStringLiteral("XXMC00"),
                            QStringLiteral("XXBH00"), 0, true);

@@ -15,6 +15,7 @@
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "platform/db/ServerClock.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateEdit>
 #include <QFileInfo>
@@ -393,17 +394,23 @@ void TfrmXK_XYRK00::TBtnSaveClick() {
     db::Connection& c = HisDB();
     try {
         const Bag bag = BagFromFields();
-        if (m_state == 1) {
-            const QString number = NewStockInNumber(c);
-            EdtRKDH->setText(number);
-            InsertBag(c, number, bag, DeptId, UserId);
-        } else if (UpdateBag(c, EdtRKDH->text().trimmed(), bag) == 0) {
+        QString number = EdtRKDH->text().trimmed();
+        bool written = true;
+        db::RunTransaction(c, [&] {
+            if (m_state == 1) {
+                number = NewStockInNumber(c);
+                InsertBag(c, number, bag, DeptId, UserId);
+            } else {
+                written = UpdateBag(c, number, bag) > 0;
+            }
+        });
+        if (!written) {
             // Nothing was written: no success to report.
-            c.rollback();
             ShowWarning(QStringLiteral("该入库单不存在！"));
             return;
         }
-        c.commit();
+        if (m_state == 1)
+            EdtRKDH->setText(number);
     } catch (const db::DbError& e) {
         c.rollback(); // before the message, so nothing of the failed save stays pending
         ShowMessageDialog(QStringLiteral("错误"), e.message());

@@ -179,11 +179,11 @@ void TfrmXK_Zycxqr::FormShow() {
     }
 }
 
-bool TfrmXK_Zycxqr::event(QEvent* event) {
-    // FormActivate of the inpatient window: the list again when a number is present
-    if (event->type() == QEvent::WindowActivate && !m_outpatient && !UMEdtZYHGHH->text().trimmed().isEmpty())
+void TfrmXK_Zycxqr::FormActivate() {
+    // The inpatient window reads the list again when a number is present; the outpatient
+    // window has no activation step.
+    if (!m_outpatient && !UMEdtZYHGHH->text().trimmed().isEmpty())
         QueryItems();
-    return TfrmOperateModel::event(event);
 }
 
 bool TfrmXK_Zycxqr::eventFilter(QObject* watched, QEvent* event) {

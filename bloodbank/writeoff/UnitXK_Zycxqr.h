@@ -55,7 +55,7 @@ protected:
     TfrmXK_Zycxqr(QWidget* parent, bool outpatient);
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
+    void FormActivate() override;
 
 private:
     void build();

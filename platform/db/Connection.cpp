@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlError.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -312,6 +313,17 @@ void Connection::run(QSqlQuery& query, const QString& text, const QString& sql, 
 
 void Connection::fail(const QSqlError& error, const QString& sql) {
     const QString message = SqlErrorText(error);
+    if (!isEmbedded() && IsTransactionConflictState(error.nativeErrorCode())) {
+        // The server has given up this transaction's work: none of it may stay pending.
+        try {
+            rollback();
+        } catch (const DbError& e) {
+            qCWarning(lcDb).noquote() << m_name << "rollback after a conflict failed:" << e.what();
+        }
+        qCWarning(lcDb).noquote() << m_name << "transaction broken off:" << message << "in" << sql;
+        throw TransactionConflict(
+            QStringLiteral("与其他工作站同时修改相同的数据发生冲突，本次操作已全部撤销，请稍后重试: %1").arg(message), message);
+    }
     const QString lock = m_dialect ? m_dialect->lockErrorText(error) : QString();
     if (lock.isEmpty()) {
         stateOf(error);
