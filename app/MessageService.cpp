@@ -49,15 +49,8 @@ public:
         QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, keeper.window());
         box.exec();
     }
-    bool askYesNo(const QString& text, const QString& caption) override {
-        FocusKeeper keeper;
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, keeper.window());
-        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.exec();
-        return box.clickedButton() == yes;
-    }
+    bool askYesNo(const QString& text, const QString& caption) override { return ask(text, caption, true); }
+    bool askYesNoDefaultNo(const QString& text, const QString& caption) override { return ask(text, caption, false); }
     void showMessageDialog(const QString& caption, const QString& summary, const QString& details) override {
         FocusKeeper keeper;
         TfrmMessage dialog(caption, summary, details, keeper.window());
@@ -65,6 +58,15 @@ public:
     }
 
 private:
+    static bool ask(const QString& text, const QString& caption, bool yesIsDefault) {
+        FocusKeeper keeper;
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, keeper.window());
+        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        box.setDefaultButton(yesIsDefault ? yes : no);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
     static QMessageBox::Icon toQt(Icon icon) {
         switch (icon) {
         case Icon::Information:
@@ -118,6 +120,7 @@ void SetMessageService(MessageService* service) { g_service = service; }
 QString AppTitle() { return QStringLiteral("临床输血管理系统"); }
 
 bool AskYesNo(const QString& text, const QString& caption) { return Messages().askYesNo(text, caption); }
+bool AskYesNoDefaultNo(const QString& text, const QString& caption) { return Messages().askYesNoDefaultNo(text, caption); }
 void ShowTypedMessage(const QString& text, int kind) {
     const MessageService::Icon icon = kind == 0   ? MessageService::Icon::Warning
                                       : kind == 1 ? MessageService::Icon::Error
