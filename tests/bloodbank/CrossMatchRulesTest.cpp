@@ -171,6 +171,7 @@ TEST_F(CrossMatchRules, UsedBagAsksAndNoEnds) {
     BagPick pick = TakeSelectedBag(Request(), Bag("B1"), {}, {}, lookups, kToday);
     EXPECT_EQ(pick.outcome, BagPick::Declined);
     EXPECT_EQ(Msg().last(), QStringLiteral("该血袋已被张三(Z0001)使用，是否继续?"));
+    EXPECT_TRUE(Msg().shown.last().defaultNo); // a stray Enter does not take it
     Msg().answer({true});
     EXPECT_EQ(TakeSelectedBag(Request(), Bag("B1"), {}, {}, lookups, kToday).outcome, BagPick::Appended);
 }
@@ -249,6 +250,7 @@ TEST_F(CrossMatchRules, NoTestAnswerAddsPlainRowAndRefusesItsDuplicate) {
     BagPick pick = TakeSelectedBag(Request(), Bag("B1"), {}, s, lookups, kToday);
     ASSERT_EQ(pick.outcome, BagPick::Appended);
     EXPECT_EQ(Msg().last(), QStringLiteral("是否需要交叉配血试验?"));
+    EXPECT_FALSE(Msg().shown.last().defaultNo); // Enter tests the bag
     EXPECT_EQ(pick.newRow.JCPXZT, "0");
     EXPECT_EQ(pick.newRow.SFXYSY, QStringLiteral("无需试验"));
     EXPECT_TRUE(pick.newRow.FFID00.isNull());
@@ -371,6 +373,7 @@ TEST_F(CrossMatchRules, AnRhNegativePatientIsAskedBeforeABagNotRecordedNegative)
             }
             EXPECT_EQ(Msg().texts(), QStringList{QString::fromUtf8(c.asked)});
             EXPECT_EQ(Msg().shown.value(0).caption, QStringLiteral("提示"));
+            EXPECT_TRUE(Msg().shown.value(0).defaultNo);
             EXPECT_EQ(pick.outcome, yes ? BagPick::Appended : BagPick::Declined) << c.bag << yes;
         }
     }
@@ -389,10 +392,16 @@ TEST_F(CrossMatchRules, APositiveMajorSideIsWarnedAtSaveAndSavedAsRecorded) {
     MatchRow b = a;
     b.XDBH00 = QStringLiteral("B2");
     b.ZCJG01 = QStringLiteral("阳性");
-    QList<MatchRow> rows{a, b};
+    MatchRow c = a;
+    c.XDBH00 = QStringLiteral("B3");
+    c.ZCJG00 = QStringLiteral(" 弱阳性");
+    c.RKSL00 = 0;
+    QList<MatchRow> rows{a, b, c};
     Msg().clear();
     const MatchCheck check = CheckMatchRows(rows, Request("A", 400), {});
     EXPECT_TRUE(check.ok);
-    EXPECT_EQ(rows.size(), 2);
-    EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("血袋B2的主侧交叉配血结果为阳性，不能发血!")});
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("血袋B2,B3的主侧交叉配血结果为阳性，不能发血!")});
+    for (const char* negative : {"阴性", "", "弱阴性"})
+        EXPECT_FALSE(IsPositiveResult(QString::fromUtf8(negative))) << negative;
 }
