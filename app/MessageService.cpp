@@ -1,4 +1,5 @@
 #include "app/MessageService.h"
+#include "app/DefaultNoQuestion.h"
 
 #include "app/UnitMessage.h"
 
@@ -50,14 +51,12 @@ public:
         box.exec();
     }
     bool askYesNo(const QString& text, const QString& caption) override { return ask(text, caption, true); }
-    bool askYesNoDefaultNo(const QString& text, const QString& caption) override { return ask(text, caption, false); }
     void showMessageDialog(const QString& caption, const QString& summary, const QString& details) override {
         FocusKeeper keeper;
         TfrmMessage dialog(caption, summary, details, keeper.window());
         dialog.exec();
     }
 
-private:
     static bool ask(const QString& text, const QString& caption, bool yesIsDefault) {
         FocusKeeper keeper;
         QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, keeper.window());
@@ -67,6 +66,8 @@ private:
         box.exec();
         return box.clickedButton() == yes;
     }
+
+private:
     static QMessageBox::Icon toQt(Icon icon) {
         switch (icon) {
         case Icon::Information:
@@ -120,7 +121,12 @@ void SetMessageService(MessageService* service) { g_service = service; }
 QString AppTitle() { return QStringLiteral("临床输血管理系统"); }
 
 bool AskYesNo(const QString& text, const QString& caption) { return Messages().askYesNo(text, caption); }
-bool AskYesNoDefaultNo(const QString& text, const QString& caption) { return Messages().askYesNoDefaultNo(text, caption); }
+// A test's own service answers the question as it answers any other.
+bool AskYesNoDefaultNo(const QString& text, const QString& caption) {
+    if (dynamic_cast<QtMessageService*>(&Messages()))
+        return QtMessageService::ask(text, caption, false);
+    return Messages().askYesNo(text, caption);
+}
 void ShowTypedMessage(const QString& text, int kind) {
     const MessageService::Icon icon = kind == 0   ? MessageService::Icon::Warning
                                       : kind == 1 ? MessageService::Icon::Error

@@ -12,8 +12,6 @@ public:
     virtual void showBox(const QString& text, const QString& caption, Icon icon) = 0;
     // A Yes/No question; true on Yes.
     virtual bool askYesNo(const QString& text, const QString& caption) = 0;
-    // A Yes/No question whose default answer (a stray Enter) is No; true on Yes.
-    virtual bool askYesNoDefaultNo(const QString& text, const QString& caption) { return askYesNo(text, caption); }
     // The error dialog with a summary and the details.
     virtual void showMessageDialog(const QString& caption, const QString& summary, const QString& details) = 0;
 };
@@ -27,8 +25,6 @@ void SetMessageService(MessageService* service);
 QString AppTitle();
 
 bool AskYesNo(const QString& text, const QString& caption);
-// A question where Yes lets something unsafe through: Enter answers No.
-bool AskYesNoDefaultNo(const QString& text, const QString& caption);
 // An OK box under the application title: kind 0 warning, 1 error, 2 information, any other no icon.
 void ShowTypedMessage(const QString& text, int kind);
 void ShowWarning(const QString& text);

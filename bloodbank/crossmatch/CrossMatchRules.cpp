@@ -1,5 +1,6 @@
 #include "bloodbank/crossmatch/CrossMatchRules.h"
 
+#include "app/DefaultNoQuestion.h"
 #include "app/MessageService.h"
 
 #include <algorithm>

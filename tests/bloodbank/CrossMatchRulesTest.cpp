@@ -1,9 +1,16 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
+#include "app/MessageService.h"
 #include "bloodbank/crossmatch/CrossMatchRules.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -171,7 +178,6 @@ TEST_F(CrossMatchRules, UsedBagAsksAndNoEnds) {
     BagPick pick = TakeSelectedBag(Request(), Bag("B1"), {}, {}, lookups, kToday);
     EXPECT_EQ(pick.outcome, BagPick::Declined);
     EXPECT_EQ(Msg().last(), QStringLiteral("该血袋已被张三(Z0001)使用，是否继续?"));
-    EXPECT_TRUE(Msg().shown.last().defaultNo); // a stray Enter does not take it
     Msg().answer({true});
     EXPECT_EQ(TakeSelectedBag(Request(), Bag("B1"), {}, {}, lookups, kToday).outcome, BagPick::Appended);
 }
@@ -250,7 +256,6 @@ TEST_F(CrossMatchRules, NoTestAnswerAddsPlainRowAndRefusesItsDuplicate) {
     BagPick pick = TakeSelectedBag(Request(), Bag("B1"), {}, s, lookups, kToday);
     ASSERT_EQ(pick.outcome, BagPick::Appended);
     EXPECT_EQ(Msg().last(), QStringLiteral("是否需要交叉配血试验?"));
-    EXPECT_FALSE(Msg().shown.last().defaultNo); // Enter tests the bag
     EXPECT_EQ(pick.newRow.JCPXZT, "0");
     EXPECT_EQ(pick.newRow.SFXYSY, QStringLiteral("无需试验"));
     EXPECT_TRUE(pick.newRow.FFID00.isNull());
@@ -373,10 +378,46 @@ TEST_F(CrossMatchRules, AnRhNegativePatientIsAskedBeforeABagNotRecordedNegative)
             }
             EXPECT_EQ(Msg().texts(), QStringList{QString::fromUtf8(c.asked)});
             EXPECT_EQ(Msg().shown.value(0).caption, QStringLiteral("提示"));
-            EXPECT_TRUE(Msg().shown.value(0).defaultNo);
             EXPECT_EQ(pick.outcome, yes ? BagPick::Appended : BagPick::Declined) << c.bag << yes;
         }
     }
+}
+
+// The program's own question boxes: Enter on the questions that would let an unsafe bag
+// through answers No; Enter on the test question answers Yes.
+TEST_F(CrossMatchRules, AStrayEnterNeitherTakesAnRhPositiveBagForAnRhNegativePatientNorAUsedBag) {
+    SetMessageService(nullptr);
+    struct Restore {
+        ~Restore() { SetMessageService(&Msg()); }
+    } restore;
+    QStringList defaults;
+    const std::function<void()> pressEnter = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, pressEnter);
+            return;
+        }
+        defaults << box->text() + QLatin1Char('|') + (box->defaultButton() ? box->defaultButton()->text() : QString());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+    };
+    FakeLookups lookups;
+    MatchRequest r = Request("A");
+    r.RHXX00 = QStringLiteral("阴性");
+    QTimer::singleShot(0, pressEnter);
+    EXPECT_EQ(TakeSelectedBag(r, Bag("B1", "A"), {}, {}, lookups, kToday).outcome, BagPick::Declined);
+    lookups.usedBy = QStringLiteral("张三(Z0001)");
+    QTimer::singleShot(0, pressEnter);
+    EXPECT_EQ(TakeSelectedBag(Request("A"), Bag("B2", "A"), {}, {}, lookups, kToday).outcome, BagPick::Declined);
+    lookups.usedBy.clear();
+    CrossMatchSettings s;
+    s.askForTest = true;
+    QTimer::singleShot(0, pressEnter);
+    const BagPick tested = TakeSelectedBag(Request("A"), Bag("B3", "A"), {}, s, lookups, kToday);
+    EXPECT_EQ(tested.newRow.JCPXZT, "1");
+    EXPECT_EQ(defaults, (QStringList{QStringLiteral("病人的RH(D)血型为阴性，血袋B1的RH(D)血型为阳性，是否继续?|否(&N)"),
+                                     QStringLiteral("该血袋已被张三(Z0001)使用，是否继续?|否(&N)"),
+                                     QStringLiteral("是否需要交叉配血试验?|是(&Y)")}));
 }
 
 TEST_F(CrossMatchRules, APositiveMajorSideIsWarnedAtSaveAndSavedAsRecorded) {

@@ -283,6 +283,8 @@ TEST_P(LateChanges, RefusedWithItsReasonAndNothingChanged) {
         GTEST_SKIP() << "no window changes a request's patient";
     Match("G1", "2", "阴性");
     const QString before = Road();
+    const QString issued = conn().scalar("SELECT COUNT(*) FROM XK_XYCK00 WHERE CKZT00 = '1'").toString();
+    const int matches = conn().scalar("SELECT COUNT(*) FROM XK_JCPXBG").toInt();
     QString error;
     try {
         if (path == Path::Service)
@@ -297,6 +299,8 @@ TEST_P(LateChanges, RefusedWithItsReasonAndNothingChanged) {
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.names)) && error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
     EXPECT_EQ(Road(), before);
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_XYCK00 WHERE CKZT00 = '1'").toString(), issued);
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_JCPXBG").toInt(), matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Road, LateChanges, ::testing::Combine(::testing::ValuesIn(kChangeCases), ::testing::Values(Path::Service, Path::Sql)),
@@ -363,35 +367,7 @@ const ChangeCase kTraceCases[] = {
     {"IssuedRequestBackToRequested", nullptr, "UPDATE XK_SXSQ00 SET SQZT00 = '0' WHERE SQDH00 = '00001'", "申请单00001", "不能退回0状态"},
 };
 
-class TraceChanges : public RoadDb, public ::testing::WithParamInterface<std::tuple<ChangeCase, Path>> {};
-
-TEST_P(TraceChanges, RefusedWithItsReasonAndNothingChanged) {
-    const auto& [c, path] = GetParam();
-    if (path == Path::Service && !c.service)
-        GTEST_SKIP() << "no window does this";
-    Match("G1", "2", "阴性");
-    const QString before = Road();
-    const QString issueRows = conn().scalar("SELECT COUNT(*) FROM XK_XYCK00 WHERE CKZT00 = '1'").toString();
-    const int matches = conn().scalar("SELECT COUNT(*) FROM XK_JCPXBG").toInt();
-    QString error;
-    try {
-        if (path == Path::Service)
-            c.service(conn());
-        else
-            conn().exec(QString::fromUtf8(c.sql));
-        conn().commit();
-    } catch (const db::DbError& e) {
-        conn().rollback();
-        error = e.message();
-    }
-    EXPECT_FALSE(conn().inTransaction());
-    EXPECT_TRUE(error.contains(QString::fromUtf8(c.names)) && error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
-    EXPECT_EQ(Road(), before);
-    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_XYCK00 WHERE CKZT00 = '1'").toString(), issueRows);
-    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_JCPXBG").toInt(), matches);
-}
-
-INSTANTIATE_TEST_SUITE_P(Road, TraceChanges, ::testing::Combine(::testing::ValuesIn(kTraceCases), ::testing::Values(Path::Service, Path::Sql)),
+INSTANTIATE_TEST_SUITE_P(Trace, LateChanges, ::testing::Combine(::testing::ValuesIn(kTraceCases), ::testing::Values(Path::Service, Path::Sql)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == Path::Service ? "ThroughTheService" : "ThroughSql");

@@ -15,12 +15,6 @@ bool RecordingMessageService::askYesNo(const QString& text, const QString& capti
     return m_answers.takeFirst();
 }
 
-bool RecordingMessageService::askYesNoDefaultNo(const QString& text, const QString& caption) {
-    const bool answer = askYesNo(text, caption);
-    shown.last().defaultNo = true;
-    return answer;
-}
-
 void RecordingMessageService::showMessageDialog(const QString& caption, const QString& summary,
                                                 const QString& details) {
     shown.append({Shown::Dialog, summary, caption, Icon::Error, details});

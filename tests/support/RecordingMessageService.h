@@ -16,12 +16,10 @@ public:
         QString caption;
         Icon icon = Icon::None;
         QString details;
-        bool defaultNo = false; // a question whose default answer is No
     };
 
     void showBox(const QString& text, const QString& caption, Icon icon) override;
     bool askYesNo(const QString& text, const QString& caption) override;
-    bool askYesNoDefaultNo(const QString& text, const QString& caption) override;
     void showMessageDialog(const QString& caption, const QString& summary, const QString& details) override;
 
     // Answers for the next questions, in order.
