@@ -312,8 +312,6 @@ INSTANTIATE_TEST_SUITE_P(Road, LateChanges, ::testing::Combine(::testing::Values
 // The bag's trace to its patient: the demo's request 00001 was issued with one bag; G1 is
 // cross-matched to 00003. Each way a bag could reach a second patient, or its trace be lost,
 // is refused with its reason, through the program's own service where one does it, and in SQL.
-const QString kIssuedBag = QStringLiteral("(SELECT XDBH00 FROM XK_XYCK00 WHERE SQDH00 = '00001')");
-
 stockin::Bag NewBagNumbered(const QString& bagNo) {
     stockin::Bag b;
     b.product = QStringLiteral("悬浮红细胞");
