@@ -410,8 +410,11 @@ TEST_F(CrossMatchRules, AStrayEnterNeitherTakesAnRhPositiveBagForAnRhNegativePat
     QTimer::singleShot(0, pressEnter);
     EXPECT_EQ(TakeSelectedBag(Request("A"), Bag("B2", "A"), {}, {}, lookups, kToday).outcome, BagPick::Declined);
     lookups.usedBy.clear();
+    lookups.methods.insert(QStringLiteral("盐水法"), 3);
     CrossMatchSettings s;
     s.askForTest = true;
+    s.method1Name = QStringLiteral("盐水法");
+    s.method1Major = QStringLiteral("阴性");
     QTimer::singleShot(0, pressEnter);
     const BagPick tested = TakeSelectedBag(Request("A"), Bag("B3", "A"), {}, s, lookups, kToday);
     EXPECT_EQ(tested.newRow.JCPXZT, "1");
