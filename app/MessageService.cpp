@@ -1,4 +1,5 @@
 #include "app/MessageService.h"
+#include "app/DefaultNoQuestion.h"
 
 #include "app/UnitMessage.h"
 
@@ -49,19 +50,21 @@ public:
         QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, keeper.window());
         box.exec();
     }
-    bool askYesNo(const QString& text, const QString& caption) override {
-        FocusKeeper keeper;
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, keeper.window());
-        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.exec();
-        return box.clickedButton() == yes;
-    }
+    bool askYesNo(const QString& text, const QString& caption) override { return ask(text, caption, true); }
     void showMessageDialog(const QString& caption, const QString& summary, const QString& details) override {
         FocusKeeper keeper;
         TfrmMessage dialog(caption, summary, details, keeper.window());
         dialog.exec();
+    }
+
+    static bool ask(const QString& text, const QString& caption, bool yesIsDefault) {
+        FocusKeeper keeper;
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, keeper.window());
+        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        box.setDefaultButton(yesIsDefault ? yes : no);
+        box.exec();
+        return box.clickedButton() == yes;
     }
 
 private:
@@ -118,6 +121,12 @@ void SetMessageService(MessageService* service) { g_service = service; }
 QString AppTitle() { return QStringLiteral("临床输血管理系统"); }
 
 bool AskYesNo(const QString& text, const QString& caption) { return Messages().askYesNo(text, caption); }
+// A test's own service answers the question as it answers any other.
+bool AskYesNoDefaultNo(const QString& text, const QString& caption) {
+    if (dynamic_cast<QtMessageService*>(&Messages()))
+        return QtMessageService::ask(text, caption, false);
+    return Messages().askYesNo(text, caption);
+}
 void ShowTypedMessage(const QString& text, int kind) {
     const MessageService::Icon icon = kind == 0   ? MessageService::Icon::Warning
                                       : kind == 1 ? MessageService::Icon::Error

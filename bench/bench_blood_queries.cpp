@@ -18,10 +18,13 @@ struct Fixture : BenchDatabase {
     Fixture() : BenchDatabase(QStringLiteral("bench_blood_queries"), true) {
         const QString bags = QString::number(kBags);
         // Bag i is stocked in on day i * 730 / BAGS of 2025-2026; nine in ten leave the stock
-        // three days later, one in twenty of those discarded, the others issued to a patient.
+        // three days later, one in twenty of those discarded, the others issued through the road
+        // to a patient of their group (cross-matched, then the request issued; the database
+        // writes the issue rows). An issued bag was good on the day it is issued here, so its
+        // expiry is that of a bag issued today.
         conn.exec(QStringLiteral(
             "INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, RKDW00, "
-            "XKBMBH, DJ0000, JE0000, LRYGBH, LRRQ00, RKRQ00, RKZT00, CKZT00, CKLXMC, YXRQ00) "
+            "XKBMBH, DJ0000, JE0000, LRYGBH, LRRQ00, RKRQ00, RKZT00, CKZT00, BZ0000, YXRQ00) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < BAGS), "
             "d(i, day) AS (SELECT i, TO_DATE('20250101', 'YYYYMMDD') + i * 730 / BAGS FROM n) "
             "SELECT 'R' || LPAD(CAST(i AS VARCHAR(20)), 11, '0'), CASE i % 3 WHEN 0 THEN '自体采血' ELSE '血站送血' END, '血站', "
@@ -31,25 +34,34 @@ struct Fixture : BenchDatabase {
             "'X' || LPAD(CAST(i AS VARCHAR(20)), 11, '0'), TO_CHAR(day - 2, 'YYYYMMDD'), 2, 'U', 101, 220, 440, 1001, "
             "TO_CHAR(day, 'YYYYMMDD'), TO_CHAR(day, 'YYYYMMDD'), '1', '0', "
             "CASE WHEN i % 10 = 0 THEN NULL WHEN i % 20 = 1 THEN '报废出库' ELSE '输血出库' END, "
-            "TO_CHAR(day + 33, 'YYYYMMDD') FROM d")
+            "CASE WHEN i % 10 = 0 OR i % 20 = 1 THEN TO_CHAR(day + 33, 'YYYYMMDD') ELSE TO_CHAR(SYSDATE + 33, 'YYYYMMDD') END "
+            "FROM d")
                       .replace(QStringLiteral("BAGS"), bags));
         analyze(); // the stock-out rules look each bag up
+        // the discarded bags, as the other issue writes them
         conn.exec(QStringLiteral(
             "INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, RHXX00, XDBH00, CKSL00, CKDW00, DJ0000, "
             "JE0000, CKZT00, CKRQ00, YXRQ00) "
-            "SELECT 'C' || SUBSTR(RKDH00, 2), CASE WHEN CKLXMC = '输血出库' THEN 'Q' || SUBSTR(RKDH00, 2) ELSE '-1' END, "
-            "101, CKLXMC, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, DJ0000, JE0000, '1', "
-            "TO_CHAR(TO_DATE(RKRQ00, 'YYYYMMDD') + 3, 'YYYYMMDD'), YXRQ00 FROM XK_XYRK00 WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
-        // The bags leave the stock once their issue rows are written.
-        conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE CKLXMC IS NOT NULL AND RKDH00 LIKE 'R%'"));
+            "SELECT 'C' || SUBSTR(RKDH00, 2), '-1', 101, BZ0000, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, DJ0000, JE0000, "
+            "'1', TO_CHAR(TO_DATE(RKRQ00, 'YYYYMMDD') + 3, 'YYYYMMDD'), YXRQ00 FROM XK_XYRK00 "
+            "WHERE BZ0000 = '报废出库' AND RKDH00 LIKE 'R%'"));
+        conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = BZ0000 WHERE BZ0000 = '报废出库' AND RKDH00 LIKE 'R%'"));
+        // 5000 patients, each of the group of the bags issued to them
         conn.exec(QStringLiteral(
             "INSERT INTO XK_BRXX00 (BRID00, MZZYBZ, ZYH000, XM0000, XB0000, ZDXX00, RHXX00) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-            "SELECT 500000 + i, '住院', 'B' || i, '病人' || i, '男', 'A', '阳性' FROM n"));
+            "SELECT 500000 + i, '住院', 'B' || i, '病人' || i, '男', "
+            "CASE (i - 1) % 4 WHEN 0 THEN 'A' WHEN 1 THEN 'B' WHEN 2 THEN 'O' ELSE 'AB' END, '阳性' FROM n"));
         conn.exec(QStringLiteral(
             "INSERT INTO XK_SXSQ00 (SQDH00, XKBMBH, MZZYBZ, BRID00, KSMC00, SQZT00, QXRQ00, FXRBH0) "
-            "SELECT SQDH00, 101, '住院', 500001 + CAST(SUBSTR(SQDH00, 2) AS INTEGER) % 5000, "
-            "'科室' || (CAST(SUBSTR(SQDH00, 2) AS INTEGER) % 30), '3', CKRQ00, 1001 FROM XK_XYCK00 WHERE SQDH00 LIKE 'Q%'"));
+            "SELECT 'Q' || SUBSTR(RKDH00, 2), 101, '住院', 500001 + CAST(SUBSTR(RKDH00, 2) AS INTEGER) % 5000, "
+            "'科室' || (CAST(SUBSTR(RKDH00, 2) AS INTEGER) % 30), '2', TO_CHAR(TO_DATE(RKRQ00, 'YYYYMMDD') + 3, 'YYYYMMDD'), 1001 "
+            "FROM XK_XYRK00 WHERE BZ0000 = '输血出库' AND RKDH00 LIKE 'R%'"));
+        conn.exec(QStringLiteral("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT) SELECT 'Q' || SUBSTR(RKDH00, 2), XDBH00, '0' "
+                                 "FROM XK_XYRK00 WHERE BZ0000 = '输血出库' AND RKDH00 LIKE 'R%'"));
+        analyze();
+        conn.exec(QStringLiteral("UPDATE XK_SXSQ00 SET SQZT00 = '3' WHERE SQDH00 LIKE 'Q%' AND SQZT00 = '2'"));
+        conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET BZ0000 = NULL WHERE RKDH00 LIKE 'R%' AND BZ0000 IS NOT NULL"));
         analyze();
         // XK_BENCH_KEEP names a file that receives a copy of the database, to read its plans.
         if (qEnvironmentVariableIsSet("XK_BENCH_KEEP"))

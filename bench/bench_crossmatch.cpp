@@ -62,19 +62,26 @@ struct Fixture {
         }
     }
 
+    // A new request of 王小明 like the demo's 00003, awaiting its cross-match: an issued request
+    // keeps its rows for good.
     void resetRequest() {
-        conn.exec(QStringLiteral("DELETE FROM XK_JCPXBG WHERE SQDH00 = '00003'"));
-        conn.exec(QStringLiteral("UPDATE XK_SXSQ00 SET SQZT00 = '0', SXSL00 = 8, SXDW00 = 'U' WHERE SQDH00 = '00003'"));
+        request = QStringLiteral("B%1").arg(++requests, 5, 10, QLatin1Char('0'));
+        conn.exec(QStringLiteral("INSERT INTO XK_SXSQ00 (SQDH00, XKBMBH, MZZYBZ, ZYID00, BRID00, KSMC00, CH0000, SXCF00, SXSL00, "
+                                 "SXDW00, SQZT00) SELECT :N, XKBMBH, MZZYBZ, ZYID00, BRID00, KSMC00, CH0000, SXCF00, 8, 'U', '0' "
+                                 "FROM XK_SXSQ00 WHERE SQDH00 = '00003'"),
+                  {{QStringLiteral("N"), request}});
         conn.commit();
     }
+    QString request = QStringLiteral("00003");
+    int requests = 0;
 
     QList<MatchRow> fourRows() {
-        MatchRequest request;
-        request.SQDH00 = QStringLiteral("00003");
+        MatchRequest matched;
+        matched.SQDH00 = request;
         DbBagPickLookups lookups(conn);
         QList<MatchRow> rows;
         for (int k = 0; k < 4; ++k) {
-            MatchRow r = FillNewMatchRow(request, freshBag(), true, {}, lookups);
+            MatchRow r = FillNewMatchRow(matched, freshBag(), true, {}, lookups);
             r.JCPXZT = QStringLiteral("1");
             r.FFID00 = 30;
             r.ZCJG00 = r.CCJG00 = QStringLiteral("阴性");
@@ -85,10 +92,10 @@ struct Fixture {
 
     void save(const QList<MatchRow>& rows) {
         TMatchGridModel grid;
-        grid.load(conn, QStringLiteral("00003"));
+        grid.load(conn, request);
         for (const MatchRow& r : rows)
             grid.appendRow(r);
-        grid.save(conn, QStringLiteral("00003"),
+        grid.save(conn, request,
                   {QStringLiteral("20261217"), QStringLiteral("10:00:00"), 1001, QStringLiteral("李秀英")});
     }
 };
@@ -135,7 +142,7 @@ void BM_IssueOfFourBags(benchmark::State& state) {
         state.PauseTiming();
         f.resetRequest();
         f.save(f.fourRows());
-        IssueInput input = ReadIssueInput(f.conn, QStringLiteral("00003"));
+        IssueInput input = ReadIssueInput(f.conn, f.request);
         input.userId = 1001;
         input.collector = QStringLiteral("陈护士");
         state.ResumeTiming();

@@ -27,9 +27,12 @@ struct Fixture {
         conn.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
             "INSERT INTO XK_SXSQ00 (SQDH00, MZZYBZ, ZYID00, BRID00, SQZT00, LRRQ00, SQRQ00, SXSL00) "
-            "SELECT CASE WHEN i >= 100000 THEN CAST(i AS VARCHAR(20)) ELSE LPAD(CAST(i AS VARCHAR(20)), 5, '0') END, '住院', 1 + i % 200000, 1000001 + i % 200000, CAST(i % 4 AS TEXT), "
+            "SELECT CASE WHEN i >= 100000 THEN CAST(i AS VARCHAR(20)) ELSE LPAD(CAST(i AS VARCHAR(20)), 5, '0') END, '住院', 1 + i % 200000, 1000001 + i % 200000, CASE WHEN i % 4 = 3 THEN '2' ELSE CAST(i % 4 AS TEXT) END, "
             "TO_CHAR(TO_DATE('20160101', 'YYYYMMDD') + (i * 3650 / 400000), 'YYYYMMDD'), "
             "TO_CHAR(TO_DATE('20160101', 'YYYYMMDD') + (i * 3650 / 400000), 'YYYYMMDD'), 2 FROM n"));
+        // Every fourth request was issued (without bags): issued through the road, as a request
+        // reaches "3" only from "2".
+        conn.exec(QStringLiteral("UPDATE XK_SXSQ00 SET SQZT00 = '3' WHERE SQZT00 = '2' AND MOD(CAST(SQDH00 AS INTEGER), 4) = 3"));
         // The pre-transfusion report 60 with six items, its results for every request.
         conn.exec(QStringLiteral(
             "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 5) "

@@ -1,5 +1,6 @@
 #include "bloodbank/crossmatch/CrossMatchRules.h"
 
+#include "app/DefaultNoQuestion.h"
 #include "app/MessageService.h"
 
 #include <algorithm>
@@ -131,7 +132,8 @@ BagPick TakeSelectedBag(const MatchRequest& request, const StockBag& bag, const 
     // An Rh(D)-negative patient takes a bag not recorded negative only when the user says so.
     if (request.RHXX00.trimmed() == QStringLiteral("阴性") && bag.RHXX00.trimmed() != QStringLiteral("阴性")) {
         const QString bagRh = bag.RHXX00.trimmed().isEmpty() ? QStringLiteral("未知") : bag.RHXX00.trimmed();
-        if (!AskYesNo(QStringLiteral("病人的RH(D)血型为阴性，血袋%1的RH(D)血型为%2，是否继续?").arg(bag.XDBH00, bagRh), kHint)) {
+        if (!AskYesNoDefaultNo(QStringLiteral("病人的RH(D)血型为阴性，血袋%1的RH(D)血型为%2，是否继续?").arg(bag.XDBH00, bagRh),
+                               kHint)) {
             pick.outcome = BagPick::Declined;
             return pick;
         }
@@ -139,7 +141,7 @@ BagPick TakeSelectedBag(const MatchRequest& request, const StockBag& bag, const 
     // 5. A bag already matched to a request.
     const QString usedBy = lookups.BagUsedBy(bag.XDBH00);
     if (!usedBy.isEmpty()
-        && !AskYesNo(QStringLiteral("该血袋已被") + usedBy + QStringLiteral("使用，是否继续?"), kHint)) {
+        && !AskYesNoDefaultNo(QStringLiteral("该血袋已被") + usedBy + QStringLiteral("使用，是否继续?"), kHint)) {
         pick.outcome = BagPick::Declined;
         return pick;
     }
@@ -189,9 +191,10 @@ BagPick TakeSelectedBag(const MatchRequest& request, const StockBag& bag, const 
     return pick;
 }
 
+bool IsPositiveResult(const QString& result) { return result.trimmed().endsWith(QStringLiteral("阳性")); }
+
 bool IsMajorSidePositive(const MatchRow& row) {
-    const QString positive = QStringLiteral("阳性");
-    return row.ZCJG00.trimmed() == positive || row.ZCJG01.trimmed() == positive || row.ZCJG02.trimmed() == positive;
+    return IsPositiveResult(row.ZCJG00) || IsPositiveResult(row.ZCJG01) || IsPositiveResult(row.ZCJG02);
 }
 
 bool IsIncompleteMatchRow(const MatchRow& row) { return row.SQDH00.trimmed().isEmpty() || row.XX0000.trimmed().isEmpty(); }

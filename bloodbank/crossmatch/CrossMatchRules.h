@@ -154,7 +154,10 @@ struct MatchCheck {
     QString column;
 };
 MatchCheck CheckMatchRows(QList<MatchRow>& rows, const MatchRequest& request, const CrossMatchSettings& settings);
-// A row whose major-side result is "阳性" under any method.
+// A positive cross-match result: its text ends in "阳性" ("阳性", "弱阳性"). The database's
+// issue check reads a result by the same definition (LIKE '%阳性').
+bool IsPositiveResult(const QString& result);
+// A row whose major-side result is positive under any method.
 bool IsMajorSidePositive(const MatchRow& row);
 // A row without a request number or a bag group: the check removes it.
 bool IsIncompleteMatchRow(const MatchRow& row);

@@ -48,6 +48,19 @@ IssueRun IssueInDatabase(db::Connection& c, const IssueInput& input, bool remain
     const db::Params key{{QStringLiteral("SQDH00"), input.requestNo}};
     db::RunTransaction(c, [&] {
         run = IssueRun();
+        run.issueNo = c.scalar(QStringLiteral("select SQ_XK_SXSQ00_FXDH00.Nextval FXDH00 from dual")).toString();
+        QSqlQuery update = c.exec(
+            QStringLiteral("UPDATE XK_SXSQ00 SET SQZT00 = '3', QXRQ00 = TO_CHAR(sysdate, 'YYYYMMDD'), "
+                           "QXSJ00 = TO_CHAR(sysdate, 'HH24:MI:SS'), QXRXM0 = :QXRXM0, FXRBH0 = :FXRBH0, FXDH00 = :FXDH00 "
+                           "WHERE SQDH00 = :SQDH00 AND SQZT00 = '2'"),
+            {{QStringLiteral("QXRXM0"), db::textOrNull(input.collector.trimmed())},
+             {QStringLiteral("FXRBH0"), input.userId},
+             {QStringLiteral("FXDH00"), run.issueNo},
+             {QStringLiteral("SQDH00"), input.requestNo}});
+        // Issued already (or taken back) by another workstation: a request leaves once.
+        if (update.numRowsAffected() != 1)
+            throw db::DbError(QStringLiteral("申请单%1不在配血完成状态，不能发血!").arg(input.requestNo));
+        // The remainder is requested once the issue went through: a refused issue writes nothing.
         if (remainderRequest) {
             const QVariant issued = c.scalar(
                 QStringLiteral("SELECT NVL(SUM(RKSL00), 0) FROM VW_XK_JCPXBG WHERE SQDH00 = :SQDH00"), key);
@@ -66,18 +79,6 @@ IssueRun IssueInDatabase(db::Connection& c, const IssueInput& input, bool remain
                         {QStringLiteral("SQDH00"), input.requestNo}});
             }
         }
-        run.issueNo = c.scalar(QStringLiteral("select SQ_XK_SXSQ00_FXDH00.Nextval FXDH00 from dual")).toString();
-        QSqlQuery update = c.exec(
-            QStringLiteral("UPDATE XK_SXSQ00 SET SQZT00 = '3', QXRQ00 = TO_CHAR(sysdate, 'YYYYMMDD'), "
-                           "QXSJ00 = TO_CHAR(sysdate, 'HH24:MI:SS'), QXRXM0 = :QXRXM0, FXRBH0 = :FXRBH0, FXDH00 = :FXDH00 "
-                           "WHERE SQDH00 = :SQDH00 AND SQZT00 = '2'"),
-            {{QStringLiteral("QXRXM0"), db::textOrNull(input.collector.trimmed())},
-             {QStringLiteral("FXRBH0"), input.userId},
-             {QStringLiteral("FXDH00"), run.issueNo},
-             {QStringLiteral("SQDH00"), input.requestNo}});
-        // Issued already (or taken back) by another workstation: a request leaves once.
-        if (update.numRowsAffected() != 1)
-            throw db::DbError(QStringLiteral("申请单%1不在配血完成状态，不能发血!").arg(input.requestNo));
     });
     run.outcome = IssueRun::Issued;
     return run;

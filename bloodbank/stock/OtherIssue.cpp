@@ -2,6 +2,9 @@
 
 #include "platform/db/ServerClock.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace otherissue {
 
 namespace {
@@ -106,8 +109,17 @@ CheckResult CheckPendingRows(db::Connection& c, const QList<QVariantMap>& rows) 
 QStringList IssuePendingRows(db::Connection& c, const QList<QVariantMap>& rows, const QDateTime& now) {
     const QString date = now.toString(QStringLiteral("yyyyMMdd"));
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-    QStringList numbers;
-    for (const QVariantMap& r : rows) {
+    // The bags are taken in bag-number order, the order in which every path locks stock rows,
+    // so that two workstations taking overlapping bags wait for each other instead of
+    // deadlocking; the numbers come back in the rows' order.
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return rows[a].value(QStringLiteral("XDBH00")).toString() < rows[b].value(QStringLiteral("XDBH00")).toString();
+    });
+    QStringList numbers(rows.size());
+    for (const int i : order) {
+        const QVariantMap& r = rows[i];
         const QString stockNo = r.value(QStringLiteral("RKDH00")).toString();
         const QString bag = r.value(QStringLiteral("XDBH00")).toString();
         const QString type = r.value(QStringLiteral("CKLXMC")).toString().trimmed();
@@ -140,7 +152,7 @@ QStringList IssuePendingRows(db::Connection& c, const QList<QVariantMap>& rows, 
             {{QStringLiteral("CKLXMC"), type}, {QStringLiteral("RKDH00"), stockNo}});
         if (upd.numRowsAffected() != 1)
             throw db::DbError(QStringLiteral("血袋%1已不在库存中，不能出库!").arg(bag));
-        numbers << number;
+        numbers[i] = number;
     }
     return numbers;
 }

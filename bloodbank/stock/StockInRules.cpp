@@ -151,11 +151,27 @@ std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number) {
     return rows.first();
 }
 
-bool BagNumberInStock(db::Connection& c, const QString& bagNo, const QString& exceptNumber) {
-    const QVariant n = c.scalar(QStringLiteral("select count(*) from XK_XYRK00 where XDBH00 = :XDBH00 and CKZT00 = '0' "
-                                               "and RKDH00 <> COALESCE(:RKDH00, '')"),
-                                {{QStringLiteral("XDBH00"), bagNo.trimmed()}, {QStringLiteral("RKDH00"), exceptNumber.trimmed()}});
-    return n.toInt() > 0;
+QString BagNumberRefusal(db::Connection& c, const QString& bagNo, const QString& exceptNumber) {
+    const QString bag = bagNo.trimmed();
+    const db::Params p{{QStringLiteral("XDBH00"), bag}, {QStringLiteral("RKDH00"), exceptNumber.trimmed()}};
+    if (c.scalar(QStringLiteral("select count(*) from XK_XYRK00 where XDBH00 = :XDBH00 and CKZT00 = '0' "
+                                "and RKDH00 <> COALESCE(:RKDH00, '')"),
+                 p).toInt() > 0)
+        return QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(bag);
+    // the row being edited keeps the bag number it has
+    if (c.scalar(QStringLiteral("select count(*) from XK_XYRK00 where RKDH00 = :RKDH00 and XDBH00 = :XDBH00"), p).toInt() > 0)
+        return {};
+    const db::Params b{{QStringLiteral("XDBH00"), bag}};
+    const QString issuedTo = c.scalar(QStringLiteral("select MIN(SQDH00) from XK_XYCK00 where XDBH00 = :XDBH00 "
+                                                     "and CKLXMC = '输血出库'"),
+                                      b).toString();
+    if (!issuedTo.isEmpty())
+        return QStringLiteral("血袋编号\"%1\"已发给病人(申请单%2)，不能重复入库!").arg(bag, issuedTo);
+    const QString matchedTo =
+        c.scalar(QStringLiteral("select MIN(SQDH00) from XK_JCPXBG where XDBH00 = :XDBH00"), b).toString();
+    if (!matchedTo.isEmpty())
+        return QStringLiteral("血袋编号\"%1\"已配血(申请单%2)，不能重复入库!").arg(bag, matchedTo);
+    return {};
 }
 
 bool IsBagOut(db::Connection& c, const QString& number) {

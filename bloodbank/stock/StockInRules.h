@@ -78,9 +78,13 @@ void InsertBagInto(db::Connection& c, const QString& table, const QString& numbe
 int UpdateBag(db::Connection& c, const QString& number, const Bag& bag);
 // The row of a stock-in number, upper-case column names; nullopt when there is none.
 std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number);
-// Whether a bag of that number is in stock already (other than the stock-in "exceptNumber"
-// being edited): the blood-bank windows find a bag by its number, so it is in stock once.
-bool BagNumberInStock(db::Connection& c, const QString& bagNo, const QString& exceptNumber = {});
+// Why a bag number may not be stocked in (empty: it may), the message naming the bag: it is in
+// stock already on another stock-in row than "exceptNumber" (the row being edited), or it
+// was cross-matched or issued to a patient (a bag keeps its trace to its patient; the row
+// being edited keeps its own bag number). A bag that left otherwise (returned to the blood
+// station) may come in again. The stock-in window and the import both ask this; the database
+// holds the same rule.
+QString BagNumberRefusal(db::Connection& c, const QString& bagNo, const QString& exceptNumber = {});
 // True when the bag of that number has left the stock (CKZT00 1).
 bool IsBagOut(db::Connection& c, const QString& number);
 void DeleteBag(db::Connection& c, const QString& number);

@@ -378,8 +378,9 @@ bool TfrmXK_XYRK00::CheckInvalidData() {
         FocusField(r.field);
         return false;
     }
-    if (BagNumberInStock(HisDB(), b.bagNo, m_state == 2 ? EdtRKDH->text() : QString())) {
-        ShowWarning(QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(b.bagNo.trimmed()));
+    if (const QString refusal = BagNumberRefusal(HisDB(), b.bagNo, m_state == 2 ? EdtRKDH->text() : QString());
+        !refusal.isEmpty()) {
+        ShowWarning(refusal);
         FocusField(Field::BagNo);
         return false;
     }

@@ -1,5 +1,5 @@
 -- Demo cross-matches: request 00002 (B) and the outpatient's 00008 (AB) are cross-matched and
--- wait for the issue; 00001 (A) was issued two days ago with its issue row. The parameters
+-- wait for the issue; 00001 (A) was issued two days ago. The parameters
 -- of the cross-match and issue at the demo site.
 
 INSERT INTO XT_XTCS00 (NAME00, VALUE0, BZ0000) VALUES
@@ -29,19 +29,9 @@ SELECT '00001', XDBH00, '2', 30, '阴性', '阴性' FROM VW_XK_XYKC00
 
 UPDATE XK_SXSQ00 SET PXBGRQ = TO_CHAR(SYSDATE - 1, 'YYYYMMDD'), PXBGSJ = '09:20:00', PXYGBH = 1001, PXFHXM = '李秀英'
  WHERE SQDH00 IN ('00002', '00008');
-UPDATE XK_SXSQ00 SET PXBGRQ = TO_CHAR(SYSDATE - 3, 'YYYYMMDD'), PXBGSJ = '15:10:00', PXYGBH = 1001, PXFHXM = '李秀英',
-       QXRQ00 = TO_CHAR(SYSDATE - 2, 'YYYYMMDD'), QXSJ00 = '08:30:00', QXRXM0 = '陈护士', FXRBH0 = 1001,
-       FXDH00 = '1'
+-- 00001 is issued: the database writes its issue row and takes its bag out of the stock.
+UPDATE XK_SXSQ00 SET PXBGRQ = TO_CHAR(SYSDATE - 3, 'YYYYMMDD'), PXBGSJ = '15:10:00', PXYGBH = 1001, PXFHXM = '李秀英'
  WHERE SQDH00 = '00001';
-
--- The issue of 00001, as the database wrote it.
-INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, CKSL00, CKDW00,
-                       DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, CKYGBH, CKZT00, CKRQ00, CKSJ00, YXRQ00)
-SELECT 'SX' || LPAD(CAST(NEXTVAL('SQ_XK_XYCK00_SXCK00') AS VARCHAR(20)), 10, '0'), j.SQDH00, r.XKBMBH, '输血出库', r.XYPZMC, r.XX0000, r.RHXX00,
-       r.XXZXM0, r.XDBH00, r.CXRQ00, r.RKSL00, r.RKDW00, r.DJ0000, r.JE0000, 1001,
-       TO_CHAR(SYSDATE - 2, 'YYYYMMDD'), '08:30:00', 1001, '1',
-       TO_CHAR(SYSDATE - 2, 'YYYYMMDD'), '08:30:00', r.YXRQ00
-  FROM XK_JCPXBG j JOIN XK_XYRK00 r ON r.XDBH00 = j.XDBH00
- WHERE j.SQDH00 = '00001';
-UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '输血出库'
- WHERE XDBH00 IN (SELECT XDBH00 FROM XK_JCPXBG WHERE SQDH00 = '00001');
+UPDATE XK_SXSQ00 SET SQZT00 = '3', QXRQ00 = TO_CHAR(SYSDATE - 2, 'YYYYMMDD'), QXSJ00 = '08:30:00', QXRXM0 = '陈护士',
+       FXRBH0 = 1001, FXDH00 = '1'
+ WHERE SQDH00 = '00001';

@@ -1,7 +1,9 @@
 -- Four months of blood use: 360 bags stocked in and issued to the wards' patients, two or three
 -- a day up to today, over six departments and six products (whole blood without the
--- component flag), each with its issued request; and a bag discarded or expired every ninth
--- day, issued by hand. The bags have left the stock, so the stock lists are unchanged.
+-- component flag), each through the road: stocked in, requested, cross-matched and issued, the
+-- database writing the issue rows; and a bag discarded or expired every ninth day, issued by
+-- hand. The bags have left the stock, so the stock lists are unchanged. A bag is issued within
+-- its expiry on the day the history is written.
 
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 360),
 p(k, mc, dw, sl, dj) AS (VALUES
@@ -25,10 +27,10 @@ SELECT SUBSTR(TO_CHAR(SYSDATE - b.ago - 3, 'YYYYMMDD'), 3) || '9' || b.no, '血�
        CASE b.i % 5 WHEN 0 THEN '杜志明' WHEN 1 THEN '蒋丽华' WHEN 2 THEN '潘建军' WHEN 3 THEN '曹雪梅' ELSE '彭海波' END,
        '45002700' || SUBSTR(b.no, 2), TO_CHAR(SYSDATE - b.ago - 5, 'YYYYMMDD'), b.sl, b.dw, 101, 'XXXX', b.dj,
        b.sl * b.dj, 1001 + b.i % 3, TO_CHAR(SYSDATE - b.ago - 3, 'YYYYMMDD'), '09:30:00', 1001 + b.i % 3,
-       TO_CHAR(SYSDATE - b.ago - 3, 'YYYYMMDD'), '09:30:00', '1', '1', '输血出库',
+       TO_CHAR(SYSDATE - b.ago - 3, 'YYYYMMDD'), '09:30:00', '1', '0', NULL,
        CASE WHEN b.mc IN ('新鲜冰冻血浆', '冷沉淀') THEN '血浆速冻冰箱' WHEN b.mc = '机采血小板' THEN '血小板振荡箱'
             ELSE '1号储血冰箱' END,
-       TO_CHAR(SYSDATE - b.ago + 30, 'YYYYMMDD'), NULL
+       CASE WHEN b.ago <= 30 THEN TO_CHAR(SYSDATE - b.ago + 30, 'YYYYMMDD') ELSE TO_CHAR(SYSDATE + b.i % 7, 'YYYYMMDD') END, NULL
   FROM b;
 
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 360),
@@ -45,7 +47,7 @@ INSERT INTO XK_SXSQ00 (SQDH00, XKBMBH, MZZYBZ, ZYID00, BRID00, KSMC00, CH0000, B
                        PXBGRQ, PXBGSJ, PXYGBH, PXFHXM, QXRQ00, QXSJ00, QXRXM0, FXRBH0, FXDH00)
 SELECT '9' || b.no, 101, b.mzzy,
        900000 + b.brid - 10000, b.brid, b.ks, b.ch, b.ks, '王建华',
-       TO_CHAR(SYSDATE - b.ago, 'YYYYMMDD'), '08:00:00', '3', '1',
+       TO_CHAR(SYSDATE - b.ago, 'YYYYMMDD'), '08:00:00', '2', '1',
        CASE b.i % 4 WHEN 0 THEN '贫血' WHEN 1 THEN '术中失血' WHEN 2 THEN '血小板减少' ELSE '凝血功能障碍' END,
        CASE WHEN b.i % 5 = 0 THEN '急诊' ELSE '常规' END, b.XYPZMC, b.RKSL00, b.RKDW00, '陈护士',
        TO_CHAR(SYSDATE - b.ago, 'YYYYMMDD'), TO_CHAR(SYSDATE - b.ago, 'YYYYMMDD'), '08:00:00',
@@ -54,14 +56,10 @@ SELECT '9' || b.no, 101, b.mzzy,
        CASE b.i % 3 WHEN 0 THEN '陈护士' WHEN 1 THEN '刘护士' ELSE '黄护士' END, 1001 + b.i % 3, '9' || b.no
   FROM b;
 
--- The issue rows of the requests, as the database writes them when the blood is issued.
-INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, CKSL00, CKDW00,
-                       DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, CKYGBH, CKZT00, CKRQ00, CKSJ00, YXRQ00)
-SELECT 'SX9' || SUBSTR(r.RKDH00, 8), '9' || SUBSTR(r.RKDH00, 8), r.XKBMBH, '输血出库', r.XYPZMC, r.XX0000, r.RHXX00,
-       r.XXZXM0, r.XDBH00, r.CXRQ00, r.RKSL00, r.RKDW00, r.DJ0000, r.JE0000, s.FXRBH0, s.QXRQ00, s.QXSJ00, s.FXRBH0,
-       '1', s.QXRQ00, s.QXSJ00, r.YXRQ00
-  FROM XK_XYRK00 r JOIN XK_SXSQ00 s ON s.SQDH00 = '9' || SUBSTR(r.RKDH00, 8)
- WHERE r.XDBH00 LIKE '45002700%';
+-- Each request is cross-matched with its bag (no test needed) and issued.
+INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT)
+SELECT '9' || SUBSTR(r.RKDH00, 8), r.XDBH00, '0' FROM XK_XYRK00 r WHERE r.XDBH00 LIKE '45002700%';
+UPDATE XK_SXSQ00 SET SQZT00 = '3' WHERE SQDH00 LIKE '9%' AND SQZT00 = '2';
 
 -- Every ninth day a bag is discarded or expires: stocked in, then issued by hand the next day.
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 13)

@@ -8,6 +8,8 @@
 #include "database/procedures/ProcedureLibrary.h"
 #include "platform/db/Procedures.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -21,29 +23,30 @@ qint64 documentNumber(const QVariant& v) {
     return ok ? static_cast<qint64>(d) : 0;
 }
 
-// The items of a charged document that may still be written off, with what is left of each.
+// The order rows of a charged document that may still be written off, with what is left of
+// each. A row is known by its item and its fee document: two rows of one item (two bags of one
+// product charged at one issue) are written off each on its own.
 QList<QVariantMap> chargedItems(db::Connection& c, qint64 doc) {
     return c.rows(QStringLiteral(
-                      "SELECT y.ZLXMID, y.BRID00, y.ZYGHID, y.MZZYBZ, y.SL0000, y.DW0000, y.DJ0000, y.XMZT00, y.KDYS00, "
-                      "y.YJKSBH, y.ZDMC00, y.BZ0000, "
+                      "SELECT y.ZLXMID, COALESCE(y.SFDJH0, 0) AS SFDJH0, y.BRID00, y.ZYGHID, y.MZZYBZ, y.SL0000, y.DW0000, "
+                      "y.DJ0000, y.XMZT00, y.KDYS00, y.YJKSBH, y.ZDMC00, y.BZ0000, "
                       "COALESCE(y.ZYHGHH, (SELECT z.ZYH000 FROM ZY_BRXXB0 z WHERE y.MZZYBZ = '1' AND z.ZYID00 = y.ZYGHID), "
                       "(SELECT g.GHH000 FROM SF_BRXXB0 g WHERE y.MZZYBZ = '0' AND g.GHID00 = y.ZYGHID)) AS ZYHGHH, "
                       "y.SL0000 - COALESCE((SELECT SUM(0 - w.SL0000) FROM YJ_YW0000 w "
-                      "WHERE w.CXDJH0 = y.YJDJH0 AND w.ZLXMID = y.ZLXMID), 0) AS SYSL00 "
-                      "FROM YJ_YW0000 y WHERE y.YJDJH0 = :YJDJH0 AND y.CXDJH0 IS NULL ORDER BY y.ZLXMID"),
+                      "WHERE w.CXDJH0 = y.YJDJH0 AND w.ZLXMID = y.ZLXMID AND COALESCE(w.YSFDJH, 0) = COALESCE(y.SFDJH0, 0)), 0) "
+                      "AS SYSL00 FROM YJ_YW0000 y WHERE y.YJDJH0 = :YJDJH0 AND y.CXDJH0 IS NULL ORDER BY y.ZLXMID, 2"),
                   {{QStringLiteral("YJDJH0"), doc}});
 }
 
 // Books the correction of a write-off document: a negative fee row of the patient's class for
-// each of its items, tied to the fee document it corrects; the write-off document becomes
-// charged with that fee document.
+// each of its rows, tied to the fee document of the order row it corrects; the write-off
+// document becomes charged with that fee document.
 void bookCorrection(db::Connection& c, qint64 writeOff, qint64 operatorId, qint64 deptId, const QString& auditor,
                     const QString& reason) {
     const auto items = c.rows(QStringLiteral(
                                   "SELECT w.ZLXMID, w.BRID00, w.ZYGHID, w.MZZYBZ, w.SL0000, w.DJ0000, d.ZLXMMC, "
-                                  "o.SFDJH0 AS YDJH00 FROM YJ_YW0000 w JOIN BM_ZLZD00 d ON d.ZLXMID = w.ZLXMID "
-                                  "LEFT JOIN YJ_YW0000 o ON o.YJDJH0 = w.CXDJH0 AND o.ZLXMID = w.ZLXMID AND o.CXDJH0 IS NULL "
-                                  "WHERE w.YJDJH0 = :W"),
+                                  "w.YSFDJH AS YDJH00 FROM YJ_YW0000 w JOIN BM_ZLZD00 d ON d.ZLXMID = w.ZLXMID "
+                                  "WHERE w.YJDJH0 = :W ORDER BY w.ZLXMID, w.YSFDJH"),
                               {{QStringLiteral("W"), writeOff}});
     const qint64 fee = c.scalar(QStringLiteral("SELECT SQ_BRFY00_DJH000.NextVal FROM DUAL")).toLongLong();
     for (const QVariantMap& r : items) {
@@ -99,31 +102,41 @@ void fileWriteOff(db::Connection& c, db::ProcCall& call, bool byQuantity) {
         quantity = text(call.value(QStringLiteral("PCXSL00"))).toDouble(&ok);
         if (!ok || quantity <= 0)
             throw db::DbError(QStringLiteral("ORA-20103: 冲销数量必须大于0"));
+        // the quantity of each item, taken from its rows in turn
+        QHash<qint64, double> left;
         for (const QVariantMap& r : items)
-            if (quantity > r.value("SYSL00").toDouble() + 1e-9)
-                throw db::DbError(QStringLiteral("ORA-20104: 冲销数量%1超过可冲销数量%2")
-                                      .arg(quantity)
-                                      .arg(r.value("SYSL00").toDouble()));
+            left[r.value("ZLXMID").toLongLong()] += r.value("SYSL00").toDouble();
+        for (auto it = left.cbegin(); it != left.cend(); ++it)
+            if (quantity > it.value() + 1e-9)
+                throw db::DbError(QStringLiteral("ORA-20104: 冲销数量%1超过可冲销数量%2").arg(quantity).arg(it.value()));
     } else if (std::all_of(items.begin(), items.end(), [](const QVariantMap& r) { return r.value("SYSL00").toDouble() <= 0; })) {
         throw db::DbError(QStringLiteral("ORA-20105: 医技单据%1已全部冲销").arg(doc));
     }
     const QVariant operatorId = call.value(QStringLiteral("PCZY000"));
     const QVariant deptId = call.value(QStringLiteral("PCZYKS0"));
     const qint64 writeOff = c.scalar(QStringLiteral("SELECT SQ_YJ_YW0000_YJDJH0.NextVal FROM DUAL")).toLongLong();
+    QHash<qint64, double> wanted;
     for (const QVariantMap& r : items) {
-        const double q = byQuantity ? quantity : r.value("SYSL00").toDouble();
-        if (q <= 0)
+        const qint64 item = r.value("ZLXMID").toLongLong();
+        if (!wanted.contains(item))
+            wanted.insert(item, byQuantity ? quantity : -1);
+        const double rest = r.value("SYSL00").toDouble();
+        const double q = byQuantity ? std::min(wanted[item], rest) : rest;
+        if (byQuantity)
+            wanted[item] -= std::max(q, 0.0);
+        if (q <= 1e-9)
             continue;
         c.exec(QStringLiteral("UPDATE YJ_YW0000 SET ZYHGHH = :ZYHGHH WHERE YJDJH0 = :YJDJH0 AND ZLXMID = :ZLXMID "
-                              "AND CXDJH0 IS NULL AND ZYHGHH IS NULL"),
+                              "AND COALESCE(SFDJH0, 0) = :SFDJH0 AND CXDJH0 IS NULL AND ZYHGHH IS NULL"),
                {{QStringLiteral("ZYHGHH"), r.value("ZYHGHH")},
                 {QStringLiteral("YJDJH0"), doc},
-                {QStringLiteral("ZLXMID"), r.value("ZLXMID")}});
+                {QStringLiteral("ZLXMID"), r.value("ZLXMID")},
+                {QStringLiteral("SFDJH0"), r.value("SFDJH0")}});
         c.exec(QStringLiteral(
                    "INSERT INTO YJ_YW0000 (YJDJH0, ZLXMID, BRID00, ZYGHID, MZZYBZ, ZYHGHH, SL0000, DW0000, DJ0000, JE0000, "
-                   "XMZT00, SFBZ00, SFDJH0, CXDJH0, KDYS00, KDKSBH, YJKSBH, KDRQ00, KDSJ00, LRY000, CZY000, ZXSL00, ZDMC00, "
-                   "BZ0000) VALUES (:W, :ZLXMID, :BRID00, :ZYGHID, :MZZYBZ, :ZYHGHH, :SL0000, :DW0000, :DJ0000, :JE0000, "
-                   ":XMZT00, '0', 0, :CXDJH0, :KDYS00, :KDKSBH, :YJKSBH, TO_CHAR(SYSDATE, 'YYYYMMDD'), "
+                   "XMZT00, SFBZ00, SFDJH0, CXDJH0, YSFDJH, KDYS00, KDKSBH, YJKSBH, KDRQ00, KDSJ00, LRY000, CZY000, ZXSL00, "
+                   "ZDMC00, BZ0000) VALUES (:W, :ZLXMID, :BRID00, :ZYGHID, :MZZYBZ, :ZYHGHH, :SL0000, :DW0000, :DJ0000, "
+                   ":JE0000, :XMZT00, '0', 0, :CXDJH0, :YSFDJH, :KDYS00, :KDKSBH, :YJKSBH, TO_CHAR(SYSDATE, 'YYYYMMDD'), "
                    "TO_CHAR(SYSDATE, 'HH24:MI:SS'), :CZY000, :CZY000, 0, :ZDMC00, :BZ0000)"),
                {{QStringLiteral("W"), writeOff},
                 {QStringLiteral("ZLXMID"), r.value("ZLXMID")},
@@ -137,6 +150,7 @@ void fileWriteOff(db::Connection& c, db::ProcCall& call, bool byQuantity) {
                 {QStringLiteral("JE0000"), -q * r.value("DJ0000").toDouble()},
                 {QStringLiteral("XMZT00"), r.value("XMZT00")},
                 {QStringLiteral("CXDJH0"), doc},
+                {QStringLiteral("YSFDJH"), r.value("SFDJH0").toLongLong() == 0 ? QVariant() : r.value("SFDJH0")},
                 {QStringLiteral("KDYS00"), r.value("KDYS00")},
                 {QStringLiteral("KDKSBH"), deptId.isNull() ? QVariant() : QVariant(deptId.toLongLong())},
                 {QStringLiteral("YJKSBH"), r.value("YJKSBH")},

@@ -6,10 +6,12 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TriggerStates.h"
 #include "platform/text/Initials.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
@@ -212,8 +214,17 @@ public:
                            "WHERE NOT t.tgisinternal AND n.nspname = current_schema() "
                            "AND UPPER(t.tgname) LIKE UPPER(:PATTERN) ESCAPE '\\'"),
             {{QStringLiteral("PATTERN"), likePattern}});
-        while (q.next())
-            (q.value(1).toString() == QLatin1String("D") ? broken : enabled)->append(q.value(0).toString());
+        // A disabled trigger is said by DisabledTriggers; one the database's scripts create but
+        // that is no longer there is broken: a rule it held is gone.
+        QSet<QString> present;
+        while (q.next()) {
+            present.insert(q.value(0).toString().toUpper());
+            if (q.value(1).toString() != QLatin1String("D"))
+                enabled->append(q.value(0).toString());
+        }
+        for (const QString& name : ScriptTriggers(likePattern, scriptSuffix()))
+            if (!present.contains(name))
+                broken->append(name);
     }
 
     void lockKey(Connection& connection, const QString& key) override {

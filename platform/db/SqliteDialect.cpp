@@ -5,6 +5,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/ServerClock.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TriggerStates.h"
 #include "platform/text/Gbk.h"
 
 #include <QDir>
@@ -512,39 +513,9 @@ public:
             enabled->append(q.value(0).toString());
             present.insert(q.value(0).toString().toUpper());
         }
-        for (const QString& name : scriptTriggers(likePattern))
+        for (const QString& name : ScriptTriggers(likePattern, scriptSuffix()))
             if (!present.contains(name))
                 broken->append(name);
-    }
-
-private:
-    // The triggers of a LIKE pattern ("TR_XK_%") that the embedded database's scripts leave in
-    // place, upper-case, in the order they are created.
-    static QStringList scriptTriggers(const QString& likePattern) {
-        static const QRegularExpression statement(
-            QStringLiteral("\\b(CREATE|DROP)\\s+TRIGGER\\s+(?:IF\\s+(?:NOT\\s+)?EXISTS\\s+)?([A-Za-z0-9_$]+)"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QString prefix = likePattern.endsWith(QLatin1Char('%')) ? likePattern.chopped(1) : likePattern;
-        const QDir dir(QStringLiteral(":/database/schema"));
-        QStringList names;
-        for (const QString& file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-            if (file.endsWith(QLatin1String(".pg.sql"), Qt::CaseInsensitive))
-                continue;
-            QFile f(dir.filePath(file));
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            for (auto it = statement.globalMatch(text); it.hasNext();) {
-                const auto m = it.next();
-                const QString name = m.captured(2).toUpper();
-                if (!name.startsWith(prefix.toUpper()))
-                    continue;
-                names.removeAll(name);
-                if (m.captured(1).compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0)
-                    names << name;
-            }
-        }
-        return names;
     }
 
     QString scriptSuffix() const override { return QStringLiteral("sqlite"); }

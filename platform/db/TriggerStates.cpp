@@ -2,7 +2,36 @@
 
 #include "platform/db/Connection.h"
 
+#include "platform/db/Schema.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
 namespace db {
+
+QStringList ScriptTriggers(const QString& likePattern, const QString& engineSuffix) {
+    static const QRegularExpression statement(
+        QStringLiteral("\\b(CREATE|DROP)\\s+TRIGGER\\s+(?:IF\\s+(?:NOT\\s+)?EXISTS\\s+)?([A-Za-z0-9_$]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString prefix = (likePattern.endsWith(QLatin1Char('%')) ? likePattern.chopped(1) : likePattern).toUpper();
+    QStringList names;
+    for (const QString& path : Schema::scriptsFor(QStringLiteral(":/database/schema"), engineSuffix)) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto it = statement.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QString name = m.captured(2).toUpper();
+            if (!name.startsWith(prefix))
+                continue;
+            names.removeAll(name);
+            if (m.captured(1).compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0)
+                names << name;
+        }
+    }
+    return names;
+}
 
 QStringList DisabledTriggers(Connection& connection, const QString& likePattern) {
     QString sql;

@@ -524,11 +524,9 @@ protected:
     // The stock table of the blood bank, as far as the expiry warning reads it.
     void SetUp() override {
         MainWindowTest::SetUp();
-        // only the bags of each test count (the database keeps a matched or issued bag's
-        // stock-in row while its match and issue rows stand)
-        conn().exec(QStringLiteral("DELETE FROM XK_JCPXBG"));
-        conn().exec(QStringLiteral("DELETE FROM XK_XYCK00"));
-        conn().exec(QStringLiteral("DELETE FROM XK_XYRK00"));
+        // only the bags of each test count: the demo's bags leave the stock (the database keeps
+        // every bag's trace, so none of its rows is deleted)
+        conn().exec(QStringLiteral("UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '报废出库' WHERE CKZT00 = '0'"));
         conn().commit();
     }
     void stockBag(const QString& bagNo, int daysAhead) {

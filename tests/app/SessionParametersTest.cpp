@@ -131,8 +131,8 @@ TEST_F(SessionParametersTest, TheBloodBankTriggersAreFoundAndEnabled) {
     EXPECT_FALSE(TerminateRequested());
 }
 
-TEST_F(SessionParametersTest, ABloodBankTriggerMissingFromTheEmbeddedDatabaseIsReportedAndEndsTheProgram) {
-    conn().exec(QStringLiteral("DROP TRIGGER TR_XK_SXSQ00_FX"));
+TEST_F(SessionParametersTest, ABloodBankTriggerMissingFromTheDatabaseIsReportedAndEndsTheProgram) {
+    conn().exec(onServer() ? QStringLiteral("DROP TRIGGER TR_XK_SXSQ00_FX ON XK_SXSQ00") : QStringLiteral("DROP TRIGGER TR_XK_SXSQ00_FX"));
     conn().commit();
     QStringList enabled, broken;
     conn().dialect().triggerStates(conn(), QStringLiteral("TR_XK_%"), &enabled, &broken);
@@ -145,6 +145,19 @@ TEST_F(SessionParametersTest, ABloodBankTriggerMissingFromTheEmbeddedDatabaseIsR
     EXPECT_EQ(shown.caption, QStringLiteral("错误"));
     EXPECT_EQ(shown.text, QStringLiteral("系统错误,请与系统管理员联系."));
     EXPECT_EQ(shown.details, QStringLiteral("系统如下触发器失效:  TR_XK_SXSQ00_FX."));
+    RecordingMessageService::global().clear();
+}
+
+// On the server a trigger may also be switched off: it is said once, as disabled.
+TEST_F(SessionParametersTest, ABloodBankTriggerDisabledOnTheServerIsReportedOnceAsDisabled) {
+    if (!onServer())
+        GTEST_SKIP() << "the embedded database has no disabled triggers";
+    conn().exec(QStringLiteral("ALTER TABLE XK_SXSQ00 DISABLE TRIGGER TR_XK_SXSQ00_FX"));
+    conn().commit();
+    InitSessionParameters();
+    EXPECT_TRUE(TerminateRequested());
+    ASSERT_EQ(RecordingMessageService::global().shown.size(), 1);
+    EXPECT_EQ(RecordingMessageService::global().shown[0].details, QStringLiteral("系统如下触发器被禁用:  TR_XK_SXSQ00_FX."));
     RecordingMessageService::global().clear();
 }
 

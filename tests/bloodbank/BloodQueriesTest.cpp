@@ -38,18 +38,28 @@ protected:
         SetPrintGridHook(nullptr);
         BloodBankWindowTest::TearDown();
     }
-    // A bag stocked in on a day; `outOn` issues it on that day with the outflow type.
+    // A bag stocked in on a day; `outOn` issues it on that day with the outflow type: a
+    // transfusion issue through the road, to the request "R" + the bag's number of the first
+    // demo patient of the bag's group, in the department `dept`; another outflow as the other
+    // issue writes it.
     void bag(const QString& no, const QString& product, const QString& group, double qty, const QString& inOn,
-             const QString& expires, const QString& outOn = {}, const QString& type = {}, const QString& source = "血站送血") {
+             const QString& expires, const QString& outOn = {}, const QString& type = {}, const QString& source = "血站送血",
+             const QString& dept = {}) {
         conn().exec("INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, XKBMBH, "
                     "DJ0000, JE0000, LRYGBH, RKRQ00, RKZT00, CKZT00, CKLXMC, YXRQ00) VALUES (:N, :S, '血站', :P, :G, '阳性', :N, "
                     ":Q, 'U', 101, 1, :Q, 1001, :D, '1', '0', NULL, :E)",
                     {{"N", no}, {"S", source}, {"P", product}, {"G", group}, {"Q", qty}, {"D", inOn}, {"E", expires}});
-        if (!outOn.isEmpty()) {
+        if (type == "输血出库") {
+            conn().exec("INSERT INTO XK_SXSQ00 (SQDH00, KSMC00, BRID00, SQZT00, MZZYBZ) SELECT 'R' || :N, :K, MIN(BRID00), '2', "
+                        "'住院' FROM XK_BRXX00 WHERE ZDXX00 = :G",
+                        {{"N", no}, {"K", db::textOrNull(dept)}, {"G", group}});
+            conn().exec("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT) VALUES ('R' || :N, :N, '0')", {{"N", no}});
+            conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', QXRQ00 = :D, QXSJ00 = '09:00:00', FXRBH0 = 1001 WHERE SQDH00 = 'R' || :N",
+                        {{"N", no}, {"D", outOn}});
+        } else if (!outOn.isEmpty()) {
             conn().exec("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XYPZMC, XX0000, XDBH00, CKSL00, CKDW00, CKZT00, "
-                        "CKRQ00) VALUES ('C' || :N, :R, 101, :T, :P, :G, :N, :Q, 'U', '1', :D)",
-                        {{"N", no}, {"R", type == "输血出库" ? "R" + no : "-1"}, {"T", type}, {"P", product}, {"G", group},
-                         {"Q", qty}, {"D", outOn}});
+                        "CKRQ00) VALUES ('C' || :N, '-1', 101, :T, :P, :G, :N, :Q, 'U', '1', :D)",
+                        {{"N", no}, {"T", type}, {"P", product}, {"G", group}, {"Q", qty}, {"D", outOn}});
             // the bag leaves the stock after its issue row is written, as the windows do it
             conn().exec("UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = :T WHERE RKDH00 = :N", {{"N", no}, {"T", type}});
         }
@@ -57,11 +67,7 @@ protected:
     }
     // A bag issued to a patient of the department, collected on the day.
     void used(const QString& no, const QString& dept, const QString& product, double qty, const QString& day) {
-        bag(no, product, "A", qty, "20300101", "20300301", day, "输血出库");
-        conn().exec("INSERT INTO XK_SXSQ00 (SQDH00, KSMC00, BRID00, SQZT00, QXRQ00, FXRBH0, MZZYBZ) "
-                    "VALUES ('R' || :N, :K, 10001, '3', :D, 1001, '住院')",
-                    {{"N", no}, {"K", dept}, {"D", day}});
-        conn().commit();
+        bag(no, product, "A", qty, "20300101", "20300301", day, "输血出库", "血站送血", dept);
     }
     static QStringList column(const QList<QVariantMap>& rows, const QString& field) {
         QStringList out;

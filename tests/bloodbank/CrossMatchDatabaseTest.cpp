@@ -2,6 +2,7 @@
 #include "bloodbank/crossmatch/IssueService.h"
 #include "bloodbank/crossmatch/MatchGrid.h"
 #include "bloodbank/crossmatch/QueryGridModel.h"
+#include "bloodbank/writeoff/WriteOff.h"
 #include "controls/DbGridEhFilter.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
@@ -274,6 +275,55 @@ TEST_F(CrossMatchDb, RunIssueChargesSaysSuccessAndOffersTheDocuments) {
     EXPECT_EQ(printed, (QStringList{"record 00003 1 0", "cross 00003 1", "adverse 00003 1"}));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM YJ_YW0000 WHERE BZ0000 LIKE '发血:00003:%' AND SFBZ00 = '1'").toInt(), 2);
     EXPECT_DOUBLE_EQ(Value("SELECT SUM(JE0000) FROM YJ_YW0000 WHERE BZ0000 LIKE '发血:00003:%'").toDouble(), 880);
+}
+
+// Two bags of one product charged at one issue: one order row each under one document, each
+// with a fee document of its own holding exactly one fee row of its amount; writing off one of
+// them and confirming it corrects that row alone.
+TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) {
+    Save("00003", {Row("00003", "T001", "1"), Row("00003", "T002", "1")});
+    IssueInput input = IssueByTheUser("00003");
+    ASSERT_EQ(IssueInDatabase(conn(), input, false).outcome, IssueRun::Issued);
+    ChargeIssue(conn(), "00003", input.badgeNo, 101);
+    const QList<QVariantMap> orders = conn().rows(
+        "SELECT YJDJH0, SFDJH0, SL0000 * DJ0000 AS AMOUNT, BZ0000 FROM YJ_YW0000 WHERE BZ0000 LIKE '发血:00003:%' ORDER BY BZ0000");
+    ASSERT_EQ(orders.size(), 2);
+    const qint64 doc = orders[0].value("YJDJH0").toLongLong();
+    EXPECT_EQ(orders[1].value("YJDJH0").toLongLong(), doc);
+    EXPECT_NE(orders[0].value("SFDJH0").toLongLong(), orders[1].value("SFDJH0").toLongLong());
+    for (const QVariantMap& o : orders) {
+        const auto fees = conn().rows("SELECT JE0000 FROM ZY_BRFY00 WHERE DJH000 = :D", {{"D", o.value("SFDJH0")}});
+        ASSERT_EQ(fees.size(), 1) << o.value("BZ0000").toString().toStdString();
+        EXPECT_DOUBLE_EQ(fees[0].value("JE0000").toDouble(), o.value("AMOUNT").toDouble());
+    }
+    // no fee row that no order row holds
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ZY_BRFY00 f WHERE f.YJDJH0 = :D AND NOT EXISTS "
+                    "(SELECT 1 FROM YJ_YW0000 y WHERE y.SFDJH0 = f.DJH000)",
+                    {{"D", doc}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ZY_BRFY00 WHERE YJDJH0 = :D", {{"D", doc}}).toInt(), 2);
+
+    // the write-off of one bag's quantity (2 U) takes the first row only
+    writeoff::FileWriteOff(conn(), doc, true, 2, false, 1001, 101);
+    conn().commit();
+    const QList<QVariantMap> left = conn().rows(
+        "SELECT sl0000, cxsl00 FROM vw_yj_yw0000_kcx WHERE yjdjh0 = :D ORDER BY bz0000", {{"D", doc}});
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_DOUBLE_EQ(left[0].value("cxsl00").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(left[1].value("cxsl00").toDouble(), 0);
+    const qint64 writeOff = Value("SELECT MAX(YJDJH0) FROM YJ_YW0000 WHERE CXDJH0 = :D", {{"D", doc}}).toLongLong();
+    const writeoff::ConfirmResult r =
+        writeoff::ConfirmCorrection(conn(), true, writeOff, doc, 1001, QStringLiteral("王建华"), 101, QStringLiteral("王建华"),
+                                    QStringLiteral("更正"));
+    EXPECT_TRUE(r.ok()) << r.userMessage.toStdString();
+    const auto corrections = conn().rows("SELECT YDJH00, JE0000 FROM ZY_BRFY00 WHERE CXBZ00 = '1' AND YJDJH0 = :W", {{"W", writeOff}});
+    ASSERT_EQ(corrections.size(), 1);
+    EXPECT_EQ(corrections[0].value("YDJH00").toLongLong(), orders[0].value("SFDJH0").toLongLong());
+    EXPECT_DOUBLE_EQ(corrections[0].value("JE0000").toDouble(), -orders[0].value("AMOUNT").toDouble());
+    // the second bag may still be written off, the first not again
+    EXPECT_THROW(writeoff::FileWriteOff(conn(), doc, true, 3, false, 1001, 101), db::DbError);
+    conn().rollback();
 }
 
 TEST_F(CrossMatchDb, AfterTheCommitAFailingChargeOrPrintIsReportedAsItself) {

@@ -1,9 +1,16 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
+#include "app/MessageService.h"
 #include "bloodbank/crossmatch/CrossMatchRules.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -376,6 +383,46 @@ TEST_F(CrossMatchRules, AnRhNegativePatientIsAskedBeforeABagNotRecordedNegative)
     }
 }
 
+// The program's own question boxes: Enter on the questions that would let an unsafe bag
+// through answers No; Enter on the test question answers Yes.
+TEST_F(CrossMatchRules, AStrayEnterNeitherTakesAnRhPositiveBagForAnRhNegativePatientNorAUsedBag) {
+    SetMessageService(nullptr);
+    struct Restore {
+        ~Restore() { SetMessageService(&Msg()); }
+    } restore;
+    QStringList defaults;
+    const std::function<void()> pressEnter = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, pressEnter);
+            return;
+        }
+        defaults << box->text() + QLatin1Char('|') + (box->defaultButton() ? box->defaultButton()->text() : QString());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+    };
+    FakeLookups lookups;
+    MatchRequest r = Request("A");
+    r.RHXX00 = QStringLiteral("阴性");
+    QTimer::singleShot(0, pressEnter);
+    EXPECT_EQ(TakeSelectedBag(r, Bag("B1", "A"), {}, {}, lookups, kToday).outcome, BagPick::Declined);
+    lookups.usedBy = QStringLiteral("张三(Z0001)");
+    QTimer::singleShot(0, pressEnter);
+    EXPECT_EQ(TakeSelectedBag(Request("A"), Bag("B2", "A"), {}, {}, lookups, kToday).outcome, BagPick::Declined);
+    lookups.usedBy.clear();
+    lookups.methods.insert(QStringLiteral("盐水法"), 3);
+    CrossMatchSettings s;
+    s.askForTest = true;
+    s.method1Name = QStringLiteral("盐水法");
+    s.method1Major = QStringLiteral("阴性");
+    QTimer::singleShot(0, pressEnter);
+    const BagPick tested = TakeSelectedBag(Request("A"), Bag("B3", "A"), {}, s, lookups, kToday);
+    EXPECT_EQ(tested.newRow.JCPXZT, "1");
+    EXPECT_EQ(defaults, (QStringList{QStringLiteral("病人的RH(D)血型为阴性，血袋B1的RH(D)血型为阳性，是否继续?|否(&N)"),
+                                     QStringLiteral("该血袋已被张三(Z0001)使用，是否继续?|否(&N)"),
+                                     QStringLiteral("是否需要交叉配血试验?|是(&Y)")}));
+}
+
 TEST_F(CrossMatchRules, APositiveMajorSideIsWarnedAtSaveAndSavedAsRecorded) {
     MatchRow a;
     a.SQDH00 = QStringLiteral("00012");
@@ -389,10 +436,16 @@ TEST_F(CrossMatchRules, APositiveMajorSideIsWarnedAtSaveAndSavedAsRecorded) {
     MatchRow b = a;
     b.XDBH00 = QStringLiteral("B2");
     b.ZCJG01 = QStringLiteral("阳性");
-    QList<MatchRow> rows{a, b};
+    MatchRow c = a;
+    c.XDBH00 = QStringLiteral("B3");
+    c.ZCJG00 = QStringLiteral(" 弱阳性");
+    c.RKSL00 = 0;
+    QList<MatchRow> rows{a, b, c};
     Msg().clear();
     const MatchCheck check = CheckMatchRows(rows, Request("A", 400), {});
     EXPECT_TRUE(check.ok);
-    EXPECT_EQ(rows.size(), 2);
-    EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("血袋B2的主侧交叉配血结果为阳性，不能发血!")});
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("血袋B2,B3的主侧交叉配血结果为阳性，不能发血!")});
+    for (const char* negative : {"阴性", "", "弱阴性"})
+        EXPECT_FALSE(IsPositiveResult(QString::fromUtf8(negative))) << negative;
 }

@@ -55,3 +55,33 @@ inline IssueInput IssueInputOf(db::Connection& c, const MatchedRequest& m) {
     input.deptId = 101;
     return input;
 }
+
+// Issues a bag in stock to a request the way the road does: the request cross-matched ("2")
+// with the bag (tested, negative, so that its test is charged), then issued ("3") on the day
+// and time given (none: the server's), the database writing the issue row. The issue row's
+// number.
+inline QString IssueBagThroughTheRoad(db::Connection& c, const QString& request, const QString& bag,
+                                      const QString& day = {}, const QString& time = {}) {
+    c.exec("UPDATE XK_SXSQ00 SET SQZT00 = '2' WHERE SQDH00 = :S", {{"S", request}});
+    c.exec("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT, FFID00, ZCJG00, CCJG00) VALUES (:S, :B, '2', 30, '阴性', '阴性')",
+           {{"S", request}, {"B", bag}});
+    c.exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', FXRBH0 = 1001, QXRQ00 = :D, QXSJ00 = :T WHERE SQDH00 = :S",
+           {{"S", request}, {"D", db::textOrNull(day)}, {"T", db::textOrNull(time)}});
+    c.commit();
+    return c.scalar("SELECT CKDH00 FROM XK_XYCK00 WHERE SQDH00 = :S AND XDBH00 = :B AND CKLXMC = '输血出库'",
+                    {{"S", request}, {"B", bag}})
+        .toString();
+}
+
+// Reverses an issued bag as a filed write-off of its cross-match's charge does: a write-off
+// document of that charge, then the issue row's state "0".
+inline void ReverseIssueByWriteOff(db::Connection& c, const QString& request, const QString& bag) {
+    const QVariant doc = c.scalar("SELECT XYYJDH FROM XK_JCPXBG WHERE SQDH00 = :S AND XDBH00 = :B", {{"S", request}, {"B", bag}});
+    EXPECT_FALSE(doc.isNull()) << "the cross-match of " << bag.toStdString() << " charged nothing";
+    c.exec("INSERT INTO YJ_YW0000 (YJDJH0, ZLXMID, CXDJH0, SL0000, SFBZ00, SFDJH0, XMZT00) "
+           "SELECT SQ_YJ_YW0000_YJDJH0.NextVal, ZLXMID, YJDJH0, -1, '0', 0, XMZT00 FROM YJ_YW0000 WHERE YJDJH0 = :D",
+           {{"D", doc}});
+    c.exec("UPDATE XK_XYCK00 SET CKZT00 = '0' WHERE SQDH00 = :S AND XDBH00 = :B AND CKLXMC = '输血出库'",
+           {{"S", request}, {"B", bag}});
+    c.commit();
+}

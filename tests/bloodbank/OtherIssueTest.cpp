@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/db/ServerClock.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/bloodbank/IssuedRequest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -214,8 +215,8 @@ TEST_F(OtherIssueTest, CancelAndClosingInAddModeLeaveNoRowAndTouchNoReversedTran
     stockBag("T1", "B-001");
     stockBag("T2", "B-002");
     // a reversed transfusion issue: state "0", type "输血出库"
-    conn().exec("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00) VALUES ('SXREV', '000001', '输血出库', 'B-002', '0')");
-    conn().commit();
+    const QString reversed = IssueBagThroughTheRoad(conn(), "00003", "B-002");
+    ReverseIssueByWriteOff(conn(), "00003", "B-002");
     const int before = conn().scalar("SELECT COUNT(*) FROM XK_XYCK00").toInt();
     auto w = open();
     w->TBtnAddClick();
@@ -233,7 +234,7 @@ TEST_F(OtherIssueTest, CancelAndClosingInAddModeLeaveNoRowAndTouchNoReversedTran
         ADD_FAILURE() << "the window stayed open";
     EXPECT_EQ(messages().last(), "还未保存,您真的要退出吗？");
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_XYCK00").toInt(), before);
-    EXPECT_EQ(conn().scalar("SELECT CKZT00 FROM XK_XYCK00 WHERE CKDH00 = 'SXREV'").toString(), "0");
+    EXPECT_EQ(conn().scalar("SELECT CKZT00 FROM XK_XYCK00 WHERE CKDH00 = :N", {{"N", reversed}}).toString(), "0");
     EXPECT_EQ(stockState("T1"), "0/");
 }
 
@@ -267,10 +268,11 @@ TEST_F(OtherIssueTest, TheStockListFiltersByProductPrefixGroupAndDepartment) {
 }
 
 TEST_F(OtherIssueTest, TheBrowseListOfAPeriodShowsTransfusionAndOtherIssues) {
+    stockBag("T1", "B-101");
     stockBag("T2", "B-102");
     stockBag("T3", "B-103");
+    const QString transfusion = IssueBagThroughTheRoad(conn(), "00003", "B-101", "20261217", "08:00:00");
     conn().exec("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00, CKRQ00, CKSJ00) VALUES "
-                "('SX1', '000001', '输血出库', 'B-101', '1', '20261217', '08:00:00'), "
                 "('QT1', '-1', '报废出库', 'B-102', '1', '20261217', '09:00:00'), "
                 "('QT0', '-1', '报废出库', 'B-103', '0', '20261217', '09:00:00')");
     conn().commit();
@@ -279,7 +281,7 @@ TEST_F(OtherIssueTest, TheBrowseListOfAPeriodShowsTransfusionAndOtherIssues) {
     QStringList numbers;
     for (int r = 0; r < w->QryCK->rowCount(); ++r)
         numbers << w->QryCK->value(r, "CKDH00").toString();
-    EXPECT_TRUE(numbers.contains("SX1"));
+    EXPECT_TRUE(numbers.contains(transfusion));
     EXPECT_TRUE(numbers.contains("QT1"));
     EXPECT_FALSE(numbers.contains("QT0"));
     w->EdtRKDH->setText("NOPE");

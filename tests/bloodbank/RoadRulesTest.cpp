@@ -1,5 +1,6 @@
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
+#include "bloodbank/crossmatch/MatchGrid.h"
 #include "bloodbank/records/TransfusionRecord.h"
 #include "bloodbank/requests/TransfusionRequest.h"
 #include "bloodbank/stock/StockInRules.h"
@@ -16,24 +17,30 @@ namespace {
 
 RecordingMessageService& Msg() { return RecordingMessageService::global(); }
 
-// Request 00003 of 王小明 (group O, Rh(D) 阳性) with bags of our own; the server's clock
-// stands on 2026-12-17.
+// Request 00003 of 王小明 (group O, Rh(D) 阳性) with bags of our own, their expiries counted
+// from the server's day (the database's rules read the server's own clock); the program's
+// clock stands on that day.
 class RoadDb : public DbTest {
 protected:
+    static QDate Today() { return QDate::currentDate(); }
+    static QString Day(int fromToday) { return Today().addDays(fromToday).toString(QStringLiteral("yyyyMMdd")); }
+
     void SetUp() override {
         DbTest::SetUp();
-        db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 20, 30)));
-        const char* bags[][5] = {
-            // bag, product, group, Rh, expiry
-            {"G1", "悬浮红细胞", "O", "阳性", "20261230"},   {"G2", "悬浮红细胞", "O", "阳性", "20261217"},
-            {"X1", "悬浮红细胞", "O", "阳性", "20261216"},   {"A1", "悬浮红细胞", "A", "阳性", "20261230"},
-            {"W1", "洗涤红细胞", "A", "阳性", "20261218"},   {"P1", "新鲜冰冻血浆", "A", "阳性", "20271230"},
+        db::ServerClock::setFixed(QDateTime(Today(), QTime(10, 20, 30)));
+        const struct {
+            const char *bag, *product, *group, *rh;
+            int expiry; // days from today
+        } bags[] = {
+            {"G1", "悬浮红细胞", "O", "阳性", 13}, {"G2", "悬浮红细胞", "O", "阳性", 0},   {"X1", "悬浮红细胞", "O", "阳性", -1},
+            {"A1", "悬浮红细胞", "A", "阳性", 13}, {"W1", "洗涤红细胞", "A", "阳性", 1}, {"P1", "新鲜冰冻血浆", "A", "阳性", 378},
         };
         for (const auto& b : bags)
             conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (RKDH00, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
                                        "RKDW00, XKBMBH, DJ0000, JE0000, RKRQ00, RKZT00, CKZT00, YXRQ00) VALUES (:NO, :P, :G, "
-                                       ":RH, '献血者', :NO, '20261201', 1, 'U', 101, 220, 220, '20261202', '1', '0', :YX)"),
-                        {{"NO", b[0]}, {"P", QString::fromUtf8(b[1])}, {"G", b[2]}, {"RH", QString::fromUtf8(b[3])}, {"YX", b[4]}});
+                                       ":RH, '献血者', :NO, :CX, 1, 'U', 101, 220, 220, :RK, '1', '0', :YX)"),
+                        {{"NO", b.bag}, {"P", QString::fromUtf8(b.product)}, {"G", b.group}, {"RH", QString::fromUtf8(b.rh)},
+                         {"CX", Day(-16)}, {"RK", Day(-15)}, {"YX", Day(b.expiry)}});
         conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '2', SXSL00 = 2, SXDW00 = 'U' WHERE SQDH00 = '00003'");
         conn().commit();
     }
@@ -104,6 +111,7 @@ const IssueCase kIssueCases[] = {
     {"WashedRedCellsOfAnotherGroup", "2", {{"W1", "2", "阴性", ""}, {}}, "W1", "配血规则"},
     {"PositiveMajorSideOfMethodOne", "2", {{"G1", "2", "阳性", ""}, {}}, "G1", "主侧结果为阳性"},
     {"PositiveMajorSideOfMethodTwo", "2", {{"G1", "2", "阴性", "阳性"}, {}}, "G1", "主侧结果为阳性"},
+    {"WeaklyPositiveMajorSide", "2", {{"G1", "2", "弱阳性", ""}, {}}, "G1", "主侧结果为弱阳性"},
     {"TestedWithoutMajorSide", "2", {{"G1", "2", "", ""}, {}}, "G1", "没有主侧结果"},
     {"TestNeededWithoutMajorSide", "2", {{"G1", "1", "", ""}, {}}, "G1", "没有主侧结果"},
     {"RequestStillRequested", "0", {{"G1", "2", "阴性", ""}, {}}, "00003", "不在配血完成状态"},
@@ -275,6 +283,8 @@ TEST_P(LateChanges, RefusedWithItsReasonAndNothingChanged) {
         GTEST_SKIP() << "no window changes a request's patient";
     Match("G1", "2", "阴性");
     const QString before = Road();
+    const QString issued = conn().scalar("SELECT COUNT(*) FROM XK_XYCK00 WHERE CKZT00 = '1'").toString();
+    const int matches = conn().scalar("SELECT COUNT(*) FROM XK_JCPXBG").toInt();
     QString error;
     try {
         if (path == Path::Service)
@@ -289,6 +299,8 @@ TEST_P(LateChanges, RefusedWithItsReasonAndNothingChanged) {
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.names)) && error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
     EXPECT_EQ(Road(), before);
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_XYCK00 WHERE CKZT00 = '1'").toString(), issued);
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_JCPXBG").toInt(), matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Road, LateChanges, ::testing::Combine(::testing::ValuesIn(kChangeCases), ::testing::Values(Path::Service, Path::Sql)),
@@ -296,6 +308,148 @@ INSTANTIATE_TEST_SUITE_P(Road, LateChanges, ::testing::Combine(::testing::Values
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == Path::Service ? "ThroughTheService" : "ThroughSql");
                          });
+
+// The bag's trace to its patient: the demo's request 00001 was issued with one bag; G1 is
+// cross-matched to 00003. Each way a bag could reach a second patient, or its trace be lost,
+// is refused with its reason, through the program's own service where one does it, and in SQL.
+stockin::Bag NewBagNumbered(const QString& bagNo) {
+    stockin::Bag b;
+    b.product = QStringLiteral("悬浮红细胞");
+    b.abo = QStringLiteral("O");
+    b.rh = QStringLiteral("阳性");
+    b.bagNo = bagNo;
+    b.quantity = QStringLiteral("1");
+    b.unit = QStringLiteral("U");
+    b.expiry = QDate::currentDate().addDays(20).toString(QStringLiteral("yyyyMMdd"));
+    return b;
+}
+
+const ChangeCase kTraceCases[] = {
+    {"IssuedBagStockedInAgain",
+     [](db::Connection& c) {
+         stockin::InsertBag(c, stockin::NewStockInNumber(c), NewBagNumbered(c.scalar("SELECT XDBH00 FROM XK_XYCK00 WHERE SQDH00 = '00001'").toString()),
+                            101, 1001);
+     },
+     "INSERT INTO XK_XYRK00 (RKDH00, XDBH00, XYPZMC, RKZT00, CKZT00) SELECT 'N1', XDBH00, XYPZMC, '1', '0' FROM XK_XYCK00 "
+     "WHERE SQDH00 = '00001'",
+     "申请单00001", "已发给病人"},
+    {"IssuedBagBackInStock", nullptr, "UPDATE XK_XYRK00 SET CKZT00 = '0' WHERE XDBH00 IN (SELECT XDBH00 FROM XK_XYCK00 WHERE SQDH00 = '00001')",
+     "已出库", "不能退回库存"},
+    {"IssueRowWrittenByHand", nullptr,
+     "INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00) VALUES ('SXHAND', '00003', '输血出库', 'G1', '1')", "G1",
+     "只能由申请单00003的发血写入"},
+    {"IssueRowWithoutRequest", nullptr,
+     "INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00) VALUES ('SXHAND', '-1', '输血出库', 'B-101', '1')", "B-101",
+     "只能由申请单-1的发血写入"},
+    {"IssueRowDeleted", nullptr, "DELETE FROM XK_XYCK00 WHERE SQDH00 = '00001'", "申请单00001", "不能删除"},
+    {"IssueRowMovedToAnotherBag", nullptr, "UPDATE XK_XYCK00 SET XDBH00 = 'G1' WHERE SQDH00 = '00001'", "申请单00001", "不能修改血袋"},
+    {"IssueRowMovedToAnotherRequest", nullptr, "UPDATE XK_XYCK00 SET SQDH00 = '00003' WHERE SQDH00 = '00001'", "申请单00001",
+     "不能修改血袋"},
+    {"IssueRowReversedWithoutWriteOff", nullptr, "UPDATE XK_XYCK00 SET CKZT00 = '0' WHERE SQDH00 = '00001'", "申请单00001",
+     "没有冲销申请"},
+    {"IssuedRequestsCrossMatchDeleted",
+     [](db::Connection& c) {
+         TMatchGridModel grid;
+         grid.load(c, QStringLiteral("00001"));
+         grid.deleteRow(0);
+         grid.save(c, QStringLiteral("00001"), {"20261217", "10:15:00", 1001, QStringLiteral("李秀英")});
+     },
+     "DELETE FROM XK_JCPXBG WHERE SQDH00 = '00001'", "申请单00001", "已发血"},
+    {"IssuedRequestsCrossMatchAdded", nullptr, "INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT) VALUES ('00001', 'G2', '0')",
+     "G2", "不能增加配血记录"},
+    {"IssuedRequestsCrossMatchChanged", nullptr, "UPDATE XK_JCPXBG SET ZCJG00 = '阳性' WHERE SQDH00 = '00001'", "申请单00001",
+     "不能修改配血记录"},
+    {"RequestWrittenIssued", nullptr,
+     "INSERT INTO XK_SXSQ00 (SQDH00, XKBMBH, BRID00, SQZT00) VALUES ('00099', 101, 10003, '3')", "申请单00099", "不能直接登记为发血状态"},
+    {"IssuedRequestBackToMatched", nullptr, "UPDATE XK_SXSQ00 SET SQZT00 = '2' WHERE SQDH00 = '00001'", "申请单00001", "不能退回2状态"},
+    {"IssuedRequestBackToRequested", nullptr, "UPDATE XK_SXSQ00 SET SQZT00 = '0' WHERE SQDH00 = '00001'", "申请单00001", "不能退回0状态"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Trace, LateChanges, ::testing::Combine(::testing::ValuesIn(kTraceCases), ::testing::Values(Path::Service, Path::Sql)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Path::Service ? "ThroughTheService" : "ThroughSql");
+                         });
+
+// The stock-in window and the import ask one rule: a bag number in stock, issued or
+// cross-matched is refused with the reason; one that went back to the blood station may
+// come in again, and the row being edited keeps its own number.
+TEST_F(RoadDb, TheStockInsBagNumberRuleNamesTheBagAndWhy) {
+    Match("G1", "2", "阴性");
+    const QString issued = conn().scalar("SELECT XDBH00 FROM XK_XYCK00 WHERE SQDH00 = '00001'").toString();
+    conn().exec("INSERT INTO XK_XYRK00 (RKDH00, XDBH00, RKZT00, CKZT00) VALUES ('R1', 'RET-1', '1', '0')");
+    conn().exec("UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '退回血站' WHERE RKDH00 = 'R1'");
+    conn().commit();
+    EXPECT_EQ(stockin::BagNumberRefusal(conn(), "A1"), QStringLiteral("血袋编号\"A1\"已在库存中，不能重复入库!"));
+    EXPECT_EQ(stockin::BagNumberRefusal(conn(), " " + issued),
+              QStringLiteral("血袋编号\"%1\"已发给病人(申请单00001)，不能重复入库!").arg(issued));
+    conn().exec("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE RKDH00 = 'X1'");
+    conn().exec("INSERT INTO XK_JCPXBG (SQDH00, XDBH00, JCPXZT) VALUES ('00003', 'X1', '0')");
+    conn().commit();
+    EXPECT_EQ(stockin::BagNumberRefusal(conn(), "X1"), QStringLiteral("血袋编号\"X1\"已配血(申请单00003)，不能重复入库!"));
+    try {
+        stockin::InsertBag(conn(), stockin::NewStockInNumber(conn()), NewBagNumbered("X1"), 101, 1001);
+        ADD_FAILURE() << "a cross-matched bag number came into the stock again";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("血袋编号\"X1\"已配血(申请单00003)"))) << e.message().toStdString();
+    }
+    conn().rollback();
+    EXPECT_EQ(stockin::BagNumberRefusal(conn(), "RET-1"), QString());
+    EXPECT_EQ(stockin::BagNumberRefusal(conn(), "G1", "G1"), QString());
+    // and the database takes the returned bag in again
+    stockin::InsertBag(conn(), stockin::NewStockInNumber(conn()), NewBagNumbered("RET-1"), 101, 1001);
+    conn().commit();
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_XYRK00 WHERE XDBH00 = 'RET-1'").toInt(), 2);
+}
+
+// A write-off of the cross-match's charge reverses the issued bag and its withdrawal issues it
+// again; nothing else moves the issue row's state.
+TEST_F(RoadDb, OnlyAWriteOffReversesAnIssuedBag) {
+    const QVariant doc = conn().scalar("SELECT j.XYYJDH FROM XK_JCPXBG j WHERE j.SQDH00 = '00001'");
+    ASSERT_FALSE(doc.isNull());
+    conn().exec("INSERT INTO YJ_YW0000 (YJDJH0, ZLXMID, CXDJH0, SL0000, SFBZ00, SFDJH0) SELECT 990001, ZLXMID, YJDJH0, -1, '0', 0 "
+                "FROM YJ_YW0000 WHERE YJDJH0 = :D",
+                {{"D", doc}});
+    conn().exec("UPDATE XK_XYCK00 SET CKZT00 = '0' WHERE SQDH00 = '00001'");
+    conn().commit();
+    EXPECT_THROW(conn().exec("UPDATE XK_XYCK00 SET CKZT00 = '1' WHERE SQDH00 = '00001'"), db::DbError);
+    conn().rollback();
+    conn().exec("DELETE FROM YJ_YW0000 WHERE YJDJH0 = 990001");
+    conn().exec("UPDATE XK_XYCK00 SET CKZT00 = '1' WHERE SQDH00 = '00001'");
+    conn().commit();
+    EXPECT_EQ(conn().scalar("SELECT CKZT00 FROM XK_XYCK00 WHERE SQDH00 = '00001'").toString(), "1");
+}
+
+// On the server the rules read the server's own clock: a session that moves its day back does
+// not issue a bag that expired yesterday.
+TEST_F(RoadDb, ASessionsClockDoesNotMoveTheServersDay) {
+    if (!onServer())
+        GTEST_SKIP() << "the embedded database's clock is the program's";
+    Match("X1", "0", "");
+    db::ServerClock::setFixed(QDateTime(Today().addDays(-3), QTime(9, 0)));
+    const QString before = Road();
+    EXPECT_THROW(conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', FXRBH0 = 1001 WHERE SQDH00 = '00003'"), db::DbError);
+    conn().rollback();
+    EXPECT_EQ(Road(), before);
+}
+
+// SQLite: INSERT OR REPLACE would change a used bag's stock row or an issued request without
+// their UPDATE and DELETE rules; it is refused.
+TEST_F(RoadDb, ReplacingAnIssuedRequestOrAUsedBagIsRefused) {
+    if (onServer())
+        GTEST_SKIP() << "the server has no INSERT OR REPLACE";
+    const QString before = Road();
+    for (const char* sql : {"INSERT OR REPLACE INTO XK_SXSQ00 (SQDH00, SQZT00) VALUES ('00001', '0')",
+                            "INSERT OR REPLACE INTO XK_XYRK00 (RKDH00, XDBH00, CKZT00) SELECT RKDH00, XDBH00, '0' FROM XK_XYRK00 "
+                            "WHERE XDBH00 IN (SELECT XDBH00 FROM XK_XYCK00 WHERE SQDH00 = '00001')",
+                            "INSERT OR REPLACE INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00) SELECT CKDH00, '00003', '报废出库', "
+                            "XDBH00, '1' FROM XK_XYCK00 WHERE SQDH00 = '00001'"}) {
+        EXPECT_THROW(conn().exec(QString::fromUtf8(sql)), db::DbError) << sql;
+        conn().rollback();
+    }
+    EXPECT_EQ(Road(), before);
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XK_XYCK00 WHERE SQDH00 = '00001' AND CKLXMC = '输血出库'").toInt(), 1);
+}
 
 TEST_F(RoadDb, ABagNeitherMatchedNorIssuedIsStillCorrectedAndAnIssuedRequestsRecordIsWritten) {
     stockin::Bag b = StockInBagOf(conn(), "A1");
@@ -314,11 +468,11 @@ TEST_F(RoadDb, ABagNeitherMatchedNorIssuedIsStillCorrectedAndAnIssuedRequestsRec
 TEST_F(RoadDb, TheIssueSaysWhichBagExpiredSinceTheCrossMatch) {
     Match("G2", "2", "阴性");
     Match("G1", "2", "阴性");
-    db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 18), QTime(0, 5)));
+    db::ServerClock::setFixed(QDateTime(Today().addDays(1), QTime(0, 5)));
     const QString before = Road();
     IssueRun run = RunIssue(conn(), IssueByTheUser(), {}, {});
     EXPECT_EQ(run.outcome, IssueRun::Expired);
-    EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("血袋G2(2026-12-17)在配血后已过期，不能发血!")});
+    EXPECT_EQ(Msg().texts(), QStringList{QStringLiteral("血袋G2(%1)在配血后已过期，不能发血!").arg(Today().toString(Qt::ISODate))});
     EXPECT_EQ(Road(), before);
     EXPECT_FALSE(conn().inTransaction());
 }

@@ -311,19 +311,21 @@ TEST_F(WriteOffTest, TheProceduresRefuseWhatCannotBeWrittenOff) {
 }
 
 // Filing reverses the issue of the bag the fee cross-matched, withdrawing issues it again,
-// the confirmation leaves it reversed; another request's issue of the same bag is untouched.
+// the confirmation leaves it reversed; another request's issue is untouched.
 TEST_F(WriteOffTest, TheBagsFollowTheWriteOffThroughFilingWithdrawingAndConfirming) {
     const qint64 fee = issuedFee();
     ASSERT_GT(fee, 0);
     ASSERT_EQ(issueState(), "11");
-    conn().exec("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, XKBMBH, CKLXMC, XDBH00, CKZT00) "
-                "SELECT 'SX9999999999', '00009', 101, '输血出库', XDBH00, '1' FROM XK_JCPXBG WHERE SQDH00 = '00001'");
+    // the demo's cross-matched request 00002 is issued through the road
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', FXRBH0 = 1001 WHERE SQDH00 = '00002'");
     conn().commit();
+    const auto otherIssue = [&] { return value("SELECT MIN(CKZT00) || MAX(CKZT00) FROM XK_XYCK00 WHERE SQDH00 = '00002'").toString(); };
+    ASSERT_EQ(otherIssue(), "11");
 
     FileWriteOff(conn(), fee, true, 1, false, 1001, 101);
     conn().commit();
     EXPECT_EQ(issueState(), "00");
-    EXPECT_EQ(issueState("00009"), "11");
+    EXPECT_EQ(otherIssue(), "11");
 
     WithdrawWriteOff(conn(), fee, true, 1001, 101);
     conn().commit();
@@ -336,7 +338,7 @@ TEST_F(WriteOffTest, TheBagsFollowTheWriteOffThroughFilingWithdrawingAndConfirmi
     EXPECT_TRUE(r.ok()) << r.userMessage.toStdString();
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_EQ(issueState(), "00");
-    EXPECT_EQ(issueState("00009"), "11");
+    EXPECT_EQ(otherIssue(), "11");
     EXPECT_THROW(WithdrawWriteOff(conn(), fee, true, 1001, 101), db::DbError);
     conn().rollback();
     EXPECT_EQ(issueState(), "00");
