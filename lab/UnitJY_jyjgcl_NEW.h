@@ -171,12 +171,22 @@ private:
     QWidget* buildListPage();
     void setModeButtons(int mode);
     void writeHeader(int column, const QVariant& value);
-    void notYetThere();
     void showResultMenu(const QPoint& globalPos, int row);
     void showListMenu(const QPoint& globalPos);
     void resultRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void fillSpecimenComments();
     bool headerKeyPress(QObject* watched, QKeyEvent* key);
+    // The event filter's parts: a field left, and the keys of each widget it serves.
+    void fieldLeft(QObject* watched, QEvent* event);
+    bool instrumentComboKey(QKeyEvent* key);
+    bool barcodeKey(QKeyEvent* key);
+    bool sampleNumberKey(QKeyEvent* key);
+    bool jumpEditKey(QKeyEvent* key);
+    bool listGridKey(QKeyEvent* key);
+    bool listRemarkKey(QKeyEvent* key);
+    bool patternKey(QKeyEvent* key);
+    bool resultGridKey(QKeyEvent* key);
+    bool windowKey(QObject* watched, QKeyEvent* key);
     QWidget* lookupField(const TInputEditBDE* lookup) const;
     // A header lookup and its field as a chosen row would leave them (nothing chosen for no name).
     void presetLookup(lab::HeaderLookup which, const QString& name, const QString& code);
