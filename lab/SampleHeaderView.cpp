@@ -9,6 +9,7 @@
 #include "app/MessageService.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
+#include "lab/BacteriaPanel.h"
 #include "lab/LabSampleService.h"
 #include "lab/LabWindowParts.h"
 #include "lab/SampleArrangement.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -51,10 +53,34 @@ void TFrmJY_jyjgcl_NEW::ClearPatientPanel() {
     CurrentPYRQ00.clear();
 }
 
+void TFrmJY_jyjgcl_NEW::clearShownSample() {
+    // What the header, the results and the bacteria showed of the sample before would otherwise
+    // stay on screen as this one's, and be written into it.
+    ClearPatientPanel();
+    EditZyh->clear();
+    for (QComboBox* c : {static_cast<QComboBox*>(CmbBZ), static_cast<QComboBox*>(ecmbBBBZ0),
+                         static_cast<QComboBox*>(EcmbBBZT)})
+        c->setEditText(QString());
+    CurrentBRID00 = 0;
+    m_results->clear();
+    PanelZLxm->clear();
+    BacteriaPanel->clear();
+}
+
+bool TFrmJY_jyjgcl_NEW::headerShowsSample() {
+    if (!CurrentYBH000.trimmed().isEmpty())
+        return true;
+    ShowInfo(NoSampleShownMessage());
+    return false;
+}
+
 void TFrmJY_jyjgcl_NEW::CmbYbhChange() {
     CurrentYBH000 = CmbYbh->currentText();
     CurrentPYRQ00 = CmbYbh->currentValue();
-    LoadSampleHeader();
+    if (!LoadSampleHeader()) {
+        clearShownSample();
+        return;
+    }
     m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00);
     PanelZLxm->setText(m_results->RequestItemNames());
     if (viewMode() == ModePending || viewMode() == ModeApproved)
@@ -70,15 +96,20 @@ QString TFrmJY_jyjgcl_NEW::headerText(const char* name) const {
     return {};
 }
 
-void TFrmJY_jyjgcl_NEW::LoadSampleHeader() {
+bool TFrmJY_jyjgcl_NEW::LoadSampleHeader() {
     const QVariantMap r = LoadSampleHeaderRow(HisDB(), CurrentYBH000, CurrentPYRQ00);
     if (r.isEmpty()) {
         if (viewMode() != ModeMatch) {
             ShowPlainMessage(QStringLiteral("此状态下不存在该病人的样本号！"));
             EditZyh->clear();
         }
-        return;
+        return false;
     }
+    showHeaderRow(r);
+    return true;
+}
+
+void TFrmJY_jyjgcl_NEW::showHeaderRow(const QVariantMap& r) {
     auto v = [&r](const char* n) { return r.value(QString::fromLatin1(n)).toString(); };
     CmbBoxBrlb->selectValue(v("MZZYBZ"));
     CheckB_JZBG->setChecked(v("YXBZ00") == QLatin1String("Y"));
@@ -386,7 +417,7 @@ bool TFrmJY_jyjgcl_NEW::headerKeyPress(QObject* watched, QKeyEvent* key) {
 void TFrmJY_jyjgcl_NEW::writeHeader(int column, const QVariant& value) {
     const int mode = viewMode();
     const int row = listRow();
-    if (mode == ModeMatch || row < 0)
+    if (mode == ModeMatch || row < 0 || !headerShowsSample())
         return;
     WriteSampleHeader(HisDB(), static_cast<HeaderColumn>(column), value, listValue(row, QStringLiteral("YBH000")),
                       listValue(row, QStringLiteral("PYRQ00")));

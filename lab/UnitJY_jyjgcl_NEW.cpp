@@ -325,10 +325,7 @@ void TFrmJY_jyjgcl_NEW::QueryLbAfterScroll() {
         QString error;
         if (!InsertCalculatedItems(HisDB(), listValue(row, QStringLiteral("YBH000")), listValue(row, QStringLiteral("PYRQ00")),
                                    &error)) {
-            // Nothing of the previous sample may stay on screen as if it were this one.
-            ClearPatientPanel();
-            m_results->clear();
-            PanelZLxm->clear();
+            clearShownSample();
             ShowMessageDialog(LabWindowCaption(), QStringLiteral("出错"), error);
             return;
         }
@@ -612,22 +609,8 @@ void TFrmJY_jyjgcl_NEW::Edt_TXMKeyPress() {
 void TFrmJY_jyjgcl_NEW::StartMatching() {
     const QString number = EditZyh->text().trimmed();
     const auto requests = MatchingRequests(HisDB(), PatientClass, number, instrument());
-    if (!requests.isEmpty()) {
-        // The patient of the requests in the header.
-        const QVariantMap& r = requests.first();
-        auto v = [&r](const char* n) { return r.value(QString::fromLatin1(n)).toString(); };
-        EditXm->setText(v("BRXM00"));
-        const QString sex = v("XBMC00");
-        EditXb->setCurrentIndex(sex == QStringLiteral("男") ? 0 : sex == QStringLiteral("女") ? 1 : 2);
-        EditNl->setText(v("NL0000"));
-        EditFb->setText(v("FBMC00"));
-        EditCh->setText(v("CH0000"));
-        EditSqrq->setText(v("SQRQ00"));
-        presetLookup(HeaderLookup::Department, v("SQKSMC"), v("SQKS00"));
-        presetLookup(HeaderLookup::Doctor, v("SQYSXM"), v("SQYS00"));
-        presetLookup(HeaderLookup::Diagnosis, v("ZDMC00"), v("ZDID00"));
-        CurrentBRID00 = r.value(QStringLiteral("BRID00")).toLongLong();
-    }
+    if (!requests.isEmpty())
+        showHeaderRow(requests.first()); // the patient of the requests in the header
     PanelDy->Open(requests, CmbYbh->currentText());
 }
 
@@ -651,8 +634,19 @@ void TFrmJY_jyjgcl_NEW::TBtnConfirmClick() {
 }
 
 TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveSample(QString* error) {
+    if (CmbYbh->currentText().trimmed().isEmpty() && listRow() >= 0 && !error) {
+        nothingToApprove();
+        return Approval::Nothing;
+    }
     if (m_results->rowCount() == 0 || CmbYbh->currentText().trimmed().isEmpty())
         return Approval::Nothing;
+    // An approved or printed report keeps its approver and time; it changes only through the
+    // revocation.
+    if (SampleApproved(HisDB(), CmbYbh->currentText().trimmed(), CmbYbh->currentValue().trimmed())) {
+        if (!error)
+            ShowInfo(QStringLiteral("该标本已审核"));
+        return Approval::Nothing;
+    }
     const QModelIndex cur = tsGrid1->currentIndex();
     if (cur.isValid())
         m_results->RowLeft(cur.row());
@@ -702,7 +696,11 @@ TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveBacteria() {
     in.urgent = CheckB_JZBG->isChecked();
     in.userId = LoginUserId;
     if (BacteriaPanel->bacteriaCount() == 0 || in.ybh.isEmpty()) {
-        BacteriaPanel->ApproveBacteriaResults(in); // says there is nothing to approve
+        nothingToApprove();
+        return Approval::Nothing;
+    }
+    if (SampleApproved(HisDB(), in.ybh, in.pyrq)) {
+        ShowInfo(QStringLiteral("该标本已审核"));
         return Approval::Nothing;
     }
     if (!BacteriaPanel->ApproveBacteriaResults(in)) {
@@ -711,6 +709,10 @@ TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveBacteria() {
     }
     BacteriaPanel->SaveBacteriaComments();
     return Approval::Approved;
+}
+
+void TFrmJY_jyjgcl_NEW::nothingToApprove() {
+    Messages().showBox(QStringLiteral("没有数据可以审核"), QStringLiteral("提示"), MessageService::Icon::Warning);
 }
 
 void TFrmJY_jyjgcl_NEW::M_SHDYClick() {
@@ -819,9 +821,10 @@ void TFrmJY_jyjgcl_NEW::TBtnCanClick() {
     const int row = listRow();
     if (row < 0)
         return;
-    if (!AskYesNo(QStringLiteral("确定要将样本号") + CurrentYBH000 + QStringLiteral("撤销吗？"), QStringLiteral("询问")))
-        return;
+    // The question names the sample it acts on: the list's, whatever the header shows.
     const QString ybh = listValue(row, QStringLiteral("YBH000")).trimmed();
+    if (!AskYesNo(QStringLiteral("确定要将样本号") + ybh + QStringLiteral("撤销吗？"), QStringLiteral("询问")))
+        return;
     const QString pyrq = listValue(row, QStringLiteral("PYRQ00")).trimmed();
     const int mode = viewMode();
     QString error;
