@@ -156,6 +156,11 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
                                  tsGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 10));
     for (int c = TResultGridModel::ColCompare; c <= TResultGridModel::ColDate; ++c)
         tsGrid1->setColumnHidden(c, true);
+    // A unit such as "10^12/L" is shown whole.
+    connect(m_results, &QAbstractItemModel::modelReset, tsGrid1, [this, widths] {
+        tsGrid1->setColumnWidth(TResultGridModel::ColUnit,
+                                qMax(widths[TResultGridModel::ColUnit], tsGrid1->sizeHintForColumn(TResultGridModel::ColUnit)));
+    });
     gridColumn->addWidget(tsGrid1, 1);
 
     // The text editor of text results.
@@ -459,6 +464,8 @@ QWidget* TFrmJY_jyjgcl_NEW::buildListPage() {
     Edt_TXM->setMaxLength(12);
     edtYBH000 = lineEdit(page, "edtYBH000");
     edtYBH000->setMaxLength(4);
+    // A sample number is digits: "LX" and four digits, the next number one more.
+    edtYBH000->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edtYBH000));
     edtYBH000->setFixedWidth(50);
     ChkJz = new QCheckBox(page);
     ChkJz->setObjectName(QStringLiteral("ChkJz"));
