@@ -159,7 +159,8 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     // A unit such as "10^12/L" is shown whole.
     connect(m_results, &QAbstractItemModel::modelReset, tsGrid1, [this, widths] {
         tsGrid1->setColumnWidth(TResultGridModel::ColUnit,
-                                qMax(widths[TResultGridModel::ColUnit], tsGrid1->sizeHintForColumn(TResultGridModel::ColUnit)));
+                                qMax(widths[TResultGridModel::ColUnit],
+                                     static_cast<QAbstractItemView*>(tsGrid1)->sizeHintForColumn(TResultGridModel::ColUnit)));
     });
     gridColumn->addWidget(tsGrid1, 1);
 

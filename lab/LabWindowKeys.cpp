@@ -6,6 +6,8 @@
 
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
+#include "controls/Skindisplayinput.h"
+#include "lab/LabSampleService.h"
 #include "lab/LabWindowParts.h"
 #include "lab/SampleHeader.h"
 

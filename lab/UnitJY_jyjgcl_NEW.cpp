@@ -12,6 +12,7 @@
 #include "lab/LabPanels.h"
 #include "lab/LabSampleService.h"
 #include "lab/LabWidgets.h"
+#include "lab/LabWindowParts.h"
 #include "lab/ResultImages.h"
 #include "lab/SampleApproval.h"
 #include "lab/SampleArrangement.h"
