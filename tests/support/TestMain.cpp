@@ -1,4 +1,5 @@
 // The main of every test executable: a QApplication (offscreen under ctest) and GoogleTest.
+#include "modules/Modules.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation-tests"));
+    RegisterLibraries();
     ::testing::InitGoogleTest(&argc, argv);
     // No test may block on a modal box: every test runs with the recording service, and an
     // unanswered question fails the test.
