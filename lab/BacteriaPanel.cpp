@@ -5,6 +5,8 @@
 #include "controls/SkinInputEdit.h"
 #include "controls/Skindisplayinput.h"
 #include "lab/BacteriaResults.h"
+#include "lab/LabTypes.h"
+#include "lab/TickBoxDelegate.h"
 
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -114,8 +116,16 @@ void TBacteriaMode::buildResultGroup(QWidget* parent) {
     DG_KSSJG0->setModel(QRY_KSSJG0);
     DG_KSSJG0->verticalHeader()->hide();
     DG_KSSJG0->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every column on screen at 1024x768: the name takes what the others leave, each of the
+    // others is as wide as its caption or its widest usual value.
+    const QFontMetrics fm(DG_KSSJG0->font());
+    auto fit = [&fm](const QString& text) { return fm.horizontalAdvance(text) + 16; };
     DG_KSSJG0->setColumnWidth(AcNo, 30);
-    DG_KSSJG0->setColumnWidth(AcName, 170);
+    DG_KSSJG0->setColumnWidth(AcMic, fit(QStringLiteral(">=256")));
+    DG_KSSJG0->setColumnWidth(AcKb, fit(QStringLiteral("KB 00")));
+    DG_KSSJG0->setColumnWidth(AcSensitivity, fit(QStringLiteral("敏感度")));
+    DG_KSSJG0->setColumnWidth(AcRemark, fit(QStringLiteral("药敏备注")));
+    DG_KSSJG0->horizontalHeader()->setSectionResizeMode(AcName, QHeaderView::Stretch);
     DG_KSSJG0->setContextMenuPolicy(Qt::CustomContextMenu);
     DG_KSSJG0->installEventFilter(this);
     al->addWidget(DG_KSSJG0);
@@ -203,6 +213,7 @@ void TBacteriaMode::buildAntibioticPage(QWidget* parent) {
     DG_KSS000->setModel(QRY_KSS000);
     DG_KSS000->verticalHeader()->hide();
     DG_KSS000->setColumnWidth(0, 30);
+    DG_KSS000->setItemDelegateForColumn(0, new TTickBoxDelegate(DG_KSS000));
     il->addWidget(DG_KSS000, 1);
     bbtnInsert = new QPushButton(QStringLiteral("全选添加"), info);
     bbtnInsert->setObjectName(QStringLiteral("bbtnInsert"));
@@ -370,7 +381,7 @@ void TBacteriaMode::loadCandidates(const QList<QVariantMap>& rows) {
     m_loading = true;
     QRY_KSS000->setRowCount(0);
     for (const auto& r : rows) {
-        auto* tick = new QStandardItem(QStringLiteral("N"));
+        auto* tick = new QStandardItem;
         tick->setCheckable(true);
         tick->setCheckState(Qt::Unchecked);
         tick->setEditable(false);
@@ -476,6 +487,8 @@ QString TBacteriaMode::candidateValue(int row, const QString& field) const {
         return {};
     if (field == QLatin1String("KSSID0"))
         return QRY_KSS000->item(row, 0)->data(kIdRole).toString();
+    if (field == QLatin1String("XY0000"))
+        return QRY_KSS000->item(row, 0)->checkState() == Qt::Checked ? QStringLiteral("Y") : QStringLiteral("N");
     static const QStringList fields{P("XY0000"), P("ZWMC00"), P("YWMC00"), P("MCSX00"), P("DW0000")};
     const int c = int(fields.indexOf(field));
     return c < 0 ? QString() : QRY_KSS000->item(row, c)->text();
@@ -670,6 +683,10 @@ void TBacteriaMode::chooseBacteria(const QString& id) {
 }
 
 void TBacteriaMode::bbtnInsertClick() {
+    if (m_ctx.headerSample().trimmed().isEmpty()) {
+        ShowInfo(NoSampleShownMessage());
+        return;
+    }
     if (!BacteriaEditable(headerState())) {
         ShowInfo(QStringLiteral("该标本状态不可修改!"));
         return;
@@ -714,9 +731,13 @@ void TBacteriaMode::QRY_KSS000XY0000Change(int row, bool tick) {
     auto untick = [this, row] {
         m_loading = true;
         QRY_KSS000->item(row, 0)->setCheckState(Qt::Unchecked);
-        QRY_KSS000->item(row, 0)->setText(QStringLiteral("N"));
         m_loading = false;
     };
+    if (m_ctx.headerSample().trimmed().isEmpty()) {
+        ShowInfo(NoSampleShownMessage());
+        untick();
+        return;
+    }
     if (ipeFZLB->text().trimmed().isEmpty() || IPEDt_xj->text().trimmed().isEmpty() || IPEDt_xjfl->text().trimmed().isEmpty()) {
         Messages().showBox(QStringLiteral("请输入细菌信息"), QStringLiteral("提示"), MessageService::Icon::Warning);
         untick();

@@ -7,6 +7,7 @@
 #include "controls/SkinInputEdit.h"
 #include "lab/BatchResults.h"
 #include "lab/ResultGridModel.h"
+#include "lab/TickBoxDelegate.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -51,6 +53,7 @@ TBatchResultDialog::TBatchResultDialog(const QString& instrument, QWidget* paren
     DBGridEh1->setColumnWidth(ColYbh, 70);
     DBGridEh1->setColumnWidth(ColName, 70);
     DBGridEh1->setColumnWidth(ColTick, 30);
+    DBGridEh1->setItemDelegateForColumn(ColTick, new TTickBoxDelegate(DBGridEh1));
     DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     root->addWidget(DBGridEh1, 1);
@@ -76,6 +79,9 @@ TBatchResultDialog::TBatchResultDialog(const QString& instrument, QWidget* paren
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
+    // Sample numbers are digits: a letter would widen the range, numbers being compared as text.
+    for (QLineEdit* e : {Edit1, Edit2})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     form->addWidget(Edit1, r, 1);
     form->addWidget(new QLabel(QStringLiteral("到"), this), r, 2);
     form->addWidget(Edit2, r++, 3);
@@ -144,10 +150,6 @@ TBatchResultDialog::TBatchResultDialog(const QString& instrument, QWidget* paren
     connect(IpEdit_csxm, &QLineEdit::returnPressed, this, [this] {
         if (!IpEdit_csxm->ResultList.isEmpty())
             itemChosen();
-    });
-    connect(DBGridEh1, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == ColTick)
-            setTicked(i.row(), !isTicked(i.row()));
     });
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Button2)})
         w->installEventFilter(this);
@@ -221,8 +223,9 @@ void TBatchResultDialog::LoadSampleList() {
         auto* name = new QStandardItem(rows.at(r).value(QStringLiteral("BRXM00")).toString());
         name->setTextAlignment(Qt::AlignCenter);
         Qry_JYBRXX->setItem(r, ColName, name);
-        auto* tick = new QStandardItem(QStringLiteral("N"));
+        auto* tick = new QStandardItem;
         tick->setCheckable(true);
+        tick->setEditable(false);
         tick->setCheckState(Qt::Unchecked);
         Qry_JYBRXX->setItem(r, ColTick, tick);
         paintRow(r);
@@ -239,13 +242,12 @@ QString TBatchResultDialog::sampleNumber(int row) const {
 }
 
 bool TBatchResultDialog::isTicked(int row) const {
-    return Qry_JYBRXX->item(row, ColTick)->text() == QLatin1String("Y");
+    return Qry_JYBRXX->item(row, ColTick)->checkState() == Qt::Checked;
 }
 
 void TBatchResultDialog::setTicked(int row, bool tick) {
     QStandardItem* it = Qry_JYBRXX->item(row, ColTick);
     const QScopedValueRollback quiet(m_quiet, true);
-    it->setText(tick ? QStringLiteral("Y") : QStringLiteral("N"));
     it->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
     paintRow(row);
     DBGridEh1->viewport()->update();
@@ -267,11 +269,8 @@ void TBatchResultDialog::paintRow(int row) {
     QStandardItem* tick = Qry_JYBRXX->item(row, ColTick);
     if (!tick)
         return;
-    // A tick box reports its state through the check mark; the text "Y"/"N" follows it.
     const bool on = tick->checkState() == Qt::Checked;
     const QScopedValueRollback quiet(m_quiet, true);
-    if ((tick->text() == QLatin1String("Y")) != on)
-        tick->setText(on ? QStringLiteral("Y") : QStringLiteral("N"));
     const QColor colour = TResultGridModel::ColorFromBgr(on ? kTicked : kUnticked);
     for (int c = 0; c < ColCount; ++c)
         if (QStandardItem* it = Qry_JYBRXX->item(row, c))

@@ -12,6 +12,10 @@ enum ViewMode { ModeMatch = 0, ModePending = 1, ModeApproved = 2, ModePrinted = 
 // The caption of the lab-result window, the caption of its messages.
 inline QString LabWindowCaption() { return QStringLiteral("检验结果处理"); }
 
+// Said when something would be written into a sample while the header shows none (the list's
+// sample could not be shown).
+inline QString NoSampleShownMessage() { return QStringLiteral("未显示标本，不能修改！"); }
+
 // A result row as it was loaded or last saved (t_JYJGRecord of the result grid).
 struct t_JYJGRecord {
     QString JGID00, JYYWID, YBH000, PYRQ00, ZLXMID, DYSX00, BGXMID, BGXMMC, YSJYJG, JYJG00, JGDW00, JGZCBZ,

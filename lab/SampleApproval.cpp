@@ -6,6 +6,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 
+#include <QSqlQuery>
+
 namespace lab {
 
 namespace {
@@ -13,6 +15,13 @@ namespace {
 QString P(const char* name) { return QString::fromLatin1(name); }
 
 } // namespace
+
+bool SampleApproved(db::Connection& c, const QString& ybh, const QString& pyrq) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM JY_YW0000 WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ "
+                                   "AND JGZT00 IN ('6', '8', '9')"),
+                    {{P("YBH"), ybh}, {P("PYRQ"), pyrq}})
+               .toInt() > 0;
+}
 
 QString BlankItemList(const QStringList& items) {
     QString out = QStringLiteral("0");
@@ -31,10 +40,14 @@ bool ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* erro
         p.insert(P("JZ"), in.urgent ? QStringLiteral("Y") : QStringLiteral("N"));
         p.insert(P("BBSM"), db::textOrNull(in.condition.trimmed()));
         p.insert(P("BBBZ"), db::textOrNull(in.comment.trimmed()));
-        c.exec(QStringLiteral("UPDATE JY_YW0000 SET BBID00 = :BB, JGZT00 = '6', DYBZ00 = :BZ, BGJYR0 = :USR, "
-                              "CBGRQ0 = TO_CHAR(SYSDATE, 'YYYYMMDD'), CBGSJ0 = TO_CHAR(SYSDATE, 'HH24:MI:SS'), YXBZ00 = :JZ, "
-                              "BBSM00 = :BBSM, BBBZ00 = :BBBZ WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"),
-               p);
+        const QSqlQuery approved =
+            c.exec(QStringLiteral("UPDATE JY_YW0000 SET BBID00 = :BB, JGZT00 = '6', DYBZ00 = :BZ, BGJYR0 = :USR, "
+                                  "CBGRQ0 = TO_CHAR(SYSDATE, 'YYYYMMDD'), CBGSJ0 = TO_CHAR(SYSDATE, 'HH24:MI:SS'), YXBZ00 = :JZ, "
+                                  "BBSM00 = :BBSM, BBBZ00 = :BBBZ WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ "
+                                  "AND COALESCE(JGZT00, '') NOT IN ('6', '8', '9')"),
+                   p);
+        if (approved.numRowsAffected() <= 0)
+            return; // approved or printed already: its results stay as they were approved
         QStringList ids;
         for (const QString& id : in.blankItems)
             if (bool ok = false; id.trimmed().toLongLong(&ok), ok)

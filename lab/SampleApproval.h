@@ -22,11 +22,15 @@ struct ApprovalInput {
     QStringList blankItems;  // report items without a result: dropped from the approved results
 };
 
+// Whether the sample is approved or printed ("6", "8", "9"): its approval stays as it is.
+bool SampleApproved(db::Connection& c, const QString& ybh, const QString& pyrq);
+
 // The blank list of the approval: "0" followed by "," and each item id.
 QString BlankItemList(const QStringList& items);
 
 // Approves the sample (state "6"; the database moves its results into JY_JYJG00), drops the
-// approved rows of the blank items, and commits. False with the error after the rollback.
+// approved rows of the blank items, and commits. A sample already approved or printed is left
+// as it is. False with the error after the rollback.
 bool ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* error);
 
 // One line of the critical-value dialog: the item padded to 20, four blanks, the result padded

@@ -135,12 +135,23 @@ ArrangeOutcome ArrangeByBarcode(db::Connection& c, const ArrangeInput& in) {
             ShowPlainMessage(ArrangeMessage(state));
         return state;
     }
+    ArrangeOutcome outcome = ArrangeOutcome::Arranged;
+    ArrangeSample(c, in, &outcome);
+    return outcome;
+}
+
+bool ArrangeSample(db::Connection& c, const ArrangeInput& in, ArrangeOutcome* outcome) {
+    auto refused = [outcome](ArrangeOutcome why) {
+        if (outcome)
+            *outcome = why;
+        return false;
+    };
     const QString items = RequestItemList(in.requestItems);
     const db::Params sample{{P("YBH"), in.sampleNumber}, {P("PYRQ"), in.listDate}};
     try {
         if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM JY_YW0000 WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"), sample).toInt() > 0) {
             ShowPlainMessage(ArrangeMessage(ArrangeOutcome::NumberInUse));
-            return ArrangeOutcome::NumberInUse;
+            return refused(ArrangeOutcome::NumberInUse);
         }
         // Only the barcode's requests that wait for arrangement take the number: a request of the
         // same barcode that is already arranged, approved or returned keeps what it has.
@@ -171,16 +182,18 @@ ArrangeOutcome ArrangeByBarcode(db::Connection& c, const ArrangeInput& in) {
             const QString names = RequestItemNamesOfBarcode(c, in.barcode, in.prefix);
             c.rollback();
             ShowPlainMessage(ArrangeMessage(ArrangeOutcome::NoReportItems) + QStringLiteral("\n\n") + names);
-            return ArrangeOutcome::NoReportItems;
+            return refused(ArrangeOutcome::NoReportItems);
         }
         for (const QVariantMap& item : reportItems)
             BindReportItem(c, item, in.sampleNumber, in.listDate, in.barcode.trimmed(), in.instrument, false);
         c.commit();
-        return ArrangeOutcome::Arranged;
+        if (outcome)
+            *outcome = ArrangeOutcome::Arranged;
+        return true;
     } catch (const db::DbError& e) {
         c.rollback();
         ShowError(QStringLiteral("出错"), e.message());
-        return ArrangeOutcome::Failed;
+        return refused(ArrangeOutcome::Failed);
     }
 }
 
@@ -268,6 +281,14 @@ bool ConfirmMatch(db::Connection& c, const QStringList& jyywids, const QString& 
         for (const QVariantMap& item : items)
             BindReportItem(c, item, sampleNumber, listDate, db::textOrNull(item.value(P("TXM000")).toString().trimmed()),
                            instrument, true);
+        // Bacteria recorded under the number belong to the matched request (the first one ticked,
+        // by its id) and its request item from now on.
+        qint64 first = ids.first().toLongLong();
+        for (const QString& id : ids)
+            first = qMin(first, id.toLongLong());
+        c.exec(QStringLiteral("UPDATE JY_XJBGJG SET JYYWID = :ID, ZLXMID = (SELECT ZLXMID FROM JY_YW0000 WHERE JYYWID = :ID) "
+                              "WHERE YBH000 = :YBH AND PYRQ00 = :PYRQ"),
+               {{P("ID"), first}, {P("YBH"), sampleNumber}, {P("PYRQ"), listDate}});
         c.commit();
         return true;
     } catch (const db::DbError& e) {

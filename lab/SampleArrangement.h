@@ -52,10 +52,16 @@ ArrangeOutcome CheckBarcodeState(db::Connection& c, const ArrangeInput& in);
 // The message of a refused barcode (empty for Arranged and Failed).
 QString ArrangeMessage(ArrangeOutcome outcome);
 
-// Checks the barcode's state, then arranges its requests onto the sample number, creates their
-// result rows and commits. Every refusal is shown through the message service; a failure is
-// rolled back before it is shown.
+// Checks the barcode's state, then arranges it (ArrangeSample). Every refusal is shown through
+// the message service; a failure is rolled back before it is shown.
 ArrangeOutcome ArrangeByBarcode(db::Connection& c, const ArrangeInput& in);
+
+// Arranges a barcode whose state allows it: its requests waiting for arrangement take the
+// sample number and the list date (state "4"), their report items get their result rows, and
+// all of it is committed. False when the number is in use on the date, when the requests yield
+// no report item of the instrument (outside the microbiology mode) or on a failure, each said
+// through the message service after the rollback; `outcome` tells which.
+bool ArrangeSample(db::Connection& c, const ArrangeInput& in, ArrangeOutcome* outcome = nullptr);
 
 // The names of a request item list's lab items, each "   name\n" (for the refusals that list them).
 QString RequestItemNamesOfBarcode(db::Connection& c, const QString& barcode, const QString& prefix);
@@ -78,7 +84,8 @@ bool RequestYieldsInstrumentItem(db::Connection& c, const QString& jyywid, const
 bool TakeBackRequest(db::Connection& c, const QVariantMap& request, QString* error);
 
 // Matches the ticked requests to the sample number: state "5", the results bound (stored ones
-// kept, missing items added with their default). Commits; false after the rollback.
+// kept, missing items added with their default), the bacteria results of the number bound to
+// the first ticked request and its request item. Commits; false after the rollback.
 bool ConfirmMatch(db::Connection& c, const QStringList& jyywids, const QString& sampleNumber, const QString& listDate,
                   const QString& instrument, qint64 userId, QString* error);
 

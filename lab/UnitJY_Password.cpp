@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -36,9 +37,20 @@ TFrmJY_Password::TFrmJY_Password(db::Connection& connection, const QString& logi
     Button_OK->setAutoDefault(false);
     Button2->setAutoDefault(false);
     form->addRow(buttons);
+    LblWait = new QLabel(this);
+    LblWait->setObjectName(QStringLiteral("LblWait"));
+    LblWait->hide();
+    form->addRow(LblWait);
+    m_countdown = new QTimer(this);
+    m_countdown->setInterval(1000);
+    connect(m_countdown, &QTimer::timeout, this, [this] {
+        m_secondsLeft = qMax(0, m_secondsLeft - 1);
+        showSecondsLeft();
+    });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Edit_YY->installEventFilter(this);
     Edit_password->installEventFilter(this);
+    Button_OK->installEventFilter(this);
     connect(Button_OK, &QPushButton::clicked, this, &TFrmJY_Password::Button_OKClick);
     connect(Button2, &QPushButton::clicked, this, &TFrmJY_Password::Button2Click);
 }
@@ -67,6 +79,8 @@ bool TFrmJY_Password::eventFilter(QObject* watched, QEvent* event) {
                 Edit_password->setFocus();
             else if (watched == Edit_password)
                 Button_OK->setFocus();
+            else if (watched == Button_OK && Button_OK->isEnabled())
+                Button_OKClick();
             return true;
         }
     }
@@ -83,10 +97,20 @@ void TFrmJY_Password::Button_OKClick() {
     Button_OK->setEnabled(false);
     Edit_password->setEnabled(false);
     Edit_YY->setEnabled(false);
+    m_secondsLeft = (wait + 999) / 1000;
+    showSecondsLeft();
+    LblWait->show();
+    m_countdown->start();
     QTimer::singleShot(wait, this, &TFrmJY_Password::check);
 }
 
+void TFrmJY_Password::showSecondsLeft() {
+    LblWait->setText(QStringLiteral("请稍候，%1 秒后核对密码").arg(m_secondsLeft));
+}
+
 void TFrmJY_Password::check() {
+    m_countdown->stop();
+    LblWait->hide();
     auto& throttle = lab::PasswordThrottle::instance();
     m_confirmed = lab::PasswordMatches(m_conn, m_loginCode, Edit_password->text());
     Edit_password->clear();

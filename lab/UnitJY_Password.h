@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 // The password asked before an approved sample is taken back: the reason and the user's own
 // password. Confirmed only when the password is the logged-in user's; a wrong one closes the
-// dialog without a message. After three wrong passwords each further try waits a few seconds.
+// dialog without a message. After three wrong passwords each further try waits a few seconds,
+// and the dialog says so with the seconds left. Enter on "确定" confirms.
 class TFrmJY_Password : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +30,8 @@ public:
     QLineEdit* Edit_YY;
     QPushButton* Button_OK;
     QPushButton* Button2;
+    // "请稍候" and the seconds left while a try waits; hidden otherwise.
+    QLabel* LblWait;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,10 +39,13 @@ protected:
 
 private:
     void check();
+    void showSecondsLeft();
 
     db::Connection& m_conn;
     QString m_loginCode;
     bool m_confirmed = false;
+    QTimer* m_countdown;
+    int m_secondsLeft = 0;
 };
 
 // Shows the dialog modally; tests install a hook that works the dialog instead.

@@ -4,6 +4,8 @@
 #include "lab/ResultGridModel.h"
 #include "lab/SampleHeader.h"
 
+#include <QVariantMap>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -89,7 +91,8 @@ public:
     // The patient class chosen: its number caption ("住 院 号"/"挂 号 号") and the bed field.
     void CmbBoxBrlbChange();
     void CmbYbhChange();
-    void LoadSampleHeader();
+    // Shows the header row of CurrentYBH000; false when the sample has none (said in modes 1-4).
+    bool LoadSampleHeader();
     void LockPatientPanel(bool lock);
     void FindPatientByNumber();
     // Lays a header lookup over the field it serves, with the typed character, and focuses it.
@@ -171,12 +174,31 @@ private:
     QWidget* buildListPage();
     void setModeButtons(int mode);
     void writeHeader(int column, const QVariant& value);
-    void notYetThere();
+    // "没有数据可以审核".
+    void nothingToApprove();
+    // The header's fields from a header row (a sample's, or in "对 应" the patient's first request).
+    void showHeaderRow(const QVariantMap& r);
+    // The list's sample cannot be shown: header, sample-number combo, results and bacteria are
+    // emptied together.
+    void clearShownSample();
+    // True while the header shows a sample; otherwise says that nothing can be written.
+    bool headerShowsSample();
     void showResultMenu(const QPoint& globalPos, int row);
     void showListMenu(const QPoint& globalPos);
     void resultRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void fillSpecimenComments();
     bool headerKeyPress(QObject* watched, QKeyEvent* key);
+    // The event filter's parts: a field left, and the keys of each widget it serves.
+    void fieldLeft(QObject* watched, QEvent* event);
+    bool instrumentComboKey(QKeyEvent* key);
+    bool barcodeKey(QKeyEvent* key);
+    bool sampleNumberKey(QKeyEvent* key);
+    bool jumpEditKey(QKeyEvent* key);
+    bool listGridKey(QKeyEvent* key);
+    bool listRemarkKey(QKeyEvent* key);
+    bool patternKey(QKeyEvent* key);
+    bool resultGridKey(QKeyEvent* key);
+    bool windowKey(QObject* watched, QKeyEvent* key);
     QWidget* lookupField(const TInputEditBDE* lookup) const;
     // A header lookup and its field as a chosen row would leave them (nothing chosen for no name).
     void presetLookup(lab::HeaderLookup which, const QString& name, const QString& code);

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -307,4 +308,28 @@ TEST_F(Approval, PasswordIsComparedEncipheredAndRepeatedFailuresWait) {
     EXPECT_FALSE(d.Button_OK->isEnabled());      // the try waits
     QTRY_VERIFY(d.confirmed());
     EXPECT_EQ(throttle.failures(), 0);
+}
+
+TEST_F(Approval, EnterOnConfirmConfirmsAndAWaitSaysSo) {
+    TFrmJY_Password d(conn(), QStringLiteral("JY01"));
+    d.show();
+    d.Edit_password->setText(QStringLiteral("1234"));
+    d.Button_OK->setFocus();
+    QTest::keyClick(d.Button_OK, Qt::Key_Return);
+    EXPECT_TRUE(d.confirmed());
+
+    auto& throttle = PasswordThrottle::instance();
+    throttle.setDelayMs(1500);
+    for (int i = 0; i < 3; ++i)
+        throttle.recordFailure();
+    TFrmJY_Password waiting(conn(), QStringLiteral("JY01"));
+    waiting.show();
+    waiting.Edit_password->setText(QStringLiteral("1234"));
+    waiting.Button_OKClick();
+    ASSERT_TRUE(waiting.LblWait->isVisible());
+    EXPECT_TRUE(waiting.LblWait->text().contains(QStringLiteral("请稍候")));
+    EXPECT_TRUE(waiting.LblWait->text().contains(QStringLiteral("2 秒")));
+    QTRY_VERIFY_WITH_TIMEOUT(waiting.LblWait->text().contains(QStringLiteral("1 秒")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(waiting.confirmed(), 3000);
+    EXPECT_FALSE(waiting.LblWait->isVisible());
 }

@@ -288,3 +288,18 @@ TEST_F(Arrangement, CopyTakesOnlyApprovedResults) {
               QStringLiteral("O型"));
     EXPECT_GE(rowOf(101), 0); // the grid shows the copied results
 }
+
+// The arrangement of a barcode whose state allows it, on its own: the number, its results, or
+// the refusal of a number in use.
+TEST_F(Arrangement, ArrangeSampleTakesTheNumberOrRefusesOneInUse) {
+    ArrangeOutcome outcome = ArrangeOutcome::Failed;
+    EXPECT_TRUE(ArrangeSample(conn(), input(QStringLiteral("180000000009"), QStringLiteral("LX0009")), &outcome));
+    EXPECT_EQ(outcome, ArrangeOutcome::Arranged);
+    EXPECT_EQ(request(600011).value("JGZT00").toString(), QStringLiteral("4"));
+    EXPECT_EQ(tempRows("LX0009", "JYYWID = 600011"), 2);
+    EXPECT_FALSE(ArrangeSample(conn(), input(QStringLiteral("180000000010"), QStringLiteral("LX0009")), &outcome));
+    EXPECT_EQ(outcome, ArrangeOutcome::NumberInUse);
+    EXPECT_EQ(messages().last(), QStringLiteral("样本号已在用!"));
+    EXPECT_EQ(request(600012).value("JGZT00").toString(), QStringLiteral("2"));
+    EXPECT_FALSE(conn().inTransaction());
+}

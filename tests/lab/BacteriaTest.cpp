@@ -13,6 +13,7 @@
 #include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -21,7 +22,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 using namespace lab;
 
@@ -405,4 +408,113 @@ TEST_F(Bacteria, TheHeaderShowsTheSpecimenCommentOfThePatientsSampleOfTheDay) {
     w->setViewMode(4);
     b->LoadBacteriaResults(today(), QStringLiteral("XB0003"));
     EXPECT_TRUE(comment->currentText().isEmpty());
+}
+
+// A listed sample whose header row cannot be read: the bacteria fields chosen for the sample
+// before add nothing to it.
+TEST_F(Bacteria, ASampleThatCannotBeShownTakesNoBacteria) {
+    conn().exec("UPDATE JY_YW0000 SET YBLX00 = '2' WHERE YBH000 = 'XB0002'");
+    conn().commit();
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("XB0001"));
+    b->chooseGroup(QStringLiteral("3"));
+    b->chooseGenus(QStringLiteral("4"));
+    b->chooseBacteria(QStringLiteral("5"));
+    ASSERT_GT(b->candidateCount(), 0);
+    w->JumpToSample(QStringLiteral("2"));
+    ASSERT_EQ(w->listValue(w->listRow(), QStringLiteral("YBH000")), QStringLiteral("XB0002"));
+    EXPECT_TRUE(w->CurrentYBH000.isEmpty());
+    EXPECT_EQ(b->bacteriaCount(), 0);
+    messages().clear();
+    b->QRY_KSS000XY0000Change(0, true);
+    b->bbtnInsertClick();
+    EXPECT_EQ(count("XB0002"), 0);
+    EXPECT_EQ(messages().texts(), (QStringList{QStringLiteral("未显示标本，不能修改！"), QStringLiteral("未显示标本，不能修改！")}));
+    EXPECT_EQ(b->candidateValue(0, "XY0000"), QStringLiteral("N"));
+}
+
+TEST_F(Bacteria, ApprovingWithoutAHeaderSampleSaysThereIsNothing) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    ASSERT_GT(b->bacteriaCount(), 0);
+    w->ClearPatientPanel(); // bacteria listed, no sample in the header
+    messages().clear();
+    w->TBtnConfirmClick();
+    ASSERT_FALSE(messages().shown.isEmpty());
+    EXPECT_EQ(messages().shown.first().text, QStringLiteral("没有数据可以审核"));
+    EXPECT_EQ(messages().shown.first().caption, QStringLiteral("提示"));
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600101"), QStringLiteral("4"));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM JY_XJBGJG WHERE SHR000 IS NOT NULL AND YBH000 = 'XB0001'"), QStringLiteral("0"));
+}
+
+// Matching in the microbiology mode: the header shows the request as a sample's header would,
+// and bacteria recorded under the number are bound to the matched request.
+TEST_F(Bacteria, MatchingShowsTheRequestsHeaderAndBindsTheNumbersBacteria) {
+    conn().exec("UPDATE JY_YW0000 SET JGZT00 = '2', YBH000 = NULL, PYRQ00 = NULL, YXBZ00 = 'Y', BBSM00 = NULL, "
+                "DYBZ00 = '复查', TXM000 = '180000000102' WHERE JYYWID = 600102");
+    conn().exec(QStringLiteral("INSERT INTO JY_XJBGJG (BGJGID, JYYWID, ZLXMID, PYRQ00, YBH000, XJID00, XJKSID) "
+                               "VALUES (900, 0, 0, :P, 'XB0002', 5, 3)"),
+                {{QStringLiteral("P"), today()}});
+    conn().commit();
+    open();
+    w->selectInstrument(QStringLiteral("XB"));
+    w->setViewMode(ModeMatch);
+    w->PatientClass = QStringLiteral("1");
+    w->findChild<QLineEdit*>(QStringLiteral("EditZyh"))->setText(QStringLiteral("Z2026011"));
+    w->findChild<QComboBox*>(QStringLiteral("CmbYbh"))->setEditText(QStringLiteral("2"));
+    w->StartMatching();
+    TMatchingPanel* panel = w->matchingPanel();
+    ASSERT_TRUE(panel->isVisible());
+    int row = -1;
+    for (int r = 0; r < panel->rowCount(); ++r)
+        if (panel->request(r).value("JYYWID").toInt() == 600102)
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(panel->isTicked(row)); // charged
+    EXPECT_EQ(w->headerText("CmbBoxBrlb"), QStringLiteral("1|住院"));
+    EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("CheckB_JZBG"))->isChecked());
+    EXPECT_EQ(w->headerText("EditHsrq"), today());
+    EXPECT_EQ(w->headerText("Edt_TXM000"), QStringLiteral("180000000102"));
+    EXPECT_EQ(w->headerText("CmbBZ"), QStringLiteral("复查"));
+    EXPECT_EQ(w->headerText("Edt_BZ"), QStringLiteral("复查"));
+    EXPECT_EQ(w->headerText("EcmbBBZT"), QStringLiteral("合格"));
+    EXPECT_FALSE(w->headerText("cmbNLDW").isEmpty());
+    panel->TBtnAccessClick();
+    EXPECT_EQ(value("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600102"), QStringLiteral("5"));
+    EXPECT_EQ(count("XB0002", "JYYWID = 600102 AND ZLXMID = 5101"), 1);
+}
+
+// One click on an antibiotic's box ticks it: the antibiotic is added to the bacteria.
+TEST_F(Bacteria, OneClickOnAnAntibioticsBoxAddsIt) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("2"));
+    b->chooseGroup(QStringLiteral("3"));
+    b->chooseGenus(QStringLiteral("4"));
+    b->chooseBacteria(QStringLiteral("5"));
+    ASSERT_GT(b->candidateCount(), 0);
+    const QString first = b->candidateValue(0, "KSSID0");
+    w->findChild<QTabWidget*>(QStringLiteral("PC"))->setCurrentWidget(b->antibioticPage());
+    QTableView* list = b->DG_KSS000;
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->model()->index(0, 0).data(Qt::DisplayRole).toString().isEmpty()); // the box alone
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_EQ(count("XB0002", "KSSID0 = " + first), 1);
+    EXPECT_TRUE(messages().shown.isEmpty()) << messages().last().toStdString();
+}
+
+TEST_F(Bacteria, TheReportsRemarkWrapsInsideThePage) {
+    conn().exec("UPDATE JY_XJJGPY SET BZ0000 = '请结合临床症状及其他检查结果综合判断，必要时重新采集标本复查；"
+                "如对结果有疑问请于三日内与微生物室联系。' WHERE YBH000 = 'XB0001'");
+    conn().commit();
+    const rep::Document doc = labresult::LabReportDocument(conn(), today(), {QStringLiteral("XB0001")});
+    ASSERT_FALSE(doc.pages.isEmpty());
+    const rep::Page& page = doc.pages.last();
+    const rep::PageItem* remark = page.findByName(QStringLiteral("Memo31"));
+    const rep::PageItem* below = page.findByName(QStringLiteral("Memo32"));
+    ASSERT_TRUE(remark && below);
+    EXPECT_TRUE(remark->text.contains(QStringLiteral("β-内酰胺酶")));
+    EXPECT_TRUE(remark->text.endsWith(QStringLiteral("联系。")));
+    const double needed =
+        remark->font.metrics().boundingRect(QRectF(0, 0, remark->box.width(), 1e7), Qt::TextWordWrap, remark->text).height();
+    EXPECT_GE(remark->box.height() + 0.5, needed);
+    EXPECT_GE(below->box.top() + 0.5, remark->box.bottom()); // the next line starts below it
+    EXPECT_LE(remark->box.right(), page.sizeUnits().width());
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace lab;
 
@@ -262,4 +263,33 @@ TEST_F(Batch, AnEntryThatFailsPartWayWritesNothingAndSaysNoSuccess) {
     ASSERT_FALSE(messages().shown.isEmpty());
     EXPECT_EQ(messages().shown.last().text, QStringLiteral("批量录入出错"));
     EXPECT_FALSE(conn().inTransaction());
+}
+
+// One click on a row's box ticks it (and paints the row), another unticks it; no "Y" or "N"
+// stands beside the box.
+TEST_F(Batch, OneClickOnABoxTicksTheSample) {
+    TFrmJY_PLLR dlg(QStringLiteral("LX"));
+    dlg.show();
+    ASSERT_GE(dlg.sampleCount(), 2);
+    const QModelIndex box = dlg.DBGridEh1->model()->index(1, 3);
+    EXPECT_TRUE(box.data(Qt::DisplayRole).toString().isEmpty());
+    const QPoint centre = dlg.DBGridEh1->visualRect(box).center();
+    QTest::mouseClick(dlg.DBGridEh1->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(dlg.isTicked(1));
+    EXPECT_EQ(dlg.tickedSamples(), (QStringList{"LX0002"}));
+    EXPECT_EQ(dlg.rowColour(1), QColor(150, 200, 245));
+    QTest::mouseClick(dlg.DBGridEh1->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(dlg.isTicked(1));
+    EXPECT_TRUE(box.data(Qt::DisplayRole).toString().isEmpty());
+}
+
+// The range's numbers are digits: a letter would widen the range, numbers being compared as text.
+TEST_F(Batch, TheRangeNumbersTakeDigitsOnly) {
+    TFrmJY_PLLR dlg(QStringLiteral("LX"));
+    dlg.show();
+    dlg.CheckBox_ybh->setChecked(true);
+    QTest::keyClicks(dlg.Edit1, QStringLiteral("1"));
+    QTest::keyClicks(dlg.Edit2, QStringLiteral("1a"));
+    EXPECT_EQ(dlg.Edit1->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.Edit2->text(), QStringLiteral("1"));
 }

@@ -1,5 +1,7 @@
 #include "app/Globals.h"
 #include "controls/SkinInputEdit.h"
+#include "lab/BacteriaPanel.h"
+#include "lab/SampleApproval.h"
 #include "lab/UnitJY_jyjgcl_NEW.h"
 #include "tests/lab/LabWindowFixture.h"
 #include "tests/support/ForcedFailure.h"
@@ -10,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include <QCoreApplication>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include "platform/db/ServerClock.h"
 
@@ -262,4 +266,122 @@ TEST_F(LabWindow, TheListPageShowsItsModesAndTheUrgentBoxWhole) {
     ASSERT_EQ(modes.size(), 5);
     for (QRadioButton* mode : modes)
         EXPECT_LE(mode->mapTo(page, QPoint(mode->width(), 0)).x(), page->width()) << mode->text().toStdString();
+}
+
+// A listed sample whose header row cannot be read: nothing of the sample shown before stays on
+// screen, and nothing of it is written into this one.
+TEST_F(LabWindow, ASampleThatCannotBeShownEmptiesTheScreenAndTakesNoWrites) {
+    auto value = [this](const char* sql) { return conn().scalar(QString::fromUtf8(sql)).toString(); };
+    conn().exec("UPDATE JY_YW0000 SET YBLX00 = '2', YXBZ00 = 'N', BBSM00 = NULL WHERE YBH000 = 'LX0005'");
+    conn().exec("UPDATE JY_YW0000 SET YXBZ00 = 'Y', BBSM00 = '溶血' WHERE YBH000 = 'LX0002'");
+    conn().commit();
+    open();
+    w->JumpToSample(QStringLiteral("2"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("LX0002"));
+    ASSERT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("CheckB_JZBG"))->isChecked());
+    auto& messages = RecordingMessageService::global();
+    messages.clear();
+    w->JumpToSample(QStringLiteral("5"));
+    EXPECT_EQ(w->listValue(w->listRow(), QStringLiteral("YBH000")), QStringLiteral("LX0005"));
+    EXPECT_EQ(messages.last(), QStringLiteral("此状态下不存在该病人的样本号！"));
+    EXPECT_TRUE(w->CurrentYBH000.isEmpty());
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("CmbYbh"))->count(), 0);
+    EXPECT_TRUE(w->headerText("EditXm").isEmpty());
+    EXPECT_TRUE(w->headerText("EcmbBBZT").isEmpty());
+    EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("CheckB_JZBG"))->isChecked());
+    EXPECT_EQ(w->results()->rowCount(), 0);
+
+    // Approval and the header writers leave the sample as it is, and say why.
+    const QString states = value("SELECT MIN(JGZT00) || MAX(JGZT00) FROM JY_YW0000 WHERE YBH000 = 'LX0005'");
+    messages.clear();
+    w->TBtnConfirmClick();
+    EXPECT_EQ(messages.texts().value(0), QStringLiteral("没有数据可以审核"));
+    EXPECT_EQ(value("SELECT MIN(JGZT00) || MAX(JGZT00) FROM JY_YW0000 WHERE YBH000 = 'LX0005'"), states);
+    EXPECT_EQ(value("SELECT MAX(YXBZ00) FROM JY_YW0000 WHERE YBH000 = 'LX0005'"), QStringLiteral("N"));
+    w->JumpToSample(QStringLiteral("5"));
+    auto* condition = w->findChild<QComboBox*>(QStringLiteral("EcmbBBZT"));
+    condition->setEditText(QStringLiteral("溶血"));
+    messages.clear();
+    QFocusEvent out(QEvent::FocusOut);
+    w->eventFilter(condition, &out);
+    EXPECT_EQ(messages.last(), QStringLiteral("未显示标本，不能修改！"));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM JY_YW0000 WHERE YBH000 = 'LX0005' AND BBSM00 IS NOT NULL"), QStringLiteral("0"));
+}
+
+// "全 部" after "待审核" keeps the approval button: a printed report is not approved again.
+TEST_F(LabWindow, AnApprovedOrPrintedSampleIsNotApprovedAgain) {
+    auto value = [this](const char* sql) { return conn().scalar(QString::fromUtf8(sql)).toString(); };
+    const QString approver = value("SELECT MAX(BGJYR0) FROM JY_YW0000 WHERE YBH000 = 'LX0004'");
+    const QString time = value("SELECT MAX(CBGRQ0) || MAX(CBGSJ0) FROM JY_YW0000 WHERE YBH000 = 'LX0004'");
+    const QString results = value("SELECT COUNT(*) FROM JY_JYJG00 WHERE YBH000 = 'LX0004'");
+    open();
+    w->setViewMode(ModePending);
+    w->setViewMode(ModeAll);
+    ASSERT_TRUE(w->findChild<QPushButton*>(QStringLiteral("TBtnConfirm"))->isEnabled());
+    ASSERT_TRUE(w->JumpToSample(QStringLiteral("4")));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("LX0004"));
+    RecordingMessageService::global().clear();
+    w->TBtnConfirmClick();
+    EXPECT_EQ(RecordingMessageService::global().texts().value(0), QStringLiteral("该标本已审核"));
+    EXPECT_EQ(value("SELECT MIN(JGZT00) || MAX(JGZT00) FROM JY_YW0000 WHERE YBH000 = 'LX0004'"), QStringLiteral("88"));
+    EXPECT_EQ(value("SELECT MAX(BGJYR0) FROM JY_YW0000 WHERE YBH000 = 'LX0004'"), approver);
+    EXPECT_EQ(value("SELECT MAX(CBGRQ0) || MAX(CBGSJ0) FROM JY_YW0000 WHERE YBH000 = 'LX0004'"), time);
+    // The approval routine itself leaves it as it is.
+    ApprovalInput in;
+    in.ybh = QStringLiteral("LX0004");
+    in.pyrq = w->listDate();
+    in.userId = 4242;
+    for (const auto& r : conn().rows(QStringLiteral("SELECT BGXMID FROM JY_JYJG00 WHERE YBH000 = 'LX0004'")))
+        in.blankItems << r.value(QStringLiteral("BGXMID")).toString();
+    ASSERT_FALSE(in.blankItems.isEmpty());
+    QString error;
+    EXPECT_TRUE(ApproveSampleInDb(conn(), in, &error)) << error.toStdString();
+    EXPECT_EQ(value("SELECT MIN(JGZT00) || MAX(JGZT00) FROM JY_YW0000 WHERE YBH000 = 'LX0004'"), QStringLiteral("88"));
+    EXPECT_EQ(value("SELECT MAX(BGJYR0) FROM JY_YW0000 WHERE YBH000 = 'LX0004'"), approver);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM JY_JYJG00 WHERE YBH000 = 'LX0004'"), results);
+}
+
+TEST_F(LabWindow, TheRevocationQuestionNamesTheSampleItActsOn) {
+    open();
+    w->setViewMode(ModeApproved);
+    ASSERT_EQ(w->listValue(w->listRow(), QStringLiteral("YBH000")), QStringLiteral("LX0003"));
+    w->CurrentYBH000 = QStringLiteral("LX0001"); // a sample looked up by number
+    RecordingMessageService::global().answer({false});
+    w->TBtnCanClick();
+    EXPECT_EQ(RecordingMessageService::global().last(), QStringLiteral("确定要将样本号LX0003撤销吗？"));
+}
+
+TEST_F(LabWindow, TheSampleNumberEditTakesDigitsOnly) {
+    open();
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("edtYBH000"));
+    number->clear();
+    QTest::keyClicks(number, QStringLiteral("ab1x2"));
+    EXPECT_EQ(number->text(), QStringLiteral("12"));
+    QTest::keyClicks(number, QStringLiteral("345"));
+    EXPECT_EQ(number->text(), QStringLiteral("1234"));
+}
+
+// At 1024x768 the units of the result grid and the microbiology grid's last columns are whole.
+TEST_F(LabWindow, AtTenTwentyFourTheGridsColumnsAreWhole) {
+    conn().exec("UPDATE JY_JYJG00_TEMP SET JGDW00 = '10^12/L' WHERE YBH000 = 'LX0001' AND BGXMID = 106");
+    conn().commit();
+    open();
+    w->resize(1024, 768);
+    QCoreApplication::processEvents();
+    ASSERT_LE(w->width(), 1024);
+    QTableView* grid = w->resultGrid();
+    w->JumpToSample(QStringLiteral("2"));
+    w->JumpToSample(QStringLiteral("1"));
+    EXPECT_GE(grid->columnWidth(TResultGridModel::ColUnit),
+              grid->fontMetrics().horizontalAdvance(QStringLiteral("10^12/L")) + 6);
+    w->selectInstrument(QStringLiteral("XB"));
+    QCoreApplication::processEvents();
+    auto* antibiotics = w->findChild<QTableView*>(QStringLiteral("DG_KSSJG0"));
+    ASSERT_TRUE(antibiotics && antibiotics->isVisible());
+    for (int column : {int(TBacteriaMode::AcSensitivity), int(TBacteriaMode::AcRemark)}) {
+        SCOPED_TRACE(column);
+        const QHeaderView* header = antibiotics->horizontalHeader();
+        EXPECT_GE(header->sectionViewportPosition(column), 0);
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), antibiotics->viewport()->width());
+    }
 }
