@@ -1,6 +1,7 @@
 #include "app/DataModule.h"
 
 #include "app/Globals.h"
+#include "app/Session.h"
 #include "app/SiteSettings.h"
 #include "platform/db/Schema.h"
 #include "platform/db/ServerClock.h"
@@ -26,6 +27,9 @@ bool ReportConnectionOpen = false;
 TfrmDB::TfrmDB(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("frmDB"));
     frmDB = this;
+    // A main connection opened again after its server was lost is a new server session: it is
+    // recorded as the login records its connection.
+    DBHIS.setReopenedHook([] { RegisterConnection(); });
 }
 
 TfrmDB::~TfrmDB() {

@@ -3,10 +3,13 @@
 #include "app/UnitMessage.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+
+Q_LOGGING_CATEGORY(lcMessages, "xk.messages")
 
 namespace {
 
@@ -110,6 +113,22 @@ protected:
 QtMessageService g_qtService;
 MessageService* g_service = nullptr;
 
+bool g_actionActive = false;
+bool g_actionErrorShown = false;
+
+// Whether an error box may be shown now; false (and the text logged) when the action in
+// progress said its error already.
+bool takeErrorBox(const QString& text) {
+    if (!g_actionActive)
+        return true;
+    if (g_actionErrorShown) {
+        qCWarning(lcMessages).noquote() << "a further error of the same action, not shown:" << text;
+        return false;
+    }
+    g_actionErrorShown = true;
+    return true;
+}
+
 } // namespace
 
 MessageService& Messages() { return g_service ? *g_service : g_qtService; }
@@ -119,6 +138,8 @@ QString AppTitle() { return QStringLiteral("临床输血管理系统"); }
 
 bool AskYesNo(const QString& text, const QString& caption) { return Messages().askYesNo(text, caption); }
 void ShowTypedMessage(const QString& text, int kind) {
+    if (kind == 1 && !takeErrorBox(text))
+        return;
     const MessageService::Icon icon = kind == 0   ? MessageService::Icon::Warning
                                       : kind == 1 ? MessageService::Icon::Error
                                       : kind == 2 ? MessageService::Icon::Information
@@ -130,8 +151,22 @@ void ShowError(const QString& text) { ShowTypedMessage(text, 1); }
 void ShowInfo(const QString& text) { ShowTypedMessage(text, 2); }
 void ShowPlainMessage(const QString& text) { ShowTypedMessage(text, -1); }
 void ShowMessageDialog(const QString& caption, const QString& summary, const QString& details) {
+    if (!takeErrorBox(summary + QLatin1Char(' ') + details))
+        return;
     Messages().showMessageDialog(caption, summary, details);
 }
+
+ErrorBoxAction::ErrorBoxAction() : m_savedActive(g_actionActive), m_savedShown(g_actionErrorShown) {
+    g_actionActive = true;
+    g_actionErrorShown = false;
+}
+
+ErrorBoxAction::~ErrorBoxAction() {
+    g_actionActive = m_savedActive;
+    g_actionErrorShown = m_savedShown;
+}
+
+bool ErrorBoxAction::errorShown() { return g_actionActive && g_actionErrorShown; }
 
 void InstallModalKeyboardReturn() {
     static ModalKeyboardReturn* filter = nullptr;

@@ -1,4 +1,5 @@
 #include "app/UnitLogin.h"
+#include "app/WorkstationApplication.h"
 
 #include "app/CardReading.h"
 #include "app/DataModule.h"
@@ -316,8 +317,20 @@ void TfrmLogin::edtUserExit() {
 }
 
 void TfrmLogin::TimerCheckICTimer() {
-    if (edtUser->text().trimmed().isEmpty())
+    if (!edtUser->text().trimmed().isEmpty())
+        return;
+    try {
         ReadLoginCard();
+        m_cardReadFailing = false;
+    } catch (const std::exception& e) {
+        // As a card not read: the reader is polled again; a failure that repeats is said once.
+        LoginMode = QStringLiteral("IC");
+        TimerCheckIC->start();
+        if (!m_cardReadFailing) {
+            m_cardReadFailing = true;
+            ReportUnhandledError(e);
+        }
+    }
 }
 
 void TfrmLogin::ReadLoginCard() {

@@ -1,4 +1,5 @@
 #include "app/UnitLogout.h"
+#include "app/WorkstationApplication.h"
 
 #include "app/CardReading.h"
 #include "app/DataModule.h"
@@ -134,9 +135,15 @@ void TfrmLogout::showEvent(QShowEvent* event) {
 void TfrmLogout::FormShow() {
     LoggedIn = false;
     edtUser->setText(LoginBadgeNo);
-    // Through the user edit to the password edit, so that the departments are filled.
-    if (!edtUser->text().trimmed().isEmpty())
-        edtUserExit();
+    // Through the user edit to the password edit, so that the departments are filled. When
+    // they cannot be read the window still locks; the OK button reads them again.
+    if (!edtUser->text().trimmed().isEmpty()) {
+        try {
+            edtUserExit();
+        } catch (const std::exception& e) {
+            ReportUnhandledError(e);
+        }
+    }
     if (m_ending)
         return;
     edtPasswd->setFocus();
@@ -202,8 +209,20 @@ void TfrmLogout::edtUserExit() {
 }
 
 void TfrmLogout::TimerCheckICTimer() {
-    if (edtUser->text().trimmed().isEmpty())
+    if (!edtUser->text().trimmed().isEmpty())
+        return;
+    try {
         ReadLoginCard();
+        m_cardReadFailing = false;
+    } catch (const std::exception& e) {
+        // As a card not read: the reader is polled again; a failure that repeats is said once.
+        LoginMode = QStringLiteral("IC");
+        TimerCheckIC->start();
+        if (!m_cardReadFailing) {
+            m_cardReadFailing = true;
+            ReportUnhandledError(e);
+        }
+    }
 }
 
 void TfrmLogout::ReadLoginCard() {
@@ -269,7 +288,10 @@ void TfrmLogout::btnOKClick() {
         return;
     }
     try {
-        if (!CheckDepartment() || !CheckSystemRight())
+        // departments that could not be read when the window opened are read now
+        if (cmbDept->count() == 0)
+            edtUserExit();
+        if (m_ending || !CheckDepartment() || !CheckSystemRight())
             return;
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));

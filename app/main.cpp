@@ -20,6 +20,7 @@
 #include "app/UnitXT_Message.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
+#include "app/WorkstationApplication.h"
 #include "controls/ControlMessages.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
@@ -32,7 +33,7 @@
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    WorkstationApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     InitApplication();
     Startup().checkForUpdate = [](const QString& systemCode, bool atStart) {

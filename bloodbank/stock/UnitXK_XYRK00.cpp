@@ -388,10 +388,12 @@ bool TfrmXK_XYRK00::CheckInvalidData() {
 }
 
 void TfrmXK_XYRK00::TBtnSaveClick() {
-    if (m_state == 0 || !CheckInvalidData())
+    if (m_state == 0)
         return;
     db::Connection& c = HisDB();
     try {
+        if (!CheckInvalidData())
+            return;
         const Bag bag = BagFromFields();
         if (m_state == 1) {
             const QString number = NewStockInNumber(c);
@@ -406,7 +408,14 @@ void TfrmXK_XYRK00::TBtnSaveClick() {
         c.commit();
     } catch (const db::DbError& e) {
         c.rollback(); // before the message, so nothing of the failed save stays pending
-        ShowMessageDialog(QStringLiteral("错误"), e.message());
+        if (e.kind() == db::DbError::Kind::Duplicate && e.column() == QLatin1String("XDBH00")) {
+            // another workstation stocked the same bag in meanwhile
+            const QString bagNo = e.value().isEmpty() ? EdtXDBH->text().trimmed() : e.value();
+            ShowMessageDialog(QStringLiteral("错误"), QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(bagNo),
+                              e.detail());
+        } else {
+            ShowMessageDialog(QStringLiteral("错误"), e.message());
+        }
         return;
     }
     ShowPlainMessage(QStringLiteral("保存成功！"));

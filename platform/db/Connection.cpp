@@ -8,6 +8,8 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+#include <optional>
 #include "platform/db/ServerClock.h"
 #include <QSqlDriver>
 #include <QSqlError>
@@ -34,6 +36,133 @@ QHash<QString, Connection*>& openConnections() {
     return map;
 }
 
+QSet<Connection*>& allConnections() {
+    static QSet<Connection*> set;
+    return set;
+}
+
+QString tableColumn(const QString& table, const QString& column) {
+    return table.isEmpty() ? column : table + QLatin1Char('.') + column;
+}
+
+// The value bound to a column in a statement: a placeholder of the column's name, one assigned
+// to it ("COL = :X"), or one in its place of an insert's value list.
+QString boundValueOf(const QString& column, const QString& sql, const Params& params) {
+    if (column.isEmpty() || column.contains(QLatin1Char(',')))
+        return {};
+    auto valueOf = [&params](const QString& name) -> std::optional<QString> {
+        for (auto p = params.constBegin(); p != params.constEnd(); ++p)
+            if (p.key().compare(name, Qt::CaseInsensitive) == 0)
+                return p.value().toString();
+        return std::nullopt;
+    };
+    if (const auto v = valueOf(column))
+        return *v;
+    const QRegularExpression assigned(QStringLiteral("\b%1\s*=\s*:(\w+)").arg(QRegularExpression::escape(column)),
+                                      QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = assigned.match(sql); m.hasMatch())
+        if (const auto v = valueOf(m.captured(1)))
+            return *v;
+    static const QRegularExpression insert(QStringLiteral("^\s*INSERT\s+INTO\s+[\w.$#]+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = insert.match(sql); m.hasMatch()) {
+        const QStringList columns = m.captured(1).split(QLatin1Char(','));
+        const QStringList values = m.captured(2).split(QLatin1Char(','));
+        if (columns.size() == values.size())
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].trimmed().compare(column, Qt::CaseInsensitive) == 0 && values[i].trimmed().startsWith(QLatin1Char(':')))
+                    if (const auto v = valueOf(values[i].trimmed().mid(1)))
+                        return *v;
+    }
+    return {};
+}
+
+// A statement refused by a key of the database (unique, not null, foreign key), said in the
+// user's words with the refused value; nothing for any other error.
+std::optional<DbError> keyRefusal(const QSqlError& error, const QString& sql, const Params& params) {
+    const QString text = error.databaseText();
+    const QString state = error.nativeErrorCode();
+    const QString detail = SqlErrorText(error);
+    static const QRegularExpression target(QStringLiteral("^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+([\w$#]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString statementTable = target.match(sql).captured(1).toUpper();
+    // the embedded database: "UNIQUE constraint failed: T.C, T.C2"
+    static const QRegularExpression embedded(QStringLiteral("^(UNIQUE|NOT NULL|FOREIGN KEY) constraint failed(?::\s*(.*))?$"));
+    // the server's detail line: "Key (c)=(v) already exists." / "... is not present in table "t"."
+    static const QRegularExpression key(QStringLiteral("Key \((.+?)\)=\((.*)\) (already exists|is not present in table "(\w+)"|is still referenced from table "(\w+)")"));
+    static const QRegularExpression notNull(QStringLiteral("column "(\w+)" of relation "(\w+)""));
+    QString kind, table = statementTable, column, value, other;
+    bool referenced = false;
+    if (const auto m = embedded.match(detail); m.hasMatch()) {
+        kind = m.captured(1);
+        const QStringList names = m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QStringList columns;
+        for (const QString& n : names) {
+            table = n.trimmed().section(QLatin1Char('.'), 0, 0).toUpper();
+            columns << n.trimmed().section(QLatin1Char('.'), 1).toUpper();
+        }
+        column = columns.join(QStringLiteral(", "));
+        if (kind == QLatin1String("FOREIGN KEY"))
+            referenced = sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+    } else if (state == QLatin1String("23505") || state == QLatin1String("23502") || state == QLatin1String("23503")) {
+        kind = state == QLatin1String("23505") ? QStringLiteral("UNIQUE")
+               : state == QLatin1String("23502") ? QStringLiteral("NOT NULL")
+                                                 : QStringLiteral("FOREIGN KEY");
+        if (const auto m = key.match(text); m.hasMatch()) {
+            column = m.captured(1).toUpper();
+            value = m.captured(2);
+            other = (m.captured(4).isEmpty() ? m.captured(5) : m.captured(4)).toUpper();
+            referenced = !m.captured(5).isEmpty();
+        } else if (const auto n = notNull.match(text); n.hasMatch()) {
+            column = n.captured(1).toUpper();
+            table = n.captured(2).toUpper();
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (value.isEmpty() && kind != QLatin1String("NOT NULL"))
+        value = boundValueOf(column, sql, params);
+    const QString where = tableColumn(table, column);
+    if (kind == QLatin1String("UNIQUE")) {
+        const QString summary = value.isEmpty() ? QStringLiteral("数据重复：%1 已有相同的值，未能保存").arg(where)
+                                                : QStringLiteral("数据重复：%1 为“%2”的记录已存在，未能保存").arg(where, value);
+        return DbError(DbError::Kind::Duplicate, summary, detail, table, column, value);
+    }
+    if (kind == QLatin1String("NOT NULL"))
+        return DbError(DbError::Kind::Missing, QStringLiteral("%1 不能为空，未能保存").arg(where), detail, table, column);
+    QString summary;
+    if (referenced)
+        summary = value.isEmpty() ? QStringLiteral("数据仍被引用，不能删除")
+                                  : QStringLiteral("%1 为“%2”的记录仍被 %3 引用，不能删除").arg(where, value, other);
+    else
+        summary = value.isEmpty() ? QStringLiteral("引用的数据不存在，未能保存")
+                                  : QStringLiteral("%1 的值“%2”在 %3 中不存在，未能保存").arg(where, value, other);
+    return DbError(DbError::Kind::Reference, summary, detail, table, column, value);
+}
+
+// Why a server could not be reached, in the user's words ("" when the server's text says
+// nothing more than that).
+QString whyNotConnected(const QString& message) {
+    static const QRegularExpression down(
+        QStringLiteral("Connection refused|No such file or directory|could not connect|timeout expired|"
+                       "could not translate host name|Network is unreachable|No route to host|"
+                       "the database system is (starting up|shutting down|in recovery mode)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression refused(QStringLiteral("password authentication failed|role \\S+ does not exist|"
+                                                           "no pg_hba.conf entry"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression noDatabase(QStringLiteral("database \\S+ does not exist"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (noDatabase.match(message).hasMatch())
+        return QStringLiteral("（服务器上没有这个数据库）");
+    if (refused.match(message).hasMatch())
+        return QStringLiteral("（服务器拒绝了登录的用户名或口令）");
+    if (down.match(message).hasMatch())
+        return QStringLiteral("（服务器未启动或网络不通）");
+    return {};
+}
+
 } // namespace
 
 // The database's own message, without the driver's prefix ("Unable to fetch row", "Unable to
@@ -47,9 +176,17 @@ QString SqlErrorText(const QSqlError& e) {
     return text.isEmpty() ? QStringLiteral("数据库错误") : text;
 }
 
-Connection::Connection(const QString& name) : m_name(name) {}
+Connection::Connection(const QString& name) : m_name(name) { allConnections().insert(this); }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    allConnections().remove(this);
+    close();
+}
+
+void Connection::actionEnded() {
+    for (Connection* c : std::as_const(allConnections()))
+        c->m_lostPending.clear();
+}
 
 void Connection::open(const ConnectionSettings& settings) {
     close();
@@ -109,9 +246,14 @@ void Connection::open(const ConnectionSettings& settings) {
         QSqlDatabase::removeDatabase(m_name);
         // The message names the connection and the server, never the password.
         qCWarning(lcDb).noquote() << "cannot open" << m_name << serverLabel() << message;
-        throw DbError(QStringLiteral("无法连接数据库 %1: %2").arg(serverLabel(), message));
+        throw DbError(DbError::Kind::Unreachable,
+                      m_dialect->isEmbedded() ? QStringLiteral("无法打开数据库 %1").arg(serverLabel())
+                                              : QStringLiteral("无法连接数据库服务器 %1%2").arg(serverLabel(), whyNotConnected(message)),
+                      message);
     }
     openConnections().insert(m_name.toUpper(), this);
+    m_lost = false;
+    m_lostPending.clear();
     try {
         m_dialect->install(*this);
     } catch (...) {
@@ -121,6 +263,8 @@ void Connection::open(const ConnectionSettings& settings) {
 }
 
 void Connection::close() {
+    m_lost = false;
+    m_lostPending.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     openConnections().remove(m_name.toUpper());
@@ -184,9 +328,34 @@ QString Connection::prepareText(const QString& sql) {
     return text;
 }
 
-QSqlQuery Connection::exec(const QString& sql, const Params& params) {
+void Connection::checkUsable() {
+    if (!m_lostPending.isEmpty())
+        throw DbError(DbError::Kind::ConnectionLost,
+                      QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(serverLabel()),
+                      m_lostPending);
+    if (m_lost)
+        reopen();
     if (!isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
+}
+
+void Connection::reopen() {
+    const ConnectionSettings settings = m_settings;
+    try {
+        open(settings);
+    } catch (const DbError& e) {
+        // Still gone: the next action tries again.
+        m_settings = settings;
+        m_lost = true;
+        throw DbError(DbError::Kind::Unreachable, e.summary() + QStringLiteral("，本次操作未完成"), e.detail());
+    }
+    qCInfo(lcDb).noquote() << m_name << "connected again to" << serverLabel();
+    if (m_reopened)
+        m_reopened();
+}
+
+QSqlQuery Connection::exec(const QString& sql, const Params& params) {
+    checkUsable();
     const QString text = prepareText(sql);
     if (isChangeStatement(text) || m_dialect->selectWrites(text))
         begin();
@@ -242,8 +411,15 @@ void Connection::failStatement(const QString& message, const QString& sql) {
             m_clockGeneration = -1;
             qCWarning(lcDb).noquote() << m_name << "lost the server" << serverLabel() << message;
             database().close();
-            throw DbError(pending ? QStringLiteral("与数据库服务器 %1 的连接已断开，未提交的修改已撤销: %2").arg(serverLabel(), message)
-                                  : QStringLiteral("与数据库服务器 %1 的连接已断开: %2").arg(serverLabel(), message));
+            // The next action connects again; what was pending is gone with the session, and
+            // nothing of it is written again.
+            m_lost = true;
+            if (pending)
+                m_lostPending = message;
+            throw DbError(DbError::Kind::ConnectionLost,
+                          pending ? QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(serverLabel())
+                                  : QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成").arg(serverLabel()),
+                          message);
         }
     }
     qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
@@ -282,8 +458,13 @@ void Connection::run(QSqlQuery& query, const QString& text, const QString& sql, 
             query.bindValue(placeholder, *found);
         }
     }
-    if (!query.exec())
+    if (!query.exec()) {
+        if (auto refusal = keyRefusal(query.lastError(), text, params)) {
+            qCWarning(lcDb).noquote() << m_name << "statement refused:" << refusal->detail() << "in" << sql;
+            throw *refusal;
+        }
         fail(query.lastError(), sql);
+    }
 }
 
 void Connection::fail(const QSqlError& error, const QString& sql) {
@@ -334,6 +515,8 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::begin() {
+    if (m_lost || !m_lostPending.isEmpty())
+        checkUsable();
     if (inTransaction())
         return;
     const QString beginText = m_dialect ? m_dialect->beginWriteText() : QString();
@@ -352,6 +535,8 @@ void Connection::begin() {
 }
 
 void Connection::commit() {
+    if (!m_lostPending.isEmpty())
+        checkUsable(); // the transaction went with the server: nothing is committed
     if (!inTransaction())
         return;
     if (sqliteHandle()) {
@@ -366,6 +551,7 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    m_lostPending.clear(); // the caller knows: the next statement may connect again
     if (!inTransaction())
         return;
     if (sqliteHandle()) {

@@ -1,4 +1,6 @@
-// The main of every test executable: a QApplication (offscreen under ctest) and GoogleTest.
+// The main of every test executable: the program's application object (offscreen under ctest)
+// and GoogleTest.
+#include "app/WorkstationApplication.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
@@ -9,7 +11,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    WorkstationApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation-tests"));
     ::testing::InitGoogleTest(&argc, argv);
     // No test may block on a modal box: every test runs with the recording service, and an
