@@ -4,6 +4,7 @@
 #include "app/GridDelegates.h"
 #include "app/MessageService.h"
 #include "app/TfrmRootModel.h"
+#include "app/WorkstationApplication.h"
 #include "bloodbank/FormParts.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/stock/StockImport.h"
@@ -73,6 +74,11 @@ bool TfrmXK_RKImport::BtnImportClick() {
 
 void TfrmXK_RKImport::BtnCancelClick() {
     // the holding table keeps the rows until the next import empties it
-    HisDB().commit();
+    try {
+        HisDB().commit();
+    } catch (const std::exception& e) {
+        // nothing reaches the stock either way: the window closes all the same
+        ReportUnhandledError(e);
+    }
     reject();
 }
