@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "app/SiteSettings.h"
+#include "platform/db/Reconnection.h"
 #include "platform/db/Schema.h"
 #include "platform/db/ServerClock.h"
 
@@ -29,7 +30,7 @@ TfrmDB::TfrmDB(QObject* parent) : QObject(parent) {
     frmDB = this;
     // A main connection opened again after its server was lost is a new server session: it is
     // recorded as the login records its connection.
-    DBHIS.setReopenedHook([] { RegisterConnection(); });
+    db::SetReopenedHook(DBHIS, [] { RegisterConnection(); });
 }
 
 TfrmDB::~TfrmDB() {

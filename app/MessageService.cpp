@@ -1,5 +1,6 @@
 #include "app/MessageService.h"
 
+#include "app/ErrorBoxAction.h"
 #include "app/UnitMessage.h"
 
 #include <QApplication>

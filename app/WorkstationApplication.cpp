@@ -1,8 +1,10 @@
 #include "app/WorkstationApplication.h"
 
 #include "app/DataModule.h"
+#include "app/ErrorBoxAction.h"
 #include "app/MessageService.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Reconnection.h"
 
 #include <QLoggingCategory>
 #include <optional>
@@ -35,7 +37,7 @@ WorkstationApplication::WorkstationApplication(int& argc, char** argv) : QApplic
 bool WorkstationApplication::notify(QObject* receiver, QEvent* event) {
     // Outside every event's delivery no handler is at work: the user's last action has ended.
     if (m_depth == 0)
-        db::Connection::actionEnded();
+        db::ActionEnded();
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }

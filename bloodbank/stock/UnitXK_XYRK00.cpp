@@ -14,6 +14,7 @@
 #include "app/TfrmRootModel.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
+#include "platform/db/DbFailure.h"
 #include "platform/db/ServerClock.h"
 
 #include <QDateEdit>
@@ -406,9 +407,9 @@ void TfrmXK_XYRK00::TBtnSaveClick() {
             return;
         }
         c.commit();
-    } catch (const db::DbError& e) {
+    } catch (const db::DbFailure& e) {
         c.rollback(); // before the message, so nothing of the failed save stays pending
-        if (e.kind() == db::DbError::Kind::Duplicate && e.column() == QLatin1String("XDBH00")) {
+        if (e.kind() == db::DbFailure::Kind::Duplicate && e.column() == QLatin1String("XDBH00")) {
             // another workstation stocked the same bag in meanwhile
             const QString bagNo = e.value().isEmpty() ? EdtXDBH->text().trimmed() : e.value();
             ShowMessageDialog(QStringLiteral("错误"), QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(bagNo),
@@ -416,6 +417,10 @@ void TfrmXK_XYRK00::TBtnSaveClick() {
         } else {
             ShowMessageDialog(QStringLiteral("错误"), e.message());
         }
+        return;
+    } catch (const db::DbError& e) {
+        c.rollback(); // before the message, so nothing of the failed save stays pending
+        ShowMessageDialog(QStringLiteral("错误"), e.message());
         return;
     }
     ShowPlainMessage(QStringLiteral("保存成功！"));

@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/DbFailure.h"
+#include "platform/db/Reconnection.h"
 #include "platform/db/SqlError.h"
 #include "platform/db/SqlText.h"
 
@@ -8,7 +10,6 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSet>
 #include <optional>
 #include "platform/db/ServerClock.h"
 #include <QSqlDriver>
@@ -36,9 +37,31 @@ QHash<QString, Connection*>& openConnections() {
     return map;
 }
 
-QSet<Connection*>& allConnections() {
-    static QSet<Connection*> set;
-    return set;
+// What a connection knows of its server's loss. The server went away: the connection is closed
+// and opens again at the next statement (lost). It went away inside a transaction: until that
+// is rolled back, or the action ends, every statement fails as the lost one did (pending holds
+// the server's text).
+struct LostState {
+    bool lost = false;
+    QString pending;
+    std::function<void()> reopened;
+};
+
+QHash<const Connection*, LostState>& lostStates() {
+    static QHash<const Connection*, LostState> states;
+    return states;
+}
+
+LostState* lostStateOf(const Connection* c) {
+    auto it = lostStates().find(c);
+    return it == lostStates().end() ? nullptr : &*it;
+}
+
+void clearLoss(const Connection* c) {
+    if (LostState* s = lostStateOf(c)) {
+        s->lost = false;
+        s->pending.clear();
+    }
 }
 
 QString tableColumn(const QString& table, const QString& column) {
@@ -58,12 +81,12 @@ QString boundValueOf(const QString& column, const QString& sql, const Params& pa
     };
     if (const auto v = valueOf(column))
         return *v;
-    const QRegularExpression assigned(QStringLiteral("\b%1\s*=\s*:(\w+)").arg(QRegularExpression::escape(column)),
+    const QRegularExpression assigned(QStringLiteral(R"(\b%1\s*=\s*:(\w+))").arg(QRegularExpression::escape(column)),
                                       QRegularExpression::CaseInsensitiveOption);
     if (const auto m = assigned.match(sql); m.hasMatch())
         if (const auto v = valueOf(m.captured(1)))
             return *v;
-    static const QRegularExpression insert(QStringLiteral("^\s*INSERT\s+INTO\s+[\w.$#]+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*$"),
+    static const QRegularExpression insert(QStringLiteral(R"(^\s*INSERT\s+INTO\s+[\w.$#]+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*$)"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = insert.match(sql); m.hasMatch()) {
@@ -80,18 +103,19 @@ QString boundValueOf(const QString& column, const QString& sql, const Params& pa
 
 // A statement refused by a key of the database (unique, not null, foreign key), said in the
 // user's words with the refused value; nothing for any other error.
-std::optional<DbError> keyRefusal(const QSqlError& error, const QString& sql, const Params& params) {
+std::optional<DbFailure> keyRefusal(const QSqlError& error, const QString& sql, const Params& params) {
     const QString text = error.databaseText();
     const QString state = error.nativeErrorCode();
     const QString detail = SqlErrorText(error);
-    static const QRegularExpression target(QStringLiteral("^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+([\w$#]+)"),
+    static const QRegularExpression target(QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+([\w$#]+))"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QString statementTable = target.match(sql).captured(1).toUpper();
     // the embedded database: "UNIQUE constraint failed: T.C, T.C2"
-    static const QRegularExpression embedded(QStringLiteral("^(UNIQUE|NOT NULL|FOREIGN KEY) constraint failed(?::\s*(.*))?$"));
+    static const QRegularExpression embedded(QStringLiteral(R"(^(UNIQUE|NOT NULL|FOREIGN KEY) constraint failed(?::\s*(.*))?$)"));
     // the server's detail line: "Key (c)=(v) already exists." / "... is not present in table "t"."
-    static const QRegularExpression key(QStringLiteral("Key \((.+?)\)=\((.*)\) (already exists|is not present in table "(\w+)"|is still referenced from table "(\w+)")"));
-    static const QRegularExpression notNull(QStringLiteral("column "(\w+)" of relation "(\w+)""));
+    static const QRegularExpression key(QStringLiteral(
+        R"raw(Key \((.+?)\)=\((.*)\) (already exists|is not present in table "(\w+)"|is still referenced from table "(\w+)"))raw"));
+    static const QRegularExpression notNull(QStringLiteral(R"re(column "(\w+)" of relation "(\w+)")re"));
     QString kind, table = statementTable, column, value, other;
     bool referenced = false;
     if (const auto m = embedded.match(detail); m.hasMatch()) {
@@ -127,10 +151,10 @@ std::optional<DbError> keyRefusal(const QSqlError& error, const QString& sql, co
     if (kind == QLatin1String("UNIQUE")) {
         const QString summary = value.isEmpty() ? QStringLiteral("数据重复：%1 已有相同的值，未能保存").arg(where)
                                                 : QStringLiteral("数据重复：%1 为“%2”的记录已存在，未能保存").arg(where, value);
-        return DbError(DbError::Kind::Duplicate, summary, detail, table, column, value);
+        return DbFailure(DbFailure::Kind::Duplicate, summary, detail, table, column, value);
     }
     if (kind == QLatin1String("NOT NULL"))
-        return DbError(DbError::Kind::Missing, QStringLiteral("%1 不能为空，未能保存").arg(where), detail, table, column);
+        return DbFailure(DbFailure::Kind::Missing, QStringLiteral("%1 不能为空，未能保存").arg(where), detail, table, column);
     QString summary;
     if (referenced)
         summary = value.isEmpty() ? QStringLiteral("数据仍被引用，不能删除")
@@ -138,7 +162,7 @@ std::optional<DbError> keyRefusal(const QSqlError& error, const QString& sql, co
     else
         summary = value.isEmpty() ? QStringLiteral("引用的数据不存在，未能保存")
                                   : QStringLiteral("%1 的值“%2”在 %3 中不存在，未能保存").arg(where, value, other);
-    return DbError(DbError::Kind::Reference, summary, detail, table, column, value);
+    return DbFailure(DbFailure::Kind::Reference, summary, detail, table, column, value);
 }
 
 // Why a server could not be reached, in the user's words ("" when the server's text says
@@ -176,17 +200,62 @@ QString SqlErrorText(const QSqlError& e) {
     return text.isEmpty() ? QStringLiteral("数据库错误") : text;
 }
 
-Connection::Connection(const QString& name) : m_name(name) { allConnections().insert(this); }
+Connection::Connection(const QString& name) : m_name(name) {}
 
 Connection::~Connection() {
-    allConnections().remove(this);
     close();
+    lostStates().remove(this);
 }
 
-void Connection::actionEnded() {
-    for (Connection* c : std::as_const(allConnections()))
-        c->m_lostPending.clear();
+void SetReopenedHook(Connection& connection, std::function<void()> hook) {
+    lostStates()[&connection].reopened = std::move(hook);
 }
+
+void ActionEnded() {
+    for (LostState& s : lostStates())
+        s.pending.clear();
+}
+
+namespace {
+
+// Opens the connection again after its server was lost, with the same settings.
+void reopen(Connection& c) {
+    const ConnectionSettings settings = c.settings();
+    try {
+        c.open(settings);
+    } catch (const DbError& e) {
+        // Still gone: the next action tries again.
+        lostStates()[&c].lost = true;
+        const auto* failure = dynamic_cast<const DbFailure*>(&e);
+        throw DbFailure(DbFailure::Kind::Unreachable,
+                        (failure ? failure->summary() : e.message()) + QStringLiteral("，本次操作未完成"),
+                        failure ? failure->detail() : QString());
+    }
+    qCInfo(lcDb).noquote() << c.name() << "connected again to" << c.serverLabel();
+    if (const LostState* s = lostStateOf(&c); s && s->reopened)
+        s->reopened();
+}
+
+// Before a statement: a connection whose server went away in this action refuses it; one whose
+// server went away before opens again.
+void checkUsable(Connection& c) {
+    const LostState* s = lostStateOf(&c);
+    if (!s)
+        return;
+    if (!s->pending.isEmpty())
+        throw DbFailure(DbFailure::Kind::ConnectionLost,
+                        QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(c.serverLabel()),
+                        s->pending);
+    if (s->lost)
+        reopen(c);
+}
+
+bool isLost(const Connection& c) {
+    const LostState* s = lostStateOf(&c);
+    return s && (s->lost || !s->pending.isEmpty());
+}
+
+} // namespace
 
 void Connection::open(const ConnectionSettings& settings) {
     close();
@@ -246,14 +315,13 @@ void Connection::open(const ConnectionSettings& settings) {
         QSqlDatabase::removeDatabase(m_name);
         // The message names the connection and the server, never the password.
         qCWarning(lcDb).noquote() << "cannot open" << m_name << serverLabel() << message;
-        throw DbError(DbError::Kind::Unreachable,
+        throw DbFailure(DbFailure::Kind::Unreachable,
                       m_dialect->isEmbedded() ? QStringLiteral("无法打开数据库 %1").arg(serverLabel())
                                               : QStringLiteral("无法连接数据库服务器 %1%2").arg(serverLabel(), whyNotConnected(message)),
                       message);
     }
     openConnections().insert(m_name.toUpper(), this);
-    m_lost = false;
-    m_lostPending.clear();
+    clearLoss(this);
     try {
         m_dialect->install(*this);
     } catch (...) {
@@ -263,8 +331,7 @@ void Connection::open(const ConnectionSettings& settings) {
 }
 
 void Connection::close() {
-    m_lost = false;
-    m_lostPending.clear();
+    clearLoss(this);
     if (!QSqlDatabase::contains(m_name))
         return;
     openConnections().remove(m_name.toUpper());
@@ -328,34 +395,10 @@ QString Connection::prepareText(const QString& sql) {
     return text;
 }
 
-void Connection::checkUsable() {
-    if (!m_lostPending.isEmpty())
-        throw DbError(DbError::Kind::ConnectionLost,
-                      QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(serverLabel()),
-                      m_lostPending);
-    if (m_lost)
-        reopen();
+QSqlQuery Connection::exec(const QString& sql, const Params& params) {
+    checkUsable(*this);
     if (!isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
-}
-
-void Connection::reopen() {
-    const ConnectionSettings settings = m_settings;
-    try {
-        open(settings);
-    } catch (const DbError& e) {
-        // Still gone: the next action tries again.
-        m_settings = settings;
-        m_lost = true;
-        throw DbError(DbError::Kind::Unreachable, e.summary() + QStringLiteral("，本次操作未完成"), e.detail());
-    }
-    qCInfo(lcDb).noquote() << m_name << "connected again to" << serverLabel();
-    if (m_reopened)
-        m_reopened();
-}
-
-QSqlQuery Connection::exec(const QString& sql, const Params& params) {
-    checkUsable();
     const QString text = prepareText(sql);
     if (isChangeStatement(text) || m_dialect->selectWrites(text))
         begin();
@@ -413,10 +456,11 @@ void Connection::failStatement(const QString& message, const QString& sql) {
             database().close();
             // The next action connects again; what was pending is gone with the session, and
             // nothing of it is written again.
-            m_lost = true;
+            LostState& lost = lostStates()[this];
+            lost.lost = true;
             if (pending)
-                m_lostPending = message;
-            throw DbError(DbError::Kind::ConnectionLost,
+                lost.pending = message;
+            throw DbFailure(DbFailure::Kind::ConnectionLost,
                           pending ? QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(serverLabel())
                                   : QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成").arg(serverLabel()),
                           message);
@@ -515,8 +559,8 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::begin() {
-    if (m_lost || !m_lostPending.isEmpty())
-        checkUsable();
+    if (isLost(*this))
+        checkUsable(*this);
     if (inTransaction())
         return;
     const QString beginText = m_dialect ? m_dialect->beginWriteText() : QString();
@@ -535,8 +579,8 @@ void Connection::begin() {
 }
 
 void Connection::commit() {
-    if (!m_lostPending.isEmpty())
-        checkUsable(); // the transaction went with the server: nothing is committed
+    if (const LostState* s = lostStateOf(this); s && !s->pending.isEmpty())
+        checkUsable(*this); // the transaction went with the server: nothing is committed
     if (!inTransaction())
         return;
     if (sqliteHandle()) {
@@ -551,7 +595,8 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
-    m_lostPending.clear(); // the caller knows: the next statement may connect again
+    if (LostState* s = lostStateOf(this))
+        s->pending.clear(); // the caller knows: the next statement may connect again
     if (!inTransaction())
         return;
     if (sqliteHandle()) {

@@ -8,7 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
-#include <functional>
 #include <memory>
 
 namespace db {
@@ -75,15 +74,6 @@ public:
     // The server as the user knows it, for messages: never the password.
     QString serverLabel() const;
 
-    // Called each time the connection opened again after it lost its server (the session on
-    // the server is a new one), before the statement that reopened it runs.
-    void setReopenedHook(std::function<void()> hook) { m_reopened = std::move(hook); }
-    // Whether the server went away: the next action opens the connection again.
-    bool isLost() const { return m_lost; }
-    // A user action ends (the event loop takes over again): a connection that lost its server
-    // in the middle of a transaction takes statements again, on a new session.
-    static void actionEnded();
-
 private:
     QString prepareText(const QString& sql);
     // Throws the error of a failed statement; a lock that was waited for in vain rolls the
@@ -95,18 +85,8 @@ private:
     // server has rolled back what was pending, and the error tells the user so.
     [[noreturn]] void failStatement(const QString& message, const QString& sql);
 
-    // Opens the connection again after its server was lost, with the same settings.
-    void reopen();
-    void checkUsable();
-
     QString m_name;
     ConnectionSettings m_settings;
-    std::function<void()> m_reopened;
-    // The server went away: the connection is closed and opens again at the next statement.
-    bool m_lost = false;
-    // It went away inside a transaction: until that is rolled back (or the action ends), every
-    // statement fails as the lost one did, so that nothing after the loss is written alone.
-    QString m_lostPending;
     std::unique_ptr<Dialect> m_dialect;
     QHash<QString, QString> m_translated;
     bool m_serverTransaction = false;

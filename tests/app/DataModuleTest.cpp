@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "app/SiteSettings.h"
+#include "platform/db/DbFailure.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/ForcedFailure.h"
@@ -136,18 +137,18 @@ TEST_F(DataModuleTest, KeyRefusalsAreSaidInChineseNamingTheValueWithTheDatabases
         const char* name;
         QString sql;
         db::Params params;
-        db::DbError::Kind kind;
+        db::DbFailure::Kind kind;
         QString table, column, value, summary;
     };
     const QList<Case> cases = {
         {"a key taken", QStringLiteral("insert into XK_XYRK00 (RKDH00, XDBH00) values (:NO, :BAG)"),
-         {{"NO", stockNo}, {"BAG", "NEW0001"}}, db::DbError::Kind::Duplicate, "XK_XYRK00", "RKDH00", stockNo,
+         {{"NO", stockNo}, {"BAG", "NEW0001"}}, db::DbFailure::Kind::Duplicate, "XK_XYRK00", "RKDH00", stockNo,
          QStringLiteral("数据重复：XK_XYRK00.RKDH00 为“%1”的记录已存在，未能保存").arg(stockNo)},
         {"a bag in stock twice", QStringLiteral("update XK_XYRK00 set XDBH00 = :B where RKDH00 = :N"),
-         {{"B", inStock}, {"N", otherNo}}, db::DbError::Kind::Duplicate, "XK_XYRK00", "XDBH00", inStock,
+         {{"B", inStock}, {"N", otherNo}}, db::DbFailure::Kind::Duplicate, "XK_XYRK00", "XDBH00", inStock,
          QStringLiteral("数据重复：XK_XYRK00.XDBH00 为“%1”的记录已存在，未能保存").arg(inStock)},
         {"a value missing", QStringLiteral("insert into XT_YHZB00 (YGBH00, ZBDM00) values (:U, :G)"),
-         {{"U", 1001}, {"G", QVariant(QMetaType(QMetaType::QString))}}, db::DbError::Kind::Missing, "XT_YHZB00", "ZBDM00",
+         {{"U", 1001}, {"G", QVariant(QMetaType(QMetaType::QString))}}, db::DbFailure::Kind::Missing, "XT_YHZB00", "ZBDM00",
          QString(), QStringLiteral("XT_YHZB00.ZBDM00 不能为空，未能保存")},
     };
     for (const Case& c : cases) {
@@ -155,7 +156,7 @@ TEST_F(DataModuleTest, KeyRefusalsAreSaidInChineseNamingTheValueWithTheDatabases
         try {
             conn().exec(c.sql, c.params);
             FAIL() << "the database took it";
-        } catch (const db::DbError& e) {
+        } catch (const db::DbFailure& e) {
             EXPECT_EQ(e.kind(), c.kind);
             EXPECT_EQ(e.table(), c.table);
             EXPECT_EQ(e.column(), c.column);

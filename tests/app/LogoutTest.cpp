@@ -6,7 +6,7 @@
 #include "app/UnitXT_Message.h"
 #include "tests/support/CardDeviceDouble.h"
 #include "tests/support/DbFixture.h"
-#include "tests/support/ForcedFailure.h"
+#include "tests/support/HiddenTable.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
@@ -302,8 +302,7 @@ TEST_F(LogoutTest, ALockWhoseVersionCannotBeReadStillLocksSaysSoOnceAndUnlocksLa
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("该系统被李秀英锁定"));
     // With the database back the departments are read at the unlock.
-    conn().exec(QStringLiteral("ALTER TABLE XT_YYXT00_HIDDEN RENAME TO XT_YYXT00"));
-    conn().commit();
+    ShowTable(conn(), QStringLiteral("XT_YYXT00"));
     RecordingMessageService::global().clear();
     tryPassword(w, QStringLiteral("1234"));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(" | ").toStdString();
@@ -335,8 +334,7 @@ TEST_F(LogoutTest, ACardPollThatFailsSaysSoOnceAndThePollingGoesOn) {
     EXPECT_TRUE(w.TimerCheckIC->isActive());
     EXPECT_FALSE(LoggedIn);
     // The reader is still polled: once the card types can be read, a card logs in.
-    conn().exec(QStringLiteral("ALTER TABLE IC_KLDM00_HIDDEN RENAME TO IC_KLDM00"));
-    conn().commit();
+    ShowTable(conn(), QStringLiteral("IC_KLDM00"));
     device.load(QStringLiteral("1450001000101"), QStringLiteral("9450001A00101"));
     EXPECT_TRUE(waitFor([] { return LoggedIn; }));
     EXPECT_EQ(LoginUserId, 1001);

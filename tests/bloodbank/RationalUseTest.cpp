@@ -2,7 +2,7 @@
 #include "bloodbank/records/UnitXK_HLYXDJ.h"
 #include "platform/text/Gbk.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
-#include "tests/support/ForcedFailure.h"
+#include "tests/support/HiddenTable.h"
 
 #include <QDateEdit>
 #include <QPushButton>

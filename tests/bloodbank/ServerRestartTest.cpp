@@ -5,6 +5,7 @@
 #include "app/UnitLogin.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "controls/ExpandComboBox.h"
+#include "platform/db/DbFailure.h"
 #include "platform/db/Schema.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
@@ -141,8 +142,8 @@ TEST_F(ServerRestart, WorkPendingWhenTheServerWentIsNeitherReplayedNorHalfWritte
     try {
         conn().exec(QStringLiteral("update XK_XYRK00 set BZ0000 = 'half' where RKDH00 = :N"), {{"N", last}});
         FAIL() << "went on after the server was gone";
-    } catch (const db::DbError& e) {
-        EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost);
+    } catch (const db::DbFailure& e) {
+        EXPECT_EQ(e.kind(), db::DbFailure::Kind::ConnectionLost);
         EXPECT_TRUE(e.message().contains(QStringLiteral("未提交的修改已撤销"))) << e.message().toStdString();
     }
     // A step of the same action that went on regardless writes nothing on a new session.

@@ -3,6 +3,7 @@
 #include "lab/UnitJY_jyjgcl_NEW.h"
 #include "tests/lab/LabWindowFixture.h"
 #include "tests/support/ForcedFailure.h"
+#include "tests/support/HiddenTable.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QCheckBox>

@@ -41,8 +41,3 @@ void ForcedFailure::lift() {
     }
     m_connection->commit();
 }
-
-void HideTable(db::Connection& connection, const QString& table) {
-    connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_HIDDEN").arg(table));
-    connection.commit();
-}

@@ -17,10 +17,6 @@ class ForcedFailure;
 ForcedFailure ForceFailure(db::Connection& connection, const QString& table, const QString& event,
                            const QString& message, const QString& condition = {});
 
-// Makes every read of a table fail, as a read fails when the database cannot answer it: the
-// table goes under another name (committed at once). The test's database is thrown away after.
-void HideTable(db::Connection& connection, const QString& table);
-
 class ForcedFailure {
 public:
     // Lets the change through again (drops the trigger and commits).
