@@ -211,17 +211,10 @@ void TfrmLogout::edtUserExit() {
 void TfrmLogout::TimerCheckICTimer() {
     if (!edtUser->text().trimmed().isEmpty())
         return;
-    try {
-        ReadLoginCard();
-        m_cardReadFailing = false;
-    } catch (const std::exception& e) {
-        // As a card not read: the reader is polled again; a failure that repeats is said once.
+    if (!RunRepeatingStep(m_cardReadFailing, [this] { ReadLoginCard(); })) {
+        // as a card not read: the reader is polled again
         LoginMode = QStringLiteral("IC");
         TimerCheckIC->start();
-        if (!m_cardReadFailing) {
-            m_cardReadFailing = true;
-            ReportUnhandledError(e);
-        }
     }
 }
 

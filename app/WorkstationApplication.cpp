@@ -80,3 +80,18 @@ void ReportUnhandledError(const std::exception& error) {
     }
     g_reporting = false;
 }
+
+bool RunRepeatingStep(bool& failing, const std::function<void()>& step) {
+    try {
+        step();
+        failing = false;
+        return true;
+    } catch (const std::exception& e) {
+        if (!failing)
+            ReportUnhandledError(e);
+        else
+            qCWarning(lcUncaught).noquote() << "the same step failed again:" << e.what();
+        failing = true;
+        return false;
+    }
+}

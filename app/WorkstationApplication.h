@@ -15,9 +15,14 @@ private:
 };
 
 #include <exception>
+#include <functional>
 
 // Reports an error for which the failed step has no message of its own: the main connection's
 // pending work is rolled back and one box says "数据库操作失败" (or "操作失败" for an error not
 // of the database) with the error's text as the detail. While that box is open, further such
 // errors go to the log only; so do errors of an action that said its error already.
 void ReportUnhandledError(const std::exception& error);
+
+// Runs a step that comes back on its own (a timer's poll): its failure is reported as
+// ReportUnhandledError reports it, once until the step succeeds again. False after a failure.
+bool RunRepeatingStep(bool& failing, const std::function<void()>& step);

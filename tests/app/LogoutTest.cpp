@@ -107,6 +107,19 @@ protected:
         return met;
     }
 
+    // Card login on one reader that takes the employees' cards.
+    void useCardLogin() {
+        conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
+        conn().commit();
+        LoginMode = QStringLiteral("IC");
+        IniICK_COM = QStringLiteral("1;");
+        IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
+        IniICK_YGKL = QStringLiteral("SLE4442");
+        IniICK_YGKL2.clear();
+        IniICK_BRKL = QStringLiteral("SLE4442;");
+        PrepareCardReaders();
+    }
+
     std::unique_ptr<TfrmLogout> m_window;
 };
 
@@ -252,15 +265,7 @@ TEST_F(LogoutTest, AfterACardLoginOnlyAValidCardsPasswordUnlocks) {
 }
 
 TEST_F(LogoutTest, ACardWithoutPasswordSwitchesUserWithoutAKey) {
-    conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
-    conn().commit();
-    LoginMode = QStringLiteral("IC");
-    IniICK_COM = QStringLiteral("1;");
-    IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
-    IniICK_YGKL = QStringLiteral("SLE4442");
-    IniICK_YGKL2.clear();
-    IniICK_BRKL = QStringLiteral("SLE4442;");
-    PrepareCardReaders();
+    useCardLogin();
     CardDeviceDouble device;
     TfrmLogout& w = open(1);
     EXPECT_TRUE(w.edtUser->text().isEmpty());
@@ -310,15 +315,7 @@ TEST_F(LogoutTest, ALockWhoseVersionCannotBeReadStillLocksSaysSoOnceAndUnlocksLa
 }
 
 TEST_F(LogoutTest, ACardPollThatFailsSaysSoOnceAndThePollingGoesOn) {
-    conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
-    conn().commit();
-    LoginMode = QStringLiteral("IC");
-    IniICK_COM = QStringLiteral("1;");
-    IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
-    IniICK_YGKL = QStringLiteral("SLE4442");
-    IniICK_YGKL2.clear();
-    IniICK_BRKL = QStringLiteral("SLE4442;");
-    PrepareCardReaders();
+    useCardLogin();
     CardDeviceDouble device;
     TfrmLogout& w = open(1);
     HideTable(conn(), QStringLiteral("IC_KLDM00"));
