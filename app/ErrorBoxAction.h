@@ -1,8 +1,9 @@
 #pragma once
 
 // One user action (a key or a click, a timer's turn, a deferred call) shows at most one error
-// box: once an error box (ShowError, the error dialog) was shown for the action, later ones of
-// the same action go to the log only, so that one failure is said once. The application opens an
+// dialog (ShowMessageDialog, which tells a failure with its details): later ones of the same
+// action go to the log only, so that one failure is said once. The error boxes of refusals
+// (ShowError) are the window's own texts and are all shown. The application opens an
 // action for each such event it delivers (app/WorkstationApplication.h); outside any action
 // every error box is shown.
 class ErrorBoxAction {

@@ -139,8 +139,6 @@ QString AppTitle() { return QStringLiteral("临床输血管理系统"); }
 
 bool AskYesNo(const QString& text, const QString& caption) { return Messages().askYesNo(text, caption); }
 void ShowTypedMessage(const QString& text, int kind) {
-    if (kind == 1 && !takeErrorBox(text))
-        return;
     const MessageService::Icon icon = kind == 0   ? MessageService::Icon::Warning
                                       : kind == 1 ? MessageService::Icon::Error
                                       : kind == 2 ? MessageService::Icon::Information
