@@ -1,6 +1,5 @@
 #include "app/SiteSettings.h"
 
-#include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
 #include "app/Session.h"
@@ -108,32 +107,13 @@ void ProtectEmbeddedDatabaseFile(const QString& path) {
     }
 }
 
-namespace {
-QString defaultKeyText() {
+QString DefaultCipherKeyNoticeText() {
     return QStringLiteral("站点设置（site.ini 的 [Site] CipherKey）没有给出密码密钥，"
                           "程序正在使用内置的默认密钥；请系统管理员设置本院自己的密钥。");
 }
-} // namespace
 
 void LogDefaultCipherKeyNotice() {
     if (SiteSettings::get().defaultCipherKey)
-        qCWarning(lcSite).noquote() << defaultKeyText();
+        qCWarning(lcSite).noquote() << DefaultCipherKeyNoticeText();
 }
 
-void ShowDefaultCipherKeyNoticeToAdministrator() {
-    static bool shown = false;
-    if (shown || !SiteSettings::get().defaultCipherKey || !LoggedIn || !frmDB)
-        return;
-    try {
-        const QVariant n = HisDB().scalar(
-            QStringLiteral("select COUNT(*) from VW_XT_YHZB00 where YGBH00 = :YGBH00 and ZBDM00 = :ZBDM00"),
-            {{QStringLiteral("YGBH00"), LoginUserId}, {QStringLiteral("ZBDM00"), SiteSettings::get().adminGroup}});
-        if (n.toLongLong() <= 0)
-            return;
-    } catch (const std::exception& e) {
-        qCWarning(lcSite).noquote() << "administrators' group:" << e.what();
-        return;
-    }
-    shown = true;
-    ShowWarning(defaultKeyText());
-}

@@ -37,6 +37,7 @@ QString EmbeddedDatabasePath(const QString& serverName);
 void ProtectEmbeddedDatabaseFile(const QString& path);
 
 // The notice that the built-in cipher key is in use: written to the log at start; shown once
-// per run to a logged-in member of the administrators' group.
+// per run to a logged-in member of the administrators' group
+// (ShowDefaultCipherKeyNoticeToAdministrator, DataModule.h).
+QString DefaultCipherKeyNoticeText();
 void LogDefaultCipherKeyNotice();
-void ShowDefaultCipherKeyNoticeToAdministrator();

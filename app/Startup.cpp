@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/LoginIni.h"
 #include "app/MessageService.h"
+#include "app/Session.h"
 #include "app/SiteSettings.h"
 #include "app/UnitSplash.h"
 #include "platform/instance/SingleInstance.h"
@@ -156,4 +157,22 @@ int RunApplication() {
         single->release();
     delete mainWindow.data();
     return code;
+}
+
+void ShowDefaultCipherKeyNoticeToAdministrator() {
+    static bool shown = false;
+    if (shown || !SiteSettings::get().defaultCipherKey || !LoggedIn || !frmDB)
+        return;
+    try {
+        const QVariant n = HisDB().scalar(
+            QStringLiteral("select COUNT(*) from VW_XT_YHZB00 where YGBH00 = :YGBH00 and ZBDM00 = :ZBDM00"),
+            {{QStringLiteral("YGBH00"), LoginUserId}, {QStringLiteral("ZBDM00"), SiteSettings::get().adminGroup}});
+        if (n.toLongLong() <= 0)
+            return;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "administrators' group:" << e.what();
+        return;
+    }
+    shown = true;
+    ShowWarning(DefaultCipherKeyNoticeText());
 }

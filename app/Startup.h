@@ -40,3 +40,7 @@ bool InstallChineseTranslations();
 void InitApplication();
 // The start-up sequence, the message loop and the end; returns the process's exit code.
 int RunApplication();
+
+// Shows once per run, to a logged-in member of the administrators' group, that the built-in
+// cipher key is in use.
+void ShowDefaultCipherKeyNoticeToAdministrator();

@@ -29,10 +29,6 @@ Q_LOGGING_CATEGORY(lcMain, "xk.main")
 
 TfrmMain* frmMain = nullptr;
 
-MainWindowHooks& MainHooks() {
-    static MainWindowHooks hooks;
-    return hooks;
-}
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
@@ -290,7 +286,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::FormShowFirst() {
     setWindowTitle(AppTitle());
     try {
-        ApplyUserRightsAndMenus(this);
+        ApplyUserRightsAndMenus(Menus());
         SBarPanels[0]->setText(LoginUserName);
         SBarPanels[1]->clear();
         InitSessionParameters();
@@ -348,7 +344,7 @@ void TfrmMain::SwitchUser() {
         return;
     }
     try {
-        ApplyUserRightsAndMenus(this);
+        ApplyUserRightsAndMenus(Menus());
     } catch (const db::DbError& e) {
         ShowError(e.message());
     }
@@ -409,4 +405,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             loop->quit();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+MainWindowMenus TfrmMain::Menus() {
+    return {menuBar(), ToolBar1, m_actions, [this](const QPixmap& picture) { SetBackgroundPicture(picture); }};
 }

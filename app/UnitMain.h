@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/MainWindowHooks.h"
+#include "app/UserRights.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <functional>
@@ -10,22 +13,6 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class TWindowTabBar;
-
-// What the main window calls on in other parts of the program. main.cpp fills them; an empty
-// one does nothing (WriteLogoutRecord is the login's, the switch and lock are the session's,
-// the template preview is the printing's).
-struct MainWindowHooks {
-    std::function<void()> writeLogoutRecord;
-    // Runs just before the logout record at exit (clears hand-over values of the modules).
-    std::function<void()> beforeExit;
-    // 0 locks the screen, 1 switches user; true when a (new) user is logged in afterwards.
-    std::function<bool(int mode)> logoutOrLock;
-    std::function<void()> showChangePasswordDialog;
-    std::function<void()> showAboutDialog;
-    std::function<void(int templateId)> showTemplatePreview;
-    std::function<void()> showMessageQuery;
-};
-MainWindowHooks& MainHooks();
 
 // The program's one main window: a frame of child windows whose menu opens the module windows.
 class TfrmMain : public QMainWindow {
@@ -57,6 +44,8 @@ public:
 
     QAction* Action(const QString& name) const;
     const QList<QAction*>& ActionListMenu() const { return m_actions; }
+    // What the user's rights work on (ApplyUserRightsAndMenus).
+    MainWindowMenus Menus();
 
     // The background picture of the child-window area (img_bk).
     void SetBackgroundPicture(const QPixmap& picture);

@@ -2,10 +2,10 @@
 
 #include "app/DataModule.h"
 #include "app/Globals.h"
+#include "app/MainWindowHooks.h"
 #include "app/Session.h"
 #include "app/MessageService.h"
 #include "app/PublicVars.h"
-#include "app/UnitMain.h"
 #include "app/WindowRegistry.h"
 
 #include <QAction>
@@ -86,7 +86,7 @@ bool hasSubItemHolding(QMenu* menu, const QString& text) {
 }
 
 // Step 4: the print templates of the system, under their type items in the report menu.
-void addTemplateEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
+void addTemplateEntries(const MainWindowMenus& main, db::Connection& c, bool filterOn) {
     QList<QVariantMap> rows;
     try {
         db::Params p = userParams(LoginUserId, filterOn);
@@ -103,7 +103,7 @@ void addTemplateEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
     }
     if (rows.isEmpty())
         return;
-    QMenuBar* bar = main->menuBar();
+    QMenuBar* bar = main.menuBar;
     QMenu* reportMenu = nullptr;
     if (QAction* top = firstTopHolding(bar, QStringLiteral("报表"))) {
         reportMenu = ensureMenu(top);
@@ -162,7 +162,7 @@ void addTemplateEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
         QAction* item = typeMenu->addAction(caption);
         item->setData(tag);
         item->setProperty("xkTemplate", true);
-        QObject::connect(item, &QAction::triggered, main, [tag] {
+        QObject::connect(item, &QAction::triggered, main.menuBar, [tag] {
             if (tag > 0 && MainHooks().showTemplatePreview)
                 MainHooks().showTemplatePreview(tag);
         });
@@ -170,7 +170,7 @@ void addTemplateEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
 }
 
 // Step 6: the integrated reports.
-void addIntegratedReportEntry(TfrmMain* main, db::Connection& c, bool filterOn) {
+void addIntegratedReportEntry(const MainWindowMenus& main, db::Connection& c, bool filterOn) {
     const QVariant count =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM XT_XTMK00 a "
                                 "JOIN BB_FR3BB0 b ON a.MKDM00 = '0@' || CAST(b.BBID00 AS VARCHAR(20)) "
@@ -180,7 +180,7 @@ void addIntegratedReportEntry(TfrmMain* main, db::Connection& c, bool filterOn) 
                  userParams(LoginUserId, filterOn));
     if (count.toInt() < 1)
         return;
-    QMenuBar* bar = main->menuBar();
+    QMenuBar* bar = main.menuBar;
     QMenu* menu = nullptr;
     if (QAction* top = firstTopHolding(bar, QStringLiteral("报表"))) {
         menu = ensureMenu(top);
@@ -192,12 +192,12 @@ void addIntegratedReportEntry(TfrmMain* main, db::Connection& c, bool filterOn) 
     }
     QAction* item = menu->addAction(QStringLiteral("集成报表"));
     item->setObjectName(QStringLiteral("N_JCBB"));
-    QObject::connect(item, &QAction::triggered, main, [] { ShowFormByName(QStringLiteral("FRMBB_FORM")); });
+    QObject::connect(item, &QAction::triggered, main.menuBar, [] { ShowFormByName(QStringLiteral("FRMBB_FORM")); });
 }
 
 // Step 7: the system-message query under the help menu.
-void addMessageQueryEntry(TfrmMain* main) {
-    QAction* top = firstTopHolding(main->menuBar(), QStringLiteral("帮助"));
+void addMessageQueryEntry(const MainWindowMenus& main) {
+    QAction* top = firstTopHolding(main.menuBar, QStringLiteral("帮助"));
     if (!top)
         return;
     QMenu* menu = ensureMenu(top);
@@ -206,21 +206,21 @@ void addMessageQueryEntry(TfrmMain* main) {
     menu->addSeparator();
     QAction* item = menu->addAction(QStringLiteral("消息查询"));
     item->setObjectName(QStringLiteral("N_XXCX"));
-    QObject::connect(item, &QAction::triggered, main, [] {
+    QObject::connect(item, &QAction::triggered, main.menuBar, [] {
         if (MainHooks().showMessageQuery)
             MainHooks().showMessageQuery();
     });
 }
 
 // Step 8: the public modules.
-void addPublicModuleEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
+void addPublicModuleEntries(const MainWindowMenus& main, db::Connection& c, bool filterOn) {
     const QList<QVariantMap> rows =
         c.rows(QStringLiteral("SELECT a.MKDM00, a.MKNBMC, a.MKWBMC FROM XT_XTMK00 a WHERE a.XTDM00 = '+'") +
                    moduleCondition(filterOn) + QStringLiteral(" ORDER BY a.MKDM00"),
                userParams(LoginUserId, filterOn));
     if (rows.isEmpty())
         return;
-    QMenuBar* bar = main->menuBar();
+    QMenuBar* bar = main.menuBar;
     QMenu* menu = nullptr;
     if (QAction* top = firstTopHolding(bar, QStringLiteral("公共"))) {
         menu = ensureMenu(top);
@@ -243,18 +243,18 @@ void addPublicModuleEntries(TfrmMain* main, db::Connection& c, bool filterOn) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(r.value(QStringLiteral("MKNBMC")).toString());
         item->setData(tagOf(r.value(QStringLiteral("MKDM00")).toString(), true));
-        QObject::connect(item, &QAction::triggered, main, [item] { PublicModuleMenuClick(item); });
+        QObject::connect(item, &QAction::triggered, main.menuBar, [item] { PublicModuleMenuClick(item); });
     }
 }
 
-void loadBackground(TfrmMain* main) {
+void loadBackground(const MainWindowMenus& main) {
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     const QString picture = exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".jpg");
     if (!QFileInfo::exists(picture))
         return;
     QPixmap pixmap(picture);
     if (!pixmap.isNull())
-        main->SetBackgroundPicture(pixmap);
+        main.setBackgroundPicture(pixmap);
 }
 
 } // namespace
@@ -333,20 +333,20 @@ void HideEmptyMenus(QMenuBar* bar, const QList<QAction*>& actions, QToolBar* too
             a->setVisible(a->isEnabled());
 }
 
-void ApplyUserRightsAndMenus(TfrmMain* main) {
+void ApplyUserRightsAndMenus(const MainWindowMenus& main) {
     db::Connection& c = HisDB();
     loadBackground(main);
     const bool filterOn = UserRightsFilterOn(c, LoginUserId, SystemCode);
 
     const QStringList names = UserModuleNames(c, LoginUserId, SystemCode, filterOn);
-    for (QAction* a : main->ActionListMenu()) {
+    for (QAction* a : main.actions) {
         a->setVisible(true); // a hidden action reads as disabled
         const QString name = RightsActionName(a->objectName());
         a->setEnabled(names.contains(name, Qt::CaseInsensitive));
     }
 
     addTemplateEntries(main, c, filterOn);
-    HideEmptyMenus(main->menuBar(), main->ActionListMenu(), main->ToolBar1);
+    HideEmptyMenus(main.menuBar, main.actions, main.toolBar);
     addIntegratedReportEntry(main, c, filterOn);
     addMessageQueryEntry(main);
     addPublicModuleEntries(main, c, filterOn);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <functional>
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QAction;
 class QMenuBar;
 class QToolBar;
-class TfrmMain;
+class QPixmap;
 
 namespace db {
 class Connection;
@@ -27,7 +30,16 @@ QString RightsActionName(const QString& name);
 // (the rights' actions) start enabled, so that the hiding follows the current user.
 void HideEmptyMenus(QMenuBar* bar, const QList<QAction*>& actions, QToolBar* toolBar);
 
+// What the rights and menus work on: the main window's menu bar, tool bar, the rights' actions
+// and its background.
+struct MainWindowMenus {
+    QMenuBar* menuBar = nullptr;
+    QToolBar* toolBar = nullptr;
+    QList<QAction*> actions;
+    std::function<void(const QPixmap&)> setBackgroundPicture;
+};
+
 // The user's rights on the main window: the background picture, the actions of the user's
 // modules, the print-template entries, the hiding of empty menus, and the integrated-report,
 // message and public-module entries. Runs at the first showing and after every user switch.
-void ApplyUserRightsAndMenus(TfrmMain* main);
+void ApplyUserRightsAndMenus(const MainWindowMenus& main);

@@ -7,8 +7,8 @@
 class QMdiArea;
 class QWidget;
 
-// The window classes that can be opened by name. RegisterModuleWindows (ModuleWindows.cpp, a
-// library of its own above every module) registers every module window class here
+// The window classes that can be opened by name. RegisterModuleWindows (modules/, the
+// composition above every module) registers every module window class here
 // ("TfrmXK_JCPX00"); windows are opened by their form name ("frmXK_JCPX00") through
 // ShowFormByName, so that the app library never includes a module window's header.
 using FormFactory = std::function<QWidget*()>;

@@ -1,12 +1,11 @@
 // The workstation's entry: the start-up steps of the program, with every module's windows
-// (app/ModuleWindows.cpp).
+// (modules/).
 #include "app/AutoUpdate.h"
 #include "app/CardReading.h"
 #include "app/DataModule.h"
 #include "app/Globals.h"
 #include "app/InterfaceFiles.h"
 #include "app/MessageService.h"
-#include "app/ModuleWindows.h"
 #include "app/PublicVars.h"
 #include "app/Session.h"
 #include "app/Startup.h"
@@ -22,6 +21,7 @@
 #include "app/WindowTabBar.h"
 #include "app/WorkstationApplication.h"
 #include "controls/ControlMessages.h"
+#include "modules/Modules.h"
 #include "controls/DBgridEhAgentUnit.h"
 #include "controls/DbGridEhFilter.h"
 #include "reports/ReportPreview.h"
@@ -35,6 +35,7 @@
 int main(int argc, char* argv[]) {
     WorkstationApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
+    RegisterLibraries();
     InitApplication();
     Startup().checkForUpdate = [](const QString& systemCode, bool atStart) {
         return CheckForUpdate(systemCode, atStart ? 1 : 0);

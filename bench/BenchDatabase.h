@@ -3,6 +3,7 @@
 // What the benchmarks share: a database of their own in a temporary folder, with the schema
 // (and the demo data when asked), and the main that runs them inside a Qt application.
 #include "app/SiteSettings.h"
+#include "modules/Modules.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
 
@@ -63,6 +64,7 @@ struct BenchDatabase {
 
 template <class Application> int RunBenchmarksIn(int argc, char** argv) {
     Application app(argc, argv);
+    RegisterLibraries();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

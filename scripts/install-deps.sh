@@ -16,10 +16,13 @@ PACKAGES=(
     cups cups-client cups-bsd
     # the hospital's server database; the tests start a throwaway cluster of their own
     postgresql-15 postgresql-15-orafce
+    # the program on the X display (xcb), and a virtual display with typed keys for the test
+    # that drives the built program as a user does
+    qt6-qpa-plugins xvfb xdotool
 )
-# To look at the program on a virtual display and at printed pages.
+# To take pictures of the program on the virtual display and of printed pages.
 if [ "${XK_WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
-    PACKAGES+=(xvfb xdotool imagemagick poppler-utils)
+    PACKAGES+=(imagemagick poppler-utils)
 fi
 # To build the fuzz targets of the file readers (cmake -DXK_FUZZ=ON with clang).
 if [ "${XK_WITH_FUZZ_TOOLS:-0}" = 1 ]; then

@@ -4,7 +4,8 @@
 #                                           workstation logs in with and the two template
 #                                           databases the tests copy: xk_demo and xk_empty
 #   pg-test-cluster.sh cleanup DIR          stops it and removes DIR
-# Without a PostgreSQL server installed it does nothing, and the server tests skip.
+# Without a PostgreSQL server installed it fails, and so do the server tests: the server leg
+# never turns into skipped tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=$1
@@ -15,8 +16,8 @@ setup)
     rc=0
     port=$(bash "$here/pg-cluster.sh" start "$dir") || rc=$?
     if [ $rc = 3 ]; then
-        echo "no PostgreSQL server: the server tests skip"
-        exit 0
+        echo "no PostgreSQL server installed: scripts/install-deps.sh installs it" >&2
+        exit 1
     fi
     [ $rc = 0 ] || exit $rc
     psql=(psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres)

@@ -8,6 +8,7 @@
 // "service=NAME". The password is never an argument: the server's own ways give it
 // (PGPASSWORD, ~/.pgpass, the service file).
 #include "app/SiteSettings.h"
+#include "database/DatabaseLibrary.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
 
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    RegisterDatabaseLibrary();
     QStringList args = QCoreApplication::arguments().mid(1);
     bool demo = false;
     QString user = qEnvironmentVariable("PGUSER");

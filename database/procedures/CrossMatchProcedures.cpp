@@ -1,5 +1,6 @@
 // Procedures and functions of the hospital database on the road of a cross-matched request:
 // the charge of an issue, and the refusal that the issue trigger raises with its reason.
+#include "database/procedures/ProcedureLibrary.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Procedures.h"
 
@@ -9,7 +10,7 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().t
 
 // SF_XK_RAISE(message): fails the statement that evaluates it with that message; the
 // triggers use it to refuse a change with a reason that names the row.
-const db::SqlFunctionRegistrar raiseFunction(QStringLiteral("SF_XK_RAISE"), 1,
+const db::SqlFunctionDefinition raiseFunction(QStringLiteral("SF_XK_RAISE"), 1,
                                              [](db::Connection&, const QVariantList& a) -> QVariant {
                                                  throw db::DbError(text(a.value(0)));
                                              });
@@ -74,6 +75,11 @@ void chargeIssue(db::Connection& c, db::ProcCall& call) {
     }
 }
 
-const db::ProcedureRegistrar chargeProc(QStringLiteral("SP_XK_YWZX00"), chargeIssue);
+const db::ProcedureDefinition chargeProc(QStringLiteral("SP_XK_YWZX00"), chargeIssue);
 
 } // namespace
+
+void RegisterCrossMatchProcedures() {
+    db::SqlFunctionRegistry::add(raiseFunction);
+    db::ProcedureRegistry::add(chargeProc);
+}

@@ -1,4 +1,5 @@
 // Procedure and function bodies of the laboratory tables for the embedded database.
+#include "database/procedures/ProcedureLibrary.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/ServerClock.h"
@@ -30,7 +31,7 @@ QVariant birthDateToAge(db::Connection&, const QVariantList& a) {
     return QStringLiteral("%1天").arg(birth.daysTo(today));
 }
 
-const db::SqlFunctionRegistrar ageFunction(QStringLiteral("SF_JY_CSRQTONL"), 1, birthDateToAge);
+const db::SqlFunctionDefinition ageFunction(QStringLiteral("SF_JY_CSRQTONL"), 1, birthDateToAge);
 
 
 // Adds to a sample the calculated items whose first factor it has, one row per item, bound to
@@ -55,6 +56,11 @@ void insertCalculatedItems(db::Connection& c, db::ProcCall& call) {
            p);
 }
 
-const db::ProcedureRegistrar calcItems(QStringLiteral("SP_JY_INSERT_CALITEM"), insertCalculatedItems);
+const db::ProcedureDefinition calcItems(QStringLiteral("SP_JY_INSERT_CALITEM"), insertCalculatedItems);
 
 } // namespace
+
+void RegisterLabProcedures() {
+    db::SqlFunctionRegistry::add(ageFunction);
+    db::ProcedureRegistry::add(calcItems);
+}

@@ -1,6 +1,7 @@
 // Procedures and functions of the hospital database on the road of the blood bank's patients:
 // finding a patient's current admission or registration, ordering and executing
 // medical-technology items (the blood-group typing) with their charge, and the age texts.
+#include "database/procedures/ProcedureLibrary.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Procedures.h"
 
@@ -45,9 +46,9 @@ QVariant ageText(const QVariant& birth, const QVariant& on) {
     return QStringLiteral("%1天").arg(b.daysTo(d));
 }
 
-const db::SqlFunctionRegistrar ageFunction(QStringLiteral("SF_XT_CSRQTONL"), 2,
+const db::SqlFunctionDefinition ageFunction(QStringLiteral("SF_XT_CSRQTONL"), 2,
                                            [](db::Connection&, const QVariantList& a) { return ageText(a.value(0), a.value(1)); });
-const db::SqlFunctionRegistrar ageFunction2(QStringLiteral("SF_SF_CSRQTONL"), 2,
+const db::SqlFunctionDefinition ageFunction2(QStringLiteral("SF_SF_CSRQTONL"), 2,
                                             [](db::Connection&, const QVariantList& a) { return ageText(a.value(0), a.value(1)); });
 
 // SP_YJ_GETBRXX: the current admission or registration of a patient (PBRID00), or the one of
@@ -122,7 +123,7 @@ void getPatient(db::Connection& c, db::ProcCall& call) {
                   ageText(r.value("CSRQ00"), serverText(c, "YYYYMMDD")));
 }
 
-const db::ProcedureRegistrar getPatientProc(QStringLiteral("SP_YJ_GETBRXX"), getPatient);
+const db::ProcedureDefinition getPatientProc(QStringLiteral("SP_YJ_GETBRXX"), getPatient);
 
 // SP_YS_JYSQWH / SP_XK_JYSQWH: adds (POPFLAG 2) or deletes (POPFLAG 3) a medical-technology
 // order of one item for an admission ("1") or a registration ("0"). PCOMMIT "Y" commits. A
@@ -206,9 +207,9 @@ void orderItem(db::Connection& c, db::ProcCall& call, const QString& initialStat
         c.commit();
 }
 
-const db::ProcedureRegistrar orderProcYS(QStringLiteral("SP_YS_JYSQWH"),
+const db::ProcedureDefinition orderProcYS(QStringLiteral("SP_YS_JYSQWH"),
                                          [](db::Connection& c, db::ProcCall& call) { orderItem(c, call, QStringLiteral("0")); });
-const db::ProcedureRegistrar orderProcXK(QStringLiteral("SP_XK_JYSQWH"),
+const db::ProcedureDefinition orderProcXK(QStringLiteral("SP_XK_JYSQWH"),
                                          [](db::Connection& c, db::ProcCall& call) { orderItem(c, call, QStringLiteral("1")); });
 
 // SP_YJ_YWZX00: executes the open items of a document (one item when PZLXMID is given),
@@ -278,6 +279,15 @@ void executeOrder(db::Connection& c, db::ProcCall& call) {
         c.commit();
 }
 
-const db::ProcedureRegistrar executeProc(QStringLiteral("SP_YJ_YWZX00"), executeOrder);
+const db::ProcedureDefinition executeProc(QStringLiteral("SP_YJ_YWZX00"), executeOrder);
 
 } // namespace
+
+void RegisterPatientProcedures() {
+    db::SqlFunctionRegistry::add(ageFunction);
+    db::SqlFunctionRegistry::add(ageFunction2);
+    db::ProcedureRegistry::add(getPatientProc);
+    db::ProcedureRegistry::add(orderProcYS);
+    db::ProcedureRegistry::add(orderProcXK);
+    db::ProcedureRegistry::add(executeProc);
+}

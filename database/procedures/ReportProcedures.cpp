@@ -1,6 +1,7 @@
 // Procedures of the hospital database that the integrated reports call: the blood stock summary
 // that returns the report's rows, and the expiry warning's pre-processing, which writes one
 // batch of working rows and gives back its batch number.
+#include "database/procedures/ProcedureLibrary.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/ServerClock.h"
 
@@ -20,7 +21,7 @@ QDate dateParam(const db::ProcCall& call, const QString& name) {
 
 // SP_BB_XYKCHZ(XX0000, TJRQ00, YGBH00): the bags in stock that are still valid on the date, one
 // row per product, ABO and Rh(D) group ("%" takes every ABO group).
-const db::ProcedureRegistrar stockSummary(QStringLiteral("SP_BB_XYKCHZ"), [](db::Connection& c, db::ProcCall& call) {
+const db::ProcedureDefinition stockSummary(QStringLiteral("SP_BB_XYKCHZ"), [](db::Connection& c, db::ProcCall& call) {
     const QDate day = dateParam(call, QStringLiteral("TJRQ00"));
     QString group = call.value(QStringLiteral("XX0000")).toString().trimmed();
     if (group.isEmpty())
@@ -37,7 +38,7 @@ const db::ProcedureRegistrar stockSummary(QStringLiteral("SP_BB_XYKCHZ"), [](db:
 
 // SP_BB_XQYJ(TS0000, CZY000, BMBH00, PCH000 out): writes the department's bags in stock that
 // expire within TS0000 days (or have expired) under a new batch number, and gives that number.
-const db::ProcedureRegistrar expiryWarning(QStringLiteral("SP_BB_XQYJ"), [](db::Connection& c, db::ProcCall& call) {
+const db::ProcedureDefinition expiryWarning(QStringLiteral("SP_BB_XQYJ"), [](db::Connection& c, db::ProcCall& call) {
     bool ok = false;
     const QVariant daysValue = call.value(QStringLiteral("TS0000"));
     const int days = daysValue.toString().trimmed().toInt(&ok);
@@ -70,3 +71,8 @@ const db::ProcedureRegistrar expiryWarning(QStringLiteral("SP_BB_XQYJ"), [](db::
 });
 
 } // namespace
+
+void RegisterReportProcedures() {
+    db::ProcedureRegistry::add(stockSummary);
+    db::ProcedureRegistry::add(expiryWarning);
+}

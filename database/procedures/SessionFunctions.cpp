@@ -2,6 +2,7 @@
 // database: the session's environment (USERENV) and the password cipher (ENCRYPT, used by the
 // demo data to store its passwords enciphered).
 #include "platform/cipher/Cipher.h"
+#include "database/procedures/ProcedureLibrary.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 
@@ -27,7 +28,7 @@ qint64 sessionIdOf(db::Connection& c) {
     return *it;
 }
 
-const db::SqlFunctionRegistrar userenv(
+const db::SqlFunctionDefinition userenv(
     QStringLiteral("USERENV"), 1, [](db::Connection& c, const QVariantList& a) -> QVariant {
         const QString what = a.value(0).toString().trimmed().toUpper();
         if (what == QLatin1String("SESSIONID"))
@@ -45,7 +46,7 @@ const db::SqlFunctionRegistrar userenv(
         throw db::DbError(QStringLiteral("ORA-02003: 无效的 USERENV 参数 %1").arg(what));
     });
 
-const db::SqlFunctionRegistrar encrypt(QStringLiteral("ENCRYPT"), 1,
+const db::SqlFunctionDefinition encrypt(QStringLiteral("ENCRYPT"), 1,
                                        [](db::Connection&, const QVariantList& a) -> QVariant {
                                            if (!a.value(0).isValid() || a.value(0).isNull())
                                                return {};
@@ -57,3 +58,8 @@ const db::SqlFunctionRegistrar encrypt(QStringLiteral("ENCRYPT"), 1,
                                        });
 
 } // namespace
+
+void RegisterSessionFunctions() {
+    db::SqlFunctionRegistry::add(userenv);
+    db::SqlFunctionRegistry::add(encrypt);
+}

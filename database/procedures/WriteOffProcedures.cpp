@@ -5,6 +5,7 @@
 // A write-off document is a document of its own in YJ_YW0000: one row per item written off,
 // with the negative quantity, CXDJH0 the document it writes off and SFDJH0 0 until the
 // correction is booked (then the correction's fee document).
+#include "database/procedures/ProcedureLibrary.h"
 #include "platform/db/Procedures.h"
 
 #include <algorithm>
@@ -147,9 +148,9 @@ void fileWriteOff(db::Connection& c, db::ProcCall& call, bool byQuantity) {
         bookCorrection(c, writeOff, operatorId.toLongLong(), deptId.toLongLong(), QString(), QStringLiteral("直接退费"));
 }
 
-const db::ProcedureRegistrar fileWhole(QStringLiteral("SP_YJ_YWCX"),
+const db::ProcedureDefinition fileWhole(QStringLiteral("SP_YJ_YWCX"),
                                        [](db::Connection& c, db::ProcCall& call) { fileWriteOff(c, call, false); });
-const db::ProcedureRegistrar fileQuantity(QStringLiteral("SP_YJ_YWCX00"),
+const db::ProcedureDefinition fileQuantity(QStringLiteral("SP_YJ_YWCX00"),
                                           [](db::Connection& c, db::ProcCall& call) { fileWriteOff(c, call, true); });
 
 // SP_YJ_CXCX00 (every request) and SP_YJ_CXCX00_BFCX00 (the newest quantity request):
@@ -174,9 +175,9 @@ void withdrawWriteOff(db::Connection& c, db::ProcCall& call, bool newestOnly) {
     }
 }
 
-const db::ProcedureRegistrar withdrawAll(QStringLiteral("SP_YJ_CXCX00"),
+const db::ProcedureDefinition withdrawAll(QStringLiteral("SP_YJ_CXCX00"),
                                          [](db::Connection& c, db::ProcCall& call) { withdrawWriteOff(c, call, false); });
-const db::ProcedureRegistrar withdrawQuantity(QStringLiteral("SP_YJ_CXCX00_BFCX00"),
+const db::ProcedureDefinition withdrawQuantity(QStringLiteral("SP_YJ_CXCX00_BFCX00"),
                                               [](db::Connection& c, db::ProcCall& call) { withdrawWriteOff(c, call, true); });
 
 // SP_ZY_YJGZ00_YJD000 (inpatient: the write-off document AD_YJDJH0 of AD_CXDJH0) and
@@ -224,9 +225,18 @@ void confirmWriteOff(db::Connection& c, db::ProcCall& call, bool inpatient) {
     c.commit();
 }
 
-const db::ProcedureRegistrar confirmInpatient(QStringLiteral("SP_ZY_YJGZ00_YJD000"),
+const db::ProcedureDefinition confirmInpatient(QStringLiteral("SP_ZY_YJGZ00_YJD000"),
                                               [](db::Connection& c, db::ProcCall& call) { confirmWriteOff(c, call, true); });
-const db::ProcedureRegistrar confirmOutpatient(QStringLiteral("SP_SF_YJGZ00_YJD000"),
+const db::ProcedureDefinition confirmOutpatient(QStringLiteral("SP_SF_YJGZ00_YJD000"),
                                                [](db::Connection& c, db::ProcCall& call) { confirmWriteOff(c, call, false); });
 
 } // namespace
+
+void RegisterWriteOffProcedures() {
+    db::ProcedureRegistry::add(fileWhole);
+    db::ProcedureRegistry::add(fileQuantity);
+    db::ProcedureRegistry::add(withdrawAll);
+    db::ProcedureRegistry::add(withdrawQuantity);
+    db::ProcedureRegistry::add(confirmInpatient);
+    db::ProcedureRegistry::add(confirmOutpatient);
+}

@@ -71,9 +71,21 @@ QList<SqlFunctionRegistry::Entry>& registry() {
 }
 } // namespace
 
+// A name added again replaces its earlier definition, so that registering a library twice
+// leaves one entry per function.
 void SqlFunctionRegistry::add(const QString& name, int argCount, SqlFunction body, bool writes) {
-    registry().append({name.toUpper(), argCount, std::move(body), writes});
+    const QString upper = name.toUpper();
+    for (Entry& e : registry()) {
+        if (e.name == upper && e.argCount == argCount) {
+            e.body = std::move(body);
+            e.writes = writes;
+            return;
+        }
+    }
+    registry().append({upper, argCount, std::move(body), writes});
 }
+
+void SqlFunctionRegistry::add(const SqlFunctionDefinition& d) { add(d.name, d.argCount, d.body, d.writes); }
 
 QString lockTimeoutMessage() {
     return QStringLiteral("数据库已被其他工作站锁定（写锁），等待超时，本次操作已全部撤销，请稍后重试。");

@@ -83,6 +83,8 @@ QString lockTimeoutMessage();
 // like); the embedded dialect registers every one of them on the connection.
 using SqlFunction = std::function<QVariant(Connection& connection, const QVariantList& args)>;
 
+struct SqlFunctionDefinition;
+
 class SqlFunctionRegistry {
 public:
     struct Entry {
@@ -92,14 +94,19 @@ public:
         bool writes = false; // the function changes the database (draws a number)
     };
     static void add(const QString& name, int argCount, SqlFunction body, bool writes = false);
+    static void add(const SqlFunctionDefinition& definition);
     static const QList<Entry>& entries();
 };
 
-struct SqlFunctionRegistrar {
+// One function's definition; its library's registration routine adds it to the registry.
+struct SqlFunctionDefinition {
     enum Kind { Reads, Writes };
-    SqlFunctionRegistrar(const QString& name, int argCount, SqlFunction body, Kind kind = Reads) {
-        SqlFunctionRegistry::add(name, argCount, std::move(body), kind == Writes);
-    }
+    SqlFunctionDefinition(const QString& name, int argCount, SqlFunction body, Kind kind = Reads)
+        : name(name), argCount(argCount), body(std::move(body)), writes(kind == Writes) {}
+    QString name;
+    int argCount;
+    SqlFunction body;
+    bool writes;
 };
 
 } // namespace db

@@ -49,9 +49,17 @@ private:
 
 using ProcedureBody = std::function<void(Connection& connection, ProcCall& call)>;
 
+// One procedure's definition; its library's registration routine adds it to the registry.
+struct ProcedureDefinition {
+    ProcedureDefinition(const QString& name, ProcedureBody body) : name(name), body(std::move(body)) {}
+    QString name;
+    ProcedureBody body;
+};
+
 class ProcedureRegistry {
 public:
     static void add(const QString& name, ProcedureBody body);
+    static void add(const ProcedureDefinition& definition) { add(definition.name, definition.body); }
     static const ProcedureBody* find(const QString& name);
 };
 
@@ -61,8 +69,5 @@ public:
 // anything runs. The registered body fills the result, on every engine.
 StoredResult OpenResultProcedure(Connection& connection, ProcCall& call);
 
-struct ProcedureRegistrar {
-    ProcedureRegistrar(const QString& name, ProcedureBody body) { ProcedureRegistry::add(name, std::move(body)); }
-};
 
 } // namespace db

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "app/SiteSettings.h"
+#include "app/Startup.h"
 #include "platform/db/DbFailure.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"

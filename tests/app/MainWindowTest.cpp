@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, TheTechnicianSeesDailyWorkButNoMaintenance) {
-    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main->Menus());
     QMenuBar* bar = main->menuBar();
     EXPECT_TRUE(shown(QStringLiteral("XK_SXGL_JCPX")));
     EXPECT_TRUE(shown(QStringLiteral("XK_XYRK")));
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, TheTechnicianSeesDailyWorkButNoMaintenance) {
 
 TEST_F(MainWindowTest, UserZeroSeesEveryModuleAndTheLabSeesLittle) {
     loginAs(0, 101);
-    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main->Menus());
     EXPECT_TRUE(main->Action(QStringLiteral("XK_ZDWH_CZRZ"))->isEnabled());
     EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH_TYZD")));
 
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, AMenuHoldingOnlyASeparatorStaysVisible) {
     conn().exec(QStringLiteral("INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) VALUES ('O', 'T', 'O10')"));
     conn().commit();
     loginAs(3001, 201);
-    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main->Menus());
     EXPECT_TRUE(shown(QStringLiteral("XK_SXGL")));
     EXPECT_FALSE(shown(QStringLiteral("XK_SXGL_JCPX")));
 }
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, ThePerUserFilterNeedsTheParameterAndTheUsersFilterRows) {
     EXPECT_EQ(names.size(), 2);
     EXPECT_TRUE(names.contains(QStringLiteral("XK_SXGL_JCPX")));
     loginAs(1001, 101);
-    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main->Menus());
     EXPECT_TRUE(shown(QStringLiteral("XK_SXGL_JCPX")));
     EXPECT_FALSE(shown(QStringLiteral("XK_XYRK")));
 }
@@ -187,8 +187,8 @@ TEST_F(MainWindowTest, AddedEntriesAreNotAddedTwiceOnAUserSwitch) {
     int previewed = 0;
     MainHooks().showTemplatePreview = [&](int id) { previewed = id; };
     loginAs(0, 101);
-    ApplyUserRightsAndMenus(main.get());
-    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main->Menus());
+    ApplyUserRightsAndMenus(main->Menus());
 
     QMenuBar* bar = main->menuBar();
     QAction* report = topItem(bar, QStringLiteral("报表(&R)"));
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, APublicModuleGetsTheLoginValues) {
     loginAs(1001, 101);
     LoginBadgeNo = QStringLiteral("XK01");
     FillPublicModuleVars();
-    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main->Menus());
     QMenu* pub = topItem(main->menuBar(), QStringLiteral("公共模块(&R)"))->menu();
     QAction* item = nullptr;
     for (QAction* a : pub->actions())

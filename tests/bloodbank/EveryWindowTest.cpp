@@ -1,6 +1,6 @@
 // Every module window opens from the main window on the demo database as the blood bank's
 // technician opens it, without an error: on the embedded database and on the server alike.
-#include "app/ModuleWindows.h"
+#include "modules/Modules.h"
 #include "app/Session.h"
 #include "app/SessionParameters.h"
 #include "app/UnitMain.h"

@@ -30,7 +30,7 @@ class PrintServiceEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (!Service().start())
-            std::fprintf(stderr, "printing tests skipped: %s\n", qPrintable(Service().whyNot()));
+            std::fprintf(stderr, "the print service did not start: %s\n", qPrintable(Service().whyNot()));
     }
     void TearDown() override { Service().stop(); }
 };
@@ -42,8 +42,8 @@ using Job = ThrowawayPrintService::Job;
 class PrintingOnAQueue : public BloodBankWindowTest {
 protected:
     void SetUp() override {
-        if (!Service().running())
-            GTEST_SKIP() << qPrintable(Service().whyNot());
+        // A print service that cannot start fails the printing tests; it never skips them.
+        ASSERT_TRUE(Service().running()) << qPrintable(Service().whyNot());
         BloodBankWindowTest::SetUp();
         matched = CrossMatchRequest00003(conn());
         ASSERT_EQ(matched.bags.size(), 3);

@@ -97,7 +97,7 @@ void DbTest::SetUp() {
     if (onServer()) {
         const QString server = TestServer();
         if (server.isEmpty())
-            GTEST_SKIP() << "the test run has no PostgreSQL cluster";
+            FAIL() << "the test run's PostgreSQL cluster is not running (pg_cluster_setup failed)";
         static int counter = 0;
         m_serverDatabase = QStringLiteral("xkt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
         admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_serverDatabase));

@@ -1,6 +1,7 @@
 // The main of every test executable: the program's application object (offscreen under ctest)
 // and GoogleTest.
 #include "app/WorkstationApplication.h"
+#include "modules/Modules.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     WorkstationApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation-tests"));
+    RegisterLibraries();
     ::testing::InitGoogleTest(&argc, argv);
     // No test may block on a modal box: every test runs with the recording service, and an
     // unanswered question fails the test.

@@ -1,5 +1,8 @@
-#include "app/ModuleWindows.h"
+#include "modules/Modules.h"
 
+#include "app/AppLibrary.h"
+#include "database/DatabaseLibrary.h"
+#include "reports/ReportsLibrary.h"
 #include "app/Tfrmhzyl_yhcswh.h"
 #include "app/WindowRegistry.h"
 #include "bloodbank/crossmatch/UnitXK_FX0000.h"
@@ -63,4 +66,15 @@ void RegisterModuleWindows() {
     RegisterFormClass<TfrmXK_Mzcxqr>(QStringLiteral("TfrmXK_Mzcxqr"));
     // Lab reports go to the preview (print or PDF from there) where the machine has no printer.
     labresult::SetReportPreview([](const rep::Document& doc) { ShowReportPreview(doc); });
+}
+
+void RegisterLibraries() {
+    RegisterDatabaseLibrary();
+    RegisterAppLibrary();
+    RegisterReportsLibrary();
+}
+
+void RegisterModules() {
+    RegisterLibraries();
+    RegisterModuleWindows();
 }

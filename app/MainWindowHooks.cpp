@@ -1,0 +1,6 @@
+#include "app/MainWindowHooks.h"
+
+MainWindowHooks& MainHooks() {
+    static MainWindowHooks hooks;
+    return hooks;
+}
