@@ -1,7 +1,9 @@
 #include "app/DataModule.h"
 
 #include "app/Globals.h"
+#include "app/Session.h"
 #include "app/SiteSettings.h"
+#include "platform/db/Reconnection.h"
 #include "platform/db/Schema.h"
 #include "platform/db/ServerClock.h"
 
@@ -26,6 +28,9 @@ bool ReportConnectionOpen = false;
 TfrmDB::TfrmDB(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("frmDB"));
     frmDB = this;
+    // A main connection opened again after its server was lost is a new server session: it is
+    // recorded as the login records its connection.
+    db::SetReopenedHook(DBHIS, [] { RegisterConnection(); });
 }
 
 TfrmDB::~TfrmDB() {

@@ -1,13 +1,17 @@
 #include "app/MessageService.h"
 #include "app/DefaultNoQuestion.h"
 
+#include "app/ErrorBoxAction.h"
 #include "app/UnitMessage.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+
+Q_LOGGING_CATEGORY(lcMessages, "xk.messages")
 
 namespace {
 
@@ -113,6 +117,22 @@ protected:
 QtMessageService g_qtService;
 MessageService* g_service = nullptr;
 
+bool g_actionActive = false;
+bool g_actionErrorShown = false;
+
+// Whether an error box may be shown now; false (and the text logged) when the action in
+// progress said its error already.
+bool takeErrorBox(const QString& text) {
+    if (!g_actionActive)
+        return true;
+    if (g_actionErrorShown) {
+        qCWarning(lcMessages).noquote() << "a further error of the same action, not shown:" << text;
+        return false;
+    }
+    g_actionErrorShown = true;
+    return true;
+}
+
 } // namespace
 
 MessageService& Messages() { return g_service ? *g_service : g_qtService; }
@@ -139,8 +159,22 @@ void ShowError(const QString& text) { ShowTypedMessage(text, 1); }
 void ShowInfo(const QString& text) { ShowTypedMessage(text, 2); }
 void ShowPlainMessage(const QString& text) { ShowTypedMessage(text, -1); }
 void ShowMessageDialog(const QString& caption, const QString& summary, const QString& details) {
+    if (!takeErrorBox(summary + QLatin1Char(' ') + details))
+        return;
     Messages().showMessageDialog(caption, summary, details);
 }
+
+ErrorBoxAction::ErrorBoxAction() : m_savedActive(g_actionActive), m_savedShown(g_actionErrorShown) {
+    g_actionActive = true;
+    g_actionErrorShown = false;
+}
+
+ErrorBoxAction::~ErrorBoxAction() {
+    g_actionActive = m_savedActive;
+    g_actionErrorShown = m_savedShown;
+}
+
+bool ErrorBoxAction::errorShown() { return g_actionActive && g_actionErrorShown; }
 
 void InstallModalKeyboardReturn() {
     static ModalKeyboardReturn* filter = nullptr;

@@ -17,7 +17,8 @@ bool PasswordExpired(int validDays, const QString& lastChange, const QDate& toda
         return true;
     const QDate changed = QDate::fromString(text.left(8), QStringLiteral("yyyyMMdd"));
     if (text.size() != 8 || !changed.isValid())
-        throw std::invalid_argument(QStringLiteral("'%1' is not a valid date").arg(text).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("密码确认日期 MMQRRQ 的值“%1”不是有效的日期（应为 YYYYMMDD）").arg(text).toStdString());
     return changed.daysTo(today) >= validDays;
 }
 

@@ -117,11 +117,12 @@ void CheckPasswordExpiry() {
     PasswordDialogResult = false;
     const QString days = QueryFirstValue(QStringLiteral("select VALUE0 from XT_XTCS00 where NAME00 = 'DLXTMMXQ'"));
     if (days == QLatin1String("-1"))
-        throw std::runtime_error("cannot read the parameter DLXTMMXQ");
+        throw std::runtime_error(QStringLiteral("无法读取系统参数 DLXTMMXQ（登录密码有效天数）").toStdString());
     bool ok = false;
     const int validDays = days.trimmed().isEmpty() ? 0 : days.trimmed().toInt(&ok);
     if (!days.trimmed().isEmpty() && !ok)
-        throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(days).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("系统参数 DLXTMMXQ（登录密码有效天数）的值“%1”不是有效的整数").arg(days.trimmed()).toStdString());
     if (validDays == 0)
         return;
     QSqlQuery q = HisDB().exec(QStringLiteral("select MMQRRQ from BM_YGBM00 where YGBH00 = :YGBH00"),

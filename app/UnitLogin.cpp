@@ -1,4 +1,5 @@
 #include "app/UnitLogin.h"
+#include "app/WorkstationApplication.h"
 
 #include "app/CardReading.h"
 #include "app/DataModule.h"
@@ -255,8 +256,13 @@ void TfrmLogin::edtUserExit() {
 }
 
 void TfrmLogin::TimerCheckICTimer() {
-    if (edtUser->text().trimmed().isEmpty())
-        ReadLoginCard();
+    if (!edtUser->text().trimmed().isEmpty())
+        return;
+    if (!RunRepeatingStep(m_cardReadFailing, [this] { ReadLoginCard(); })) {
+        // as a card not read: the reader is polled again
+        LoginMode = QStringLiteral("IC");
+        TimerCheckIC->start();
+    }
 }
 
 void TfrmLogin::ReadLoginCard() {

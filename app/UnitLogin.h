@@ -71,6 +71,7 @@ private:
     QString m_cardPassword;
     int m_attempts = 0;
     bool m_shown = false;
+    bool m_cardReadFailing = false; // the last card poll failed (and said so)
     bool m_ending = false;
     bool m_finished = false;
     std::exception_ptr m_failure;

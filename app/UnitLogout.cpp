@@ -1,4 +1,5 @@
 #include "app/UnitLogout.h"
+#include "app/WorkstationApplication.h"
 
 #include "app/CardReading.h"
 #include "app/DataModule.h"
@@ -80,9 +81,15 @@ void TfrmLogout::showEvent(QShowEvent* event) {
 void TfrmLogout::FormShow() {
     LoggedIn = false;
     edtUser->setText(LoginBadgeNo);
-    // Through the user edit to the password edit, so that the departments are filled.
-    if (!edtUser->text().trimmed().isEmpty())
-        edtUserExit();
+    // Through the user edit to the password edit, so that the departments are filled. When
+    // they cannot be read the window still locks; the OK button reads them again.
+    if (!edtUser->text().trimmed().isEmpty()) {
+        try {
+            edtUserExit();
+        } catch (const std::exception& e) {
+            ReportUnhandledError(e);
+        }
+    }
     if (m_ending)
         return;
     edtPasswd->setFocus();
@@ -148,8 +155,13 @@ void TfrmLogout::edtUserExit() {
 }
 
 void TfrmLogout::TimerCheckICTimer() {
-    if (edtUser->text().trimmed().isEmpty())
-        ReadLoginCard();
+    if (!edtUser->text().trimmed().isEmpty())
+        return;
+    if (!RunRepeatingStep(m_cardReadFailing, [this] { ReadLoginCard(); })) {
+        // as a card not read: the reader is polled again
+        LoginMode = QStringLiteral("IC");
+        TimerCheckIC->start();
+    }
 }
 
 void TfrmLogout::ReadLoginCard() {
@@ -209,7 +221,10 @@ void TfrmLogout::btnOKClick() {
         return;
     }
     try {
-        if (!CheckDepartment() || !CheckSystemRight(edtUser->text()))
+        // departments that could not be read when the window opened are read now
+        if (cmbDept->count() == 0)
+            edtUserExit();
+        if (m_ending || !CheckDepartment() || !CheckSystemRight(edtUser->text()))
             return;
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));

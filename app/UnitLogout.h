@@ -69,6 +69,7 @@ private:
     QString m_deptKinds; // XT_YYXT00.BMXZ00
     int m_attempts = 0;
     bool m_shown = false;
+    bool m_cardReadFailing = false; // the last card poll failed (and said so)
     bool m_ending = false;
     bool m_waiting = false;
     QTimer* m_waitTicker = nullptr;

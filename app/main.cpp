@@ -19,6 +19,7 @@
 #include "app/UnitXT_Message.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTabBar.h"
+#include "app/WorkstationApplication.h"
 #include "controls/ControlMessages.h"
 #include "modules/Modules.h"
 #include "controls/DBgridEhAgentUnit.h"
@@ -32,7 +33,7 @@
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    WorkstationApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation"));
     RegisterLibraries();
     InitApplication();

@@ -678,7 +678,14 @@ TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveSample(QString* error) {
     if (!ApproveSampleInDb(HisDB(), in, &why))
         return failed();
     bool critical = false;
-    const QStringList lines = CriticalValueLines(HisDB(), in.ybh, in.pyrq, &critical);
+    QStringList lines;
+    try {
+        lines = CriticalValueLines(HisDB(), in.ybh, in.pyrq, &critical);
+    } catch (const db::DbError& e) {
+        // The approval stands; its critical values must not pass unseen.
+        why = QStringLiteral("样本已审核，但危急值未能读取，请重新打开该样本核对危急值：") + e.message();
+        return failed();
+    }
     if (critical) {
         if (!MarkSampleUrgent(HisDB(), in.ybh, in.pyrq, &why))
             return failed();

@@ -3,6 +3,8 @@
 #   pg-cluster.sh start DIR   initdb into DIR, start on a free port, listening on the Unix
 #                             socket in DIR only; writes DIR/port and prints the port
 #   pg-cluster.sh stop DIR    stops it and removes DIR
+#   pg-cluster.sh down DIR    shuts the server down (as for maintenance), keeping DIR
+#   pg-cluster.sh up DIR      starts it again on its port
 # As root the server runs as the postgres system user, which owns DIR. Exits 3 when the server
 # is not installed, so that a caller can skip the PostgreSQL leg.
 set -euo pipefail
@@ -34,6 +36,14 @@ run() {
     fi
 }
 
+# A test cluster: nothing it holds must outlive a power failure, so it does not wait for the
+# disk; many test databases at once need more connections than the default.
+start_server() {
+    run "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+        -o "-p $1 -k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+        start >/dev/null 2>&1
+}
+
 free_port() {
     python3 - <<'EOF'
 import socket
@@ -56,13 +66,9 @@ start)
         cat "$dir/initdb.log" >&2
         exit 1
     }
-    # A test cluster: nothing it holds must outlive a power failure, so it does not wait for
-    # the disk; many test databases at once need more connections than the default.
     for attempt in 1 2 3 4 5; do
         port=$(free_port)
-        if run "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-            -o "-p $port -k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
-            start >/dev/null 2>&1; then
+        if start_server "$port"; then
             echo "$port" | run tee "$dir/port" >/dev/null
             echo "$port"
             exit 0
@@ -77,8 +83,14 @@ stop)
     fi
     rm -rf "$dir"
     ;;
+down)
+    run "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+up)
+    start_server "$(cat "$dir/port")"
+    ;;
 *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|stop|down|up DIR" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,7 @@
 #include "app/GridDelegates.h"
 #include "app/MessageService.h"
 #include "app/TfrmRootModel.h"
+#include "app/WorkstationApplication.h"
 #include "bloodbank/FormParts.h"
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/stock/StockImport.h"
@@ -84,9 +85,9 @@ void TfrmXK_RKImport::reject() {
     try {
         stockimport::DiscardHoldingRows(c);
         c.commit();
-    } catch (const db::DbError& e) {
+    } catch (const std::exception& e) {
+        // nothing reaches the stock either way: the window closes all the same
         c.rollback();
-        ShowMessageDialog(QStringLiteral("错误"), e.message());
+        ReportUnhandledError(e);
     }
     QDialog::reject();
-}

@@ -333,10 +333,12 @@ bool TfrmXK_XYCK00::CheckInvalidData() {
 }
 
 bool TfrmXK_XYCK00::TBtnSaveClick() {
-    if (m_state != 1 || QryCK->rowCount() == 0 || !CheckInvalidData())
+    if (m_state != 1 || QryCK->rowCount() == 0)
         return false;
     db::Connection& c = HisDB();
     try {
+        if (!CheckInvalidData())
+            return false;
         IssuePendingRows(c, PendingRows(), db::ServerClock::now());
         c.commit();
     } catch (const db::DbError& e) {

@@ -14,6 +14,7 @@
 #include "app/TfrmRootModel.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
+#include "platform/db/DbFailure.h"
 #include "platform/db/ServerClock.h"
 #include "platform/db/Transaction.h"
 
@@ -390,10 +391,12 @@ bool TfrmXK_XYRK00::CheckInvalidData() {
 }
 
 void TfrmXK_XYRK00::TBtnSaveClick() {
-    if (m_state == 0 || !CheckInvalidData())
+    if (m_state == 0)
         return;
     db::Connection& c = HisDB();
     try {
+        if (!CheckInvalidData())
+            return;
         const Bag bag = BagFromFields();
         QString number = EdtRKDH->text().trimmed();
         bool written = true;
@@ -412,6 +415,17 @@ void TfrmXK_XYRK00::TBtnSaveClick() {
         }
         if (m_state == 1)
             EdtRKDH->setText(number);
+    } catch (const db::DbFailure& e) {
+        c.rollback(); // before the message, so nothing of the failed save stays pending
+        if (e.kind() == db::DbFailure::Kind::Duplicate && e.column() == QLatin1String("XDBH00")) {
+            // another workstation stocked the same bag in meanwhile
+            const QString bagNo = e.value().isEmpty() ? EdtXDBH->text().trimmed() : e.value();
+            ShowMessageDialog(QStringLiteral("错误"), QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(bagNo),
+                              e.detail());
+        } else {
+            ShowMessageDialog(QStringLiteral("错误"), e.message());
+        }
+        return;
     } catch (const db::DbError& e) {
         c.rollback(); // before the message, so nothing of the failed save stays pending
         ShowMessageDialog(QStringLiteral("错误"), e.message());

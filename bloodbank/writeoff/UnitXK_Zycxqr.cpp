@@ -406,11 +406,11 @@ void TfrmXK_Zycxqr::TBtnArrangeClick() {
         ShowWarning(QStringLiteral("还有未保存的数据，请先保存或取消后再进行冲销确认！"));
         return;
     }
-    if (m_outpatient && !CheckCardRequired())
-        return;
     // the row after the confirmed one, found again by its document after the reload
     const QString next = QryGetYJYW00->text(row + 1, QStringLiteral("YJDJH0"));
     try {
+        if (m_outpatient && !CheckCardRequired())
+            return;
         ConfirmCorrection();
     } catch (const db::DbError& e) {
         c.rollback();

@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/DbFailure.h"
+#include "platform/db/Reconnection.h"
 #include "platform/db/SqlError.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
@@ -9,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
+#include <optional>
 #include "platform/db/ServerClock.h"
 #include <QSqlDriver>
 #include <QSqlError>
@@ -64,6 +67,156 @@ StatementFacts factsOf(const Dialect& dialect, const QString& text) {
     return f;
 }
 
+// What a connection knows of its server's loss. The server went away: the connection is closed
+// and opens again at the next statement (lost). It went away inside a transaction: until that
+// is rolled back, or the action ends, every statement fails as the lost one did (pending holds
+// the server's text).
+struct LostState {
+    bool lost = false;
+    QString pending;
+    std::function<void()> reopened;
+};
+
+QHash<const Connection*, LostState>& lostStates() {
+    static QHash<const Connection*, LostState> states;
+    return states;
+}
+
+LostState* lostStateOf(const Connection* c) {
+    auto it = lostStates().find(c);
+    return it == lostStates().end() ? nullptr : &*it;
+}
+
+void clearLoss(const Connection* c) {
+    if (LostState* s = lostStateOf(c)) {
+        s->lost = false;
+        s->pending.clear();
+    }
+}
+
+QString tableColumn(const QString& table, const QString& column) {
+    return table.isEmpty() ? column : table + QLatin1Char('.') + column;
+}
+
+// The value bound to a column in a statement: a placeholder of the column's name, one assigned
+// to it ("COL = :X"), or one in its place of an insert's value list.
+QString boundValueOf(const QString& column, const QString& sql, const Params& params) {
+    if (column.isEmpty() || column.contains(QLatin1Char(',')))
+        return {};
+    auto valueOf = [&params](const QString& name) -> std::optional<QString> {
+        for (auto p = params.constBegin(); p != params.constEnd(); ++p)
+            if (p.key().compare(name, Qt::CaseInsensitive) == 0)
+                return p.value().toString();
+        return std::nullopt;
+    };
+    if (const auto v = valueOf(column))
+        return *v;
+    const QRegularExpression assigned(QStringLiteral(R"(\b%1\s*=\s*:(\w+))").arg(QRegularExpression::escape(column)),
+                                      QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = assigned.match(sql); m.hasMatch())
+        if (const auto v = valueOf(m.captured(1)))
+            return *v;
+    static const QRegularExpression insert(QStringLiteral(R"(^\s*INSERT\s+INTO\s+[\w.$#]+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = insert.match(sql); m.hasMatch()) {
+        const QStringList columns = m.captured(1).split(QLatin1Char(','));
+        const QStringList values = m.captured(2).split(QLatin1Char(','));
+        if (columns.size() == values.size())
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].trimmed().compare(column, Qt::CaseInsensitive) == 0 && values[i].trimmed().startsWith(QLatin1Char(':')))
+                    if (const auto v = valueOf(values[i].trimmed().mid(1)))
+                        return *v;
+    }
+    return {};
+}
+
+// A statement refused by a key of the database (unique, not null, foreign key), said in the
+// user's words with the refused value; nothing for any other error.
+std::optional<DbFailure> keyRefusal(const QSqlError& error, const QString& sql, const Params& params) {
+    const QString text = error.databaseText();
+    const QString state = error.nativeErrorCode();
+    const QString detail = SqlErrorText(error);
+    static const QRegularExpression target(QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+([\w$#]+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString statementTable = target.match(sql).captured(1).toUpper();
+    // the embedded database: "UNIQUE constraint failed: T.C, T.C2"
+    static const QRegularExpression embedded(QStringLiteral(R"(^(UNIQUE|NOT NULL|FOREIGN KEY) constraint failed(?::\s*(.*))?$)"));
+    // the server's detail line: "Key (c)=(v) already exists." / "... is not present in table "t"."
+    static const QRegularExpression key(QStringLiteral(
+        R"raw(Key \((.+?)\)=\((.*)\) (already exists|is not present in table "(\w+)"|is still referenced from table "(\w+)"))raw"));
+    static const QRegularExpression notNull(QStringLiteral(R"re(column "(\w+)" of relation "(\w+)")re"));
+    QString kind, table = statementTable, column, value, other;
+    bool referenced = false;
+    if (const auto m = embedded.match(detail); m.hasMatch()) {
+        kind = m.captured(1);
+        const QStringList names = m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QStringList columns;
+        for (const QString& n : names) {
+            table = n.trimmed().section(QLatin1Char('.'), 0, 0).toUpper();
+            columns << n.trimmed().section(QLatin1Char('.'), 1).toUpper();
+        }
+        column = columns.join(QStringLiteral(", "));
+        if (kind == QLatin1String("FOREIGN KEY"))
+            referenced = sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+    } else if (state == QLatin1String("23505") || state == QLatin1String("23502") || state == QLatin1String("23503")) {
+        kind = state == QLatin1String("23505") ? QStringLiteral("UNIQUE")
+               : state == QLatin1String("23502") ? QStringLiteral("NOT NULL")
+                                                 : QStringLiteral("FOREIGN KEY");
+        if (const auto m = key.match(text); m.hasMatch()) {
+            column = m.captured(1).toUpper();
+            value = m.captured(2);
+            other = (m.captured(4).isEmpty() ? m.captured(5) : m.captured(4)).toUpper();
+            referenced = !m.captured(5).isEmpty();
+        } else if (const auto n = notNull.match(text); n.hasMatch()) {
+            column = n.captured(1).toUpper();
+            table = n.captured(2).toUpper();
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (value.isEmpty() && kind != QLatin1String("NOT NULL"))
+        value = boundValueOf(column, sql, params);
+    const QString where = tableColumn(table, column);
+    if (kind == QLatin1String("UNIQUE")) {
+        const QString summary = value.isEmpty() ? QStringLiteral("数据重复：%1 已有相同的值，未能保存").arg(where)
+                                                : QStringLiteral("数据重复：%1 为“%2”的记录已存在，未能保存").arg(where, value);
+        return DbFailure(DbFailure::Kind::Duplicate, summary, detail, table, column, value);
+    }
+    if (kind == QLatin1String("NOT NULL"))
+        return DbFailure(DbFailure::Kind::Missing, QStringLiteral("%1 不能为空，未能保存").arg(where), detail, table, column);
+    QString summary;
+    if (referenced)
+        summary = value.isEmpty() ? QStringLiteral("数据仍被引用，不能删除")
+                                  : QStringLiteral("%1 为“%2”的记录仍被 %3 引用，不能删除").arg(where, value, other);
+    else
+        summary = value.isEmpty() ? QStringLiteral("引用的数据不存在，未能保存")
+                                  : QStringLiteral("%1 的值“%2”在 %3 中不存在，未能保存").arg(where, value, other);
+    return DbFailure(DbFailure::Kind::Reference, summary, detail, table, column, value);
+}
+
+// Why a server could not be reached, in the user's words ("" when the server's text says
+// nothing more than that).
+QString whyNotConnected(const QString& message) {
+    static const QRegularExpression down(
+        QStringLiteral("Connection refused|No such file or directory|could not connect|timeout expired|"
+                       "could not translate host name|Network is unreachable|No route to host|"
+                       "the database system is (starting up|shutting down|in recovery mode)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression refused(QStringLiteral("password authentication failed|role \\S+ does not exist|"
+                                                           "no pg_hba.conf entry"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression noDatabase(QStringLiteral("database \\S+ does not exist"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (noDatabase.match(message).hasMatch())
+        return QStringLiteral("（服务器上没有这个数据库）");
+    if (refused.match(message).hasMatch())
+        return QStringLiteral("（服务器拒绝了登录的用户名或口令）");
+    if (down.match(message).hasMatch())
+        return QStringLiteral("（服务器未启动或网络不通）");
+    return {};
+}
+
 } // namespace
 
 // The database's own message, without the driver's prefix ("Unable to fetch row", "Unable to
@@ -79,7 +232,60 @@ QString SqlErrorText(const QSqlError& e) {
 
 Connection::Connection(const QString& name) : m_name(name) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+    lostStates().remove(this);
+}
+
+void SetReopenedHook(Connection& connection, std::function<void()> hook) {
+    lostStates()[&connection].reopened = std::move(hook);
+}
+
+void ActionEnded() {
+    for (LostState& s : lostStates())
+        s.pending.clear();
+}
+
+namespace {
+
+// Opens the connection again after its server was lost, with the same settings.
+void reopen(Connection& c) {
+    const ConnectionSettings settings = c.settings();
+    try {
+        c.open(settings);
+    } catch (const DbError& e) {
+        // Still gone: the next action tries again.
+        lostStates()[&c].lost = true;
+        const auto* failure = dynamic_cast<const DbFailure*>(&e);
+        throw DbFailure(DbFailure::Kind::Unreachable,
+                        (failure ? failure->summary() : e.message()) + QStringLiteral("，本次操作未完成"),
+                        failure ? failure->detail() : QString());
+    }
+    qCInfo(lcDb).noquote() << c.name() << "connected again to" << c.serverLabel();
+    if (const LostState* s = lostStateOf(&c); s && s->reopened)
+        s->reopened();
+}
+
+// Before a statement: a connection whose server went away in this action refuses it; one whose
+// server went away before opens again.
+void checkUsable(Connection& c) {
+    const LostState* s = lostStateOf(&c);
+    if (!s)
+        return;
+    if (!s->pending.isEmpty())
+        throw DbFailure(DbFailure::Kind::ConnectionLost,
+                        QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(c.serverLabel()),
+                        s->pending);
+    if (s->lost)
+        reopen(c);
+}
+
+bool isLost(const Connection& c) {
+    const LostState* s = lostStateOf(&c);
+    return s && (s->lost || !s->pending.isEmpty());
+}
+
+} // namespace
 
 void Connection::open(const ConnectionSettings& settings) {
     close();
@@ -139,9 +345,13 @@ void Connection::open(const ConnectionSettings& settings) {
         QSqlDatabase::removeDatabase(m_name);
         // The message names the connection and the server, never the password.
         qCWarning(lcDb).noquote() << "cannot open" << m_name << serverLabel() << message;
-        throw DbError(QStringLiteral("无法连接数据库 %1: %2").arg(serverLabel(), message));
+        throw DbFailure(DbFailure::Kind::Unreachable,
+                      m_dialect->isEmbedded() ? QStringLiteral("无法打开数据库 %1").arg(serverLabel())
+                                              : QStringLiteral("无法连接数据库服务器 %1%2").arg(serverLabel(), whyNotConnected(message)),
+                      message);
     }
     openConnections().insert(m_name.toUpper(), this);
+    clearLoss(this);
     try {
         m_dialect->install(*this);
     } catch (...) {
@@ -151,6 +361,7 @@ void Connection::open(const ConnectionSettings& settings) {
 }
 
 void Connection::close() {
+    clearLoss(this);
     if (!QSqlDatabase::contains(m_name))
         return;
     openConnections().remove(m_name.toUpper());
@@ -215,6 +426,7 @@ QString Connection::prepareText(const QString& sql) {
 }
 
 QSqlQuery Connection::exec(const QString& sql, const Params& params) {
+    checkUsable(*this);
     const QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
@@ -273,8 +485,16 @@ void Connection::failStatement(const QString& message, const QString& sql) {
             m_clockGeneration = -1;
             qCWarning(lcDb).noquote() << m_name << "lost the server" << serverLabel() << message;
             database().close();
-            throw DbError(pending ? QStringLiteral("与数据库服务器 %1 的连接已断开，未提交的修改已撤销: %2").arg(serverLabel(), message)
-                                  : QStringLiteral("与数据库服务器 %1 的连接已断开: %2").arg(serverLabel(), message));
+            // The next action connects again; what was pending is gone with the session, and
+            // nothing of it is written again.
+            LostState& lost = lostStates()[this];
+            lost.lost = true;
+            if (pending)
+                lost.pending = message;
+            throw DbFailure(DbFailure::Kind::ConnectionLost,
+                          pending ? QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(serverLabel())
+                                  : QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成").arg(serverLabel()),
+                          message);
         }
     }
     qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;
@@ -307,8 +527,13 @@ void Connection::run(QSqlQuery& query, const QString& text, const QString& sql, 
         }
         query.bindValue(placeholder, *found);
     }
-    if (!query.exec())
+    if (!query.exec()) {
+        if (auto refusal = keyRefusal(query.lastError(), text, params)) {
+            qCWarning(lcDb).noquote() << m_name << "statement refused:" << refusal->detail() << "in" << sql;
+            throw *refusal;
+        }
         fail(query.lastError(), sql);
+    }
 }
 
 void Connection::fail(const QSqlError& error, const QString& sql) {
@@ -370,6 +595,8 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::begin() {
+    if (isLost(*this))
+        checkUsable(*this);
     if (inTransaction())
         return;
     const QString beginText = m_dialect ? m_dialect->beginWriteText() : QString();
@@ -388,6 +615,8 @@ void Connection::begin() {
 }
 
 void Connection::commit() {
+    if (const LostState* s = lostStateOf(this); s && !s->pending.isEmpty())
+        checkUsable(*this); // the transaction went with the server: nothing is committed
     if (!inTransaction())
         return;
     if (sqliteHandle()) {
@@ -402,6 +631,8 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    if (LostState* s = lostStateOf(this))
+        s->pending.clear(); // the caller knows: the next statement may connect again
     if (!inTransaction())
         return;
     if (sqliteHandle()) {

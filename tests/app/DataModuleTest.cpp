@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "app/SiteSettings.h"
 #include "app/Startup.h"
+#include "platform/db/DbFailure.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/ForcedFailure.h"
@@ -128,6 +129,47 @@ TEST_F(DataModuleTest, AFailedStatementUndoesItselfAloneAndLeavesNothingBehind) 
 }
 
 // The embedded database file is the user's alone, however it was left.
+TEST_F(DataModuleTest, KeyRefusalsAreSaidInChineseNamingTheValueWithTheDatabasesTextAsDetail) {
+    const QString stockNo = conn().scalar(QStringLiteral("select min(RKDH00) from XK_XYRK00")).toString();
+    const QString inStock = conn().scalar(QStringLiteral("select min(XDBH00) from XK_XYRK00 where CKZT00 = '0'")).toString();
+    const QString otherNo =
+        conn().scalar(QStringLiteral("select max(RKDH00) from XK_XYRK00 where CKZT00 = '0' and XDBH00 <> :B"), {{"B", inStock}}).toString();
+    struct Case {
+        const char* name;
+        QString sql;
+        db::Params params;
+        db::DbFailure::Kind kind;
+        QString table, column, value, summary;
+    };
+    const QList<Case> cases = {
+        {"a key taken", QStringLiteral("insert into XK_XYRK00 (RKDH00, XDBH00) values (:NO, :BAG)"),
+         {{"NO", stockNo}, {"BAG", "NEW0001"}}, db::DbFailure::Kind::Duplicate, "XK_XYRK00", "RKDH00", stockNo,
+         QStringLiteral("数据重复：XK_XYRK00.RKDH00 为“%1”的记录已存在，未能保存").arg(stockNo)},
+        {"a bag in stock twice", QStringLiteral("update XK_XYRK00 set XDBH00 = :B where RKDH00 = :N"),
+         {{"B", inStock}, {"N", otherNo}}, db::DbFailure::Kind::Duplicate, "XK_XYRK00", "XDBH00", inStock,
+         QStringLiteral("数据重复：XK_XYRK00.XDBH00 为“%1”的记录已存在，未能保存").arg(inStock)},
+        {"a value missing", QStringLiteral("insert into XT_YHZB00 (YGBH00, ZBDM00) values (:U, :G)"),
+         {{"U", 1001}, {"G", QVariant(QMetaType(QMetaType::QString))}}, db::DbFailure::Kind::Missing, "XT_YHZB00", "ZBDM00",
+         QString(), QStringLiteral("XT_YHZB00.ZBDM00 不能为空，未能保存")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            conn().exec(c.sql, c.params);
+            FAIL() << "the database took it";
+        } catch (const db::DbFailure& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.table(), c.table);
+            EXPECT_EQ(e.column(), c.column);
+            EXPECT_EQ(e.value(), c.value);
+            EXPECT_EQ(e.summary(), c.summary);
+            EXPECT_TRUE(e.detail().contains(conn().isEmbedded() ? "constraint failed" : "violates")) << e.detail().toStdString();
+            EXPECT_EQ(e.message(), e.summary() + QStringLiteral(": ") + e.detail());
+        }
+        conn().rollback();
+    }
+}
+
 TEST_F(DataModuleTest, TheEmbeddedDatabaseFileIsReadableByTheUserAlone) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("site.db"));

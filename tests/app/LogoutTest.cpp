@@ -6,6 +6,7 @@
 #include "app/UnitXT_Message.h"
 #include "tests/support/CardDeviceDouble.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/HiddenTable.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
@@ -104,6 +105,19 @@ protected:
         driver.stop();
         EXPECT_EQ(loggedIn, LoggedIn);
         return met;
+    }
+
+    // Card login on one reader that takes the employees' cards.
+    void useCardLogin() {
+        conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
+        conn().commit();
+        LoginMode = QStringLiteral("IC");
+        IniICK_COM = QStringLiteral("1;");
+        IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
+        IniICK_YGKL = QStringLiteral("SLE4442");
+        IniICK_YGKL2.clear();
+        IniICK_BRKL = QStringLiteral("SLE4442;");
+        PrepareCardReaders();
     }
 
     std::unique_ptr<TfrmLogout> m_window;
@@ -253,15 +267,7 @@ TEST_F(LogoutTest, AfterACardLoginOnlyAValidCardsPasswordUnlocks) {
 }
 
 TEST_F(LogoutTest, ACardWithoutPasswordSwitchesUserWithoutAKey) {
-    conn().exec(QStringLiteral("update XT_YYXT00 set DLFS00 = '1' where XTDM00 = 'O'"));
-    conn().commit();
-    LoginMode = QStringLiteral("IC");
-    IniICK_COM = QStringLiteral("1;");
-    IniICK_ICKJ = QStringLiteral("MW-RD-LF;");
-    IniICK_YGKL = QStringLiteral("SLE4442");
-    IniICK_YGKL2.clear();
-    IniICK_BRKL = QStringLiteral("SLE4442;");
-    PrepareCardReaders();
+    useCardLogin();
     CardDeviceDouble device;
     TfrmLogout& w = open(1);
     EXPECT_TRUE(w.edtUser->text().isEmpty());
@@ -284,6 +290,53 @@ TEST_F(LogoutTest, ARefusedVersionEndsTheProgramAndClosesTheRecord) {
     EXPECT_FALSE(LoggedIn);
     EXPECT_EQ(openRecords(), 0);
     EXPECT_EQ(workstationState(), QStringLiteral("0"));
+}
+
+TEST_F(LogoutTest, ALockWhoseVersionCannotBeReadStillLocksSaysSoOnceAndUnlocksLater) {
+    HideTable(conn(), QStringLiteral("XT_YYXT00"));
+    // Work left pending on the connection is rolled back before the failure is told.
+    conn().exec(QStringLiteral("insert into XT_XTLJ00 (IP0000) values ('pending')"));
+    TfrmLogout& w = open(0);
+    ASSERT_TRUE(waitFor([] { return !RecordingMessageService::global().shown.isEmpty(); }));
+    QCoreApplication::processEvents();
+    const auto& shownNow = RecordingMessageService::global().shown;
+    ASSERT_EQ(shownNow.size(), 1) << shown().join(" | ").toStdString();
+    EXPECT_EQ(shownNow[0].text, QStringLiteral("数据库操作失败"));
+    EXPECT_TRUE(shownNow[0].details.contains(QStringLiteral("XT_YYXT00"), Qt::CaseInsensitive)) << shownNow[0].details.toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from XT_XTLJ00 where IP0000 = 'pending'")), 0);
+    // The window locks all the same.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("该系统被李秀英锁定"));
+    // With the database back the departments are read at the unlock.
+    ShowTable(conn(), QStringLiteral("XT_YYXT00"));
+    RecordingMessageService::global().clear();
+    tryPassword(w, QStringLiteral("1234"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(" | ").toStdString();
+    EXPECT_TRUE(LoggedIn);
+}
+
+TEST_F(LogoutTest, ACardPollThatFailsSaysSoOnceAndThePollingGoesOn) {
+    useCardLogin();
+    CardDeviceDouble device;
+    TfrmLogout& w = open(1);
+    HideTable(conn(), QStringLiteral("IC_KLDM00"));
+    w.TimerCheckIC->setInterval(5);
+    w.TimerCheckIC->start();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(RecordingMessageService::global().shown.size(), 1) << shown().join(" | ").toStdString();
+    EXPECT_EQ(RecordingMessageService::global().shown[0].text, QStringLiteral("数据库操作失败"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.TimerCheckIC->isActive());
+    EXPECT_FALSE(LoggedIn);
+    // The reader is still polled: once the card types can be read, a card logs in.
+    ShowTable(conn(), QStringLiteral("IC_KLDM00"));
+    device.load(QStringLiteral("1450001000101"), QStringLiteral("9450001A00101"));
+    EXPECT_TRUE(waitFor([] { return LoggedIn; }));
+    EXPECT_EQ(LoginUserId, 1001);
 }
 
 } // namespace

@@ -114,6 +114,23 @@ TEST_F(PasswordTest, TheExpiryCheckOffersTheChangeOnlyForAnOldOrUnknownDate) {
     EXPECT_FALSE(expiryDialogOffered());
 }
 
+TEST_F(PasswordTest, ABadExpiryParameterOrDateIsNamedWithItsValueInChinese) {
+    conn().exec(QStringLiteral("update XT_XTCS00 set VALUE0 = '九十' where NAME00 = 'DLXTMMXQ'"));
+    conn().commit();
+    try {
+        CheckPasswordExpiry();
+        FAIL() << "a parameter that is no number was taken";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("系统参数 DLXTMMXQ（登录密码有效天数）的值“九十”不是有效的整数"));
+    }
+    try {
+        PasswordExpired(90, QStringLiteral("2026.1.1"), QDate(2026, 12, 17));
+        FAIL() << "a date that is none was taken";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("密码确认日期 MMQRRQ 的值“2026.1.1”不是有效的日期（应为 YYYYMMDD）"));
+    }
+}
+
 TEST_F(PasswordTest, TheDemoUserWithAnOldPasswordIsAskedToChangeIt) {
     LoginUserId = 1004; // 刘芳
     EXPECT_TRUE(expiryDialogOffered());

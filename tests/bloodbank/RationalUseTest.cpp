@@ -2,9 +2,11 @@
 #include "bloodbank/records/UnitXK_HLYXDJ.h"
 #include "platform/text/Gbk.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/support/HiddenTable.h"
 
 #include <QDateEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +93,19 @@ TEST_F(RationalUseTest, TheMarksTextsShareOneWidthAndTheirCodesRunFromZeroToTwel
     for (const QString& t : texts)
         EXPECT_EQ(text::gbkByteLength(t), text::gbkByteLength(texts.first()));
     EXPECT_EQ(texts.last().trimmed(), "其他");
+}
+
+TEST_F(RationalUseTest, AQueryTheDatabaseCannotAnswerSaysSoOnceAndTheWindowStays) {
+    auto w = open();
+    HideTable(conn(), QStringLiteral("XK_SXSQ00"));
+    messages().clear();
+    QTest::mouseClick(w->BtnQuery, Qt::LeftButton);
+    ASSERT_EQ(messages().shown.size(), 1) << messages().texts().join(" | ").toStdString();
+    EXPECT_EQ(messages().shown[0].text, QStringLiteral("数据库操作失败"));
+    EXPECT_TRUE(messages().shown[0].details.contains(QStringLiteral("xk_sxsq00"), Qt::CaseInsensitive))
+        << messages().shown[0].details.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->BtnQuery->isEnabled());
 }
 
 } // namespace

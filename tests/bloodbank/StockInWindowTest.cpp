@@ -277,6 +277,39 @@ TEST_F(StockInWindowTest, AFailedInsertRollsBackBeforeTheErrorAndKeepsTheState) 
     EXPECT_EQ(bagCount(), before + 1);
 }
 
+TEST_F(StockInWindowTest, ABagStockedInElsewhereSinceTheCheckIsRefusedInTheWindowsOwnWords) {
+    // Another workstation stocks the same bag in between this one's check and its insert.
+    if (conn().isEmbedded()) {
+        conn().exec("CREATE TRIGGER TR_TEST_RACE BEFORE INSERT ON XK_XYRK00 "
+                    "WHEN NEW.XDBH00 = 'RACE0001' AND NEW.RKDH00 <> 'RACE' "
+                    "BEGIN INSERT INTO XK_XYRK00 (RKDH00, XDBH00, CKZT00) VALUES ('RACE', 'RACE0001', '0'); END");
+    } else {
+        conn().exec("CREATE FUNCTION TR_TEST_RACE() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                    "IF NEW.XDBH00 = 'RACE0001' AND NEW.RKDH00 <> 'RACE' THEN "
+                    "INSERT INTO XK_XYRK00 (RKDH00, XDBH00, CKZT00) VALUES ('RACE', 'RACE0001', '0'); END IF; "
+                    "RETURN NEW; END $$");
+        conn().exec("CREATE TRIGGER TR_TEST_RACE BEFORE INSERT ON XK_XYRK00 FOR EACH ROW EXECUTE FUNCTION TR_TEST_RACE()");
+    }
+    conn().commit();
+    auto w = open();
+    const int before = bagCount();
+    w->TBtnAddClick();
+    choose(w->ECmbXYLY, "血站送血");
+    w->EdtXDBH->setText("RACE0001");
+    w->EdtRKSL->setText("1");
+    messages().clear();
+    w->TBtnSaveClick();
+    ASSERT_EQ(messages().shown.size(), 1) << messages().texts().join(" | ").toStdString();
+    EXPECT_EQ(messages().shown[0].kind, RecordingMessageService::Shown::Dialog);
+    EXPECT_EQ(messages().shown[0].text, QStringLiteral("血袋编号\"RACE0001\"已在库存中，不能重复入库!"));
+    // the database's own words go with it
+    EXPECT_TRUE(messages().shown[0].details.contains(conn().isEmbedded() ? "UNIQUE constraint failed" : "duplicate key"))
+        << messages().shown[0].details.toStdString();
+    EXPECT_EQ(w->State(), 1);
+    EXPECT_EQ(bagCount(), before);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
 class PriceWindowTest : public DbTest {};
 
 TEST_F(PriceWindowTest, ListsProductsWithDataAndSavesOnlyRealChanges) {

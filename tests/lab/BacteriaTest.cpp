@@ -10,6 +10,8 @@
 #include "platform/labresult/LabReport.h"
 #include "platform/reportengine/Output.h"
 #include "tests/lab/LabWindowFixture.h"
+#include "controls/LookupQuery.h"
+#include "tests/controls/StaffLookupForm.h"
 #include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
@@ -355,6 +357,32 @@ TEST_F(Bacteria, TypingOnABacteriasNameReplacesItByTheChosenOne) {
     b->ShowBacteriaEditor(QStringLiteral("x"));
     b->InpEdtXJAccept(true);
     EXPECT_EQ(count("XB0001", "XJID00 = 4"), 3);
+}
+
+TEST_F(Bacteria, LookupsByANumberFindTheirRowsOnEveryEngine) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    const QList<std::pair<TQueryOption, TSRMValue>> lookups = {
+        {b->ipeFZLB->QueryOption, svMC}, {b->IPEDt_xjfl->QueryOption, svMC}, {b->IPEDt_xj->QueryOption, svMC},
+        {StaffQueryOption(), svPYM}};
+    for (const auto& [option, field] : lookups) {
+        SCOPED_TRACE(option.TableName.toStdString());
+        // the number of a row, typed as the user types it
+        const QString number = value(QStringLiteral("SELECT MAX(%1) FROM %2").arg(option.InputFieldBM, option.TableName));
+        ASSERT_FALSE(number.isEmpty());
+        const LookupStatement st = BuildLookupSQL(option, field, pvXHPP, dvOracle, QString(), number, LookupOrdering::Skinned);
+        ASSERT_TRUE(st.sql.contains(option.InputFieldBM + QStringLiteral(" Like :BM0000")));
+        const LookupRows found = RunLookupStatement(QStringLiteral("His_DB"), st);
+        ASSERT_TRUE(found.ok);
+        int column = -1;
+        for (int c = 0; c < found.columns.size(); ++c)
+            if (found.columns[c].compare(option.InputFieldBM, Qt::CaseInsensitive) == 0)
+                column = c;
+        ASSERT_GE(column, 0);
+        bool listed = false;
+        for (const QVariantList& row : found.rows)
+            listed = listed || row.value(column).toString() == number;
+        EXPECT_TRUE(listed);
+    }
 }
 
 TEST_F(Bacteria, ARangeApprovalApprovesTheSamplesWithBacteria) {

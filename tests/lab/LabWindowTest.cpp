@@ -5,6 +5,7 @@
 #include "lab/UnitJY_jyjgcl_NEW.h"
 #include "tests/lab/LabWindowFixture.h"
 #include "tests/support/ForcedFailure.h"
+#include "tests/support/HiddenTable.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QCoreApplication>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -129,6 +131,25 @@ TEST_F(LabWindow, AFailedProcedureLeavesNoSampleOnScreen) {
     EXPECT_TRUE(w->headerText("EditXm").isEmpty());
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_EQ(RecordingMessageService::global().shown.last().text, QStringLiteral("出错"));
+}
+
+TEST_F(LabWindow, AMoveTheDatabaseCannotServeSaysSoOnceAndTheWindowStays) {
+    open();
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("LX0001"));
+    // A result typed on the sample that is left, and neither it nor the next sample can be
+    // written or read.
+    QTableView* grid = w->resultGrid();
+    const int tbil = rowOf(106);
+    grid->setCurrentIndex(w->results()->index(tbil, TResultGridModel::ColResult));
+    ASSERT_TRUE(w->results()->setData(w->results()->index(tbil, TResultGridModel::ColResult), QStringLiteral("30.5"), Qt::EditRole));
+    HideTable(conn(), QStringLiteral("JY_JYJG00_TEMP"));
+    RecordingMessageService::global().clear();
+    w->listGrid()->setFocus();
+    QTest::keyClick(w->listGrid(), Qt::Key_Down);
+    const auto& shown = RecordingMessageService::global().shown;
+    EXPECT_EQ(shown.size(), 1) << RecordingMessageService::global().texts().join(" | ").toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(conn().inTransaction());
 }
 
 TEST_F(LabWindow, ModeMatchTakesNoKeyInTheResults) {

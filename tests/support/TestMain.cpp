@@ -1,4 +1,6 @@
-// The main of every test executable: a QApplication (offscreen under ctest) and GoogleTest.
+// The main of every test executable: the program's application object (offscreen under ctest)
+// and GoogleTest.
+#include "app/WorkstationApplication.h"
 #include "modules/Modules.h"
 #include "tests/support/PcscTestDaemon.h"
 #include "tests/support/RecordingMessageService.h"
@@ -13,7 +15,8 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     // Card reads reach only the PC/SC service a test starts for itself.
     PcscTestDaemon::UseTestSocket();
-    QApplication app(argc, argv);
+
+    WorkstationApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xkworkstation-tests"));
     RegisterLibraries();
     ::testing::InitGoogleTest(&argc, argv);
