@@ -131,7 +131,7 @@ public:
 private:
     // The window's save: the bag number checked, then the stock-in as one transaction.
     void stockIn(const QString& bagNo) {
-        if (stockin::BagNumberInStock(m_c, bagNo))
+        if (!stockin::BagNumberRefusal(m_c, bagNo).isEmpty())
             throw db::DbError(QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(bagNo));
         db::RunTransaction(m_c, [&] { stockin::InsertBag(m_c, stockin::NewStockInNumber(m_c), RedCells(bagNo), 101, 1001); });
     }

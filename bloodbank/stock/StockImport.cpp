@@ -108,8 +108,9 @@ void RefuseBagNumbers(db::Connection& c, const QList<ListedBag>& bags) {
             throw ImportError(QStringLiteral("第%1行的血袋编号\"%2\"与第%3行重复，不能重复入库，导入已停止!")
                                   .arg(line, bagNo, QString::number(*first)));
         seen.insert(bagNo, listed.line);
-        if (stockin::BagNumberInStock(c, bagNo))
-            throw ImportError(QStringLiteral("第%1行的血袋编号\"%2\"已在库存中，不能重复入库，导入已停止!").arg(line, bagNo));
+        // the stock-in's own rule: in stock, cross-matched or issued to a patient
+        if (const QString why = stockin::BagNumberRefusal(c, bagNo); !why.isEmpty())
+            throw ImportError(QStringLiteral("第%1行的%2，导入已停止!").arg(line, why.endsWith(QLatin1Char('!')) ? why.chopped(1) : why));
     }
 }
 

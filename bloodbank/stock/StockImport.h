@@ -73,7 +73,7 @@ struct ListedBag {
 };
 // The stock-in's bag-number rule over a whole list, before anything is stocked in: throws
 // ImportError naming the line and the bag number of the first bag without a number, listed
-// twice, or refused by the stock-in (stockin::BagNumberInStock).
+// twice, or refused by the stock-in (stockin::BagNumberRefusal).
 void RefuseBagNumbers(db::Connection& c, const QList<ListedBag>& bags);
 
 // Format "0": the sheet's headings are its first row, its rows the following ones (rows

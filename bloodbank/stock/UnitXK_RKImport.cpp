@@ -91,3 +91,4 @@ void TfrmXK_RKImport::reject() {
         ReportUnhandledError(e);
     }
     QDialog::reject();
+}

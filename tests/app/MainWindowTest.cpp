@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, EveryDemoUserHasTheMaintenanceMenusOwnItems) {
     for (const qint64 user : {1002, 2001}) {
         SCOPED_TRACE(user);
         loginAs(user, user == 1002 ? 101 : 102);
-        ApplyUserRightsAndMenus(main.get());
+        ApplyUserRightsAndMenus(main->Menus());
         EXPECT_TRUE(shown(QStringLiteral("XK_ZDWH")));
         QMenu* menu = main->Action(QStringLiteral("XK_ZDWH"))->menu();
         ASSERT_TRUE(menu);
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, ReportModuleCodesPaddedWithBlanksKeepTheIntegratedReports
     conn().exec(QStringLiteral("UPDATE XT_XTMK00 SET MKDM00 = MKDM00 || '  ' WHERE XTDM00 = '0' AND MKDM00 LIKE '0@%'"));
     conn().commit();
     loginAs(0, 101);
-    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main->Menus());
     int entries = 0;
     for (QAction* top : main->menuBar()->actions())
         if (top->menu())
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, TheSitesPublicModuleLibraryGetsTheCurrentUsersValues) {
     HospitalName = QStringLiteral("滨江市第一人民医院");
     LoginDeptName = QStringLiteral("血库");
     FillPublicModuleVars();
-    ApplyUserRightsAndMenus(main.get());
+    ApplyUserRightsAndMenus(main->Menus());
     QAction* item = nullptr;
     for (QAction* a : topItem(main->menuBar(), QStringLiteral("公共模块(&R)"))->menu()->actions())
         if (a->text() == QStringLiteral("科室信息查询"))

@@ -253,7 +253,7 @@ TEST_F(OtherIssueTest, TheStockListFiltersByProductPrefixGroupAndDepartment) {
     stockBag("T2", "B-002", "悬浮红细胞");
     conn().exec("UPDATE XK_XYRK00 SET XKBMBH = 999 WHERE RKDH00 = 'T2'");
     conn().commit();
-    StockFilter f;
+    otherissue::StockFilter f;
     f.deptId = 101;
     f.product = "机采";
     f.abo = "O";
