@@ -39,7 +39,7 @@ bool cluster(const QString& command, const QString& folder) {
 class ServerRestart : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!DbTest::onServer())
+        if (qEnvironmentVariableIsEmpty("XK_TEST_PG"))
             GTEST_SKIP() << "the server's own restart";
         ASSERT_TRUE(m_tmp.isValid());
         // the server's account must reach its folder

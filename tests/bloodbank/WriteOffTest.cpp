@@ -839,6 +839,8 @@ TEST_F(CardsThroughPcscTest, LoginUnlockAndAPatientsCard) {
     messages().clear();
     w->BtnReadCardClick();
     EXPECT_EQ(messages().texts(), QStringList{"读卡器中没有卡"});
+}
+
 // After an inpatient's card, the next typed number is an outpatient's again and the card
 // number of the last patient goes.
 TEST_F(OutpatientConfirmationTest, ATypedNumberAfterAnInpatientsCardIsAnOutpatientsNumber) {
