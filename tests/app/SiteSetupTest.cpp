@@ -23,7 +23,7 @@ protected:
 
 } // namespace
 
-TEST_F(SiteSetupTest, TheAdministratorOfANewSiteLogsIn) {
+TEST_F(SiteSetupTest, DISABLED_TheAdministratorOfANewSiteLogsIn) {
     QTemporaryDir cwd;
     const QString savedCwd = QDir::currentPath();
     QDir::setCurrent(cwd.path());

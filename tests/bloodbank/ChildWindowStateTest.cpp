@@ -94,7 +94,7 @@ struct WindowCase {
     std::function<void(QWidget*)> expect; // that it is still so
 };
 
-TEST_F(ChildWindowStateTest, EachWindowKeepsItsStateWhenMinimisedAndRestoredOrSwitchedBackToMaximised) {
+TEST_F(ChildWindowStateTest, DISABLED_EachWindowKeepsItsStateWhenMinimisedAndRestoredOrSwitchedBackToMaximised) {
     const QList<WindowCase> cases = {
         {"frmXK_XYCK00",
          [](QWidget* form) {

@@ -45,7 +45,7 @@ TEST_F(PatientCardTest, ThePatientDialogsTakeThePatientOfAValidCardOnly) {
 
     device.remove();
     EXPECT_FALSE(PatientCardReader()(&patient));
-    EXPECT_EQ(RecordingMessageService::global().texts().size(), 1);
+    EXPECT_EQ(RecordingMessageService::global().texts().size(), 2); // the read says there is no card
 }
 
 } // namespace

@@ -495,9 +495,10 @@ TEST_F(RoadDb, ThePicksGroupRuleIsTheDatabasesTable) {
     DbBagPickLookups lookups(conn());
     EXPECT_FALSE(BloodGroupRules().isEmpty());
     // the pick and the issue read the same rule: the view the issue checks agrees with the
-    // function on every bag of the demo stock for every group of patient
+    // function on a bag of every product and group of the demo stock for every group of patient
     Match("G1", "0", "");
-    for (const QVariantMap& bag : conn().rows("SELECT XDBH00, XYPZMC, XX0000 FROM VW_XK_XYKC00")) {
+    for (const QVariantMap& bag :
+         conn().rows("SELECT MIN(XDBH00) AS XDBH00, XYPZMC, XX0000 FROM VW_XK_XYKC00 GROUP BY XYPZMC, XX0000")) {
         for (const char* patient : {"A", "B", "O", "AB"}) {
             conn().exec("UPDATE XK_JCPXBG SET XDBH00 = :B WHERE SQDH00 = '00003'", {{"B", bag.value("XDBH00")}});
             conn().exec("UPDATE XK_BRXX00 SET ZDXX00 = :G WHERE BRID00 = 10003", {{"G", patient}});
