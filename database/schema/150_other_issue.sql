@@ -28,11 +28,8 @@ CREATE TABLE XK_XYRK00_TEMP (       -- an imported delivery list awaiting review
     CKLXMC TEXT,
     CFWZ00 TEXT,
     YXRQ00 TEXT,
-    BZ0000 TEXT,
-    LJBS00 TEXT                     -- the importing workstation's database session (USERENV('SESSIONID'))
+    BZ0000 TEXT
 );
--- Each workstation reads, copies and clears only the rows of its own session.
-CREATE INDEX IX_XK_XYRK00_TEMP_LJBS00 ON XK_XYRK00_TEMP (LJBS00);
 
 -- The other issue's stock list: the department's bags in stock, by product, group and Rh(D).
 CREATE INDEX IX_XK_XYRK00_BMKC ON XK_XYRK00 (XKBMBH, CKZT00, RKZT00, XYPZMC, XX0000, RHXX00);

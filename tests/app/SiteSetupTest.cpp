@@ -27,8 +27,9 @@ TEST_F(SiteSetupTest, DISABLED_TheAdministratorOfANewSiteLogsIn) {
     QTemporaryDir cwd;
     const QString savedCwd = QDir::currentPath();
     QDir::setCurrent(cwd.path());
+    DBUserName = QStringLiteral("HIS"); // the main account the login window looks up
     SiteSetup setup;
-    setup.mainAccount = DBUserName.isEmpty() ? QStringLiteral("HIS") : DBUserName;
+    setup.mainAccount = DBUserName;
     setup.mainPassword = QStringLiteral("main-secret");
     setup.adminBadge = QStringLiteral("admin");
     setup.adminPassword = QStringLiteral("first-secret");

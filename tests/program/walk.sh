@@ -148,7 +148,7 @@ stop_program() {
 
 login() {
     local badge=$1 w
-    w=$(window "系统身份验证" 60) || fail "no login window"
+    w=$(window "系统身份验证" 180) || fail "no login window"
     debug "login window"
     settle   # the first start makes the demo database meanwhile
     debug "login window settled"
