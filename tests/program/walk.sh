@@ -61,14 +61,6 @@ window() {
     done
     return 1
 }
-gone() {
-    local title=$1 seconds=${2:-20}
-    for _ in $(seq $((seconds * 10))); do
-        xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
 # No window manager: keys go to the window under the pointer. Put the pointer on the window
 # (at a point given in its own coordinates, its middle by default) before typing.
 point() {
