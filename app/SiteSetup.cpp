@@ -23,6 +23,9 @@ void CreateSiteRows(db::Connection& c, const SiteSetup& s) {
                {{QStringLiteral("ID"), site.hospitalId},
                 {QStringLiteral("QC"), site.hospitalName},
                 {QStringLiteral("JC"), site.hospitalShortName}});
+        // the card type that Login.INI's readers take by default
+        c.exec(QStringLiteral("INSERT INTO IC_KLDM00 (KLDH00, KLMC00, KLLB00, SYBZ00) "
+                              "VALUES ('SLE4442', '院内就诊卡', '0', '1')"));
         // the department kinds offered at login: the blood bank's and the laboratory's (3)
         c.exec(QStringLiteral("INSERT INTO XT_YYXT00 (XTDM00, XTMC00, XTBB00, BBXH00, BMXZ00, DLFS00) "
                               "VALUES (:XTDM00, :XTMC00, :XTBB00, 100, '3', '')"),

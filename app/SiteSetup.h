@@ -8,7 +8,7 @@ class Connection;
 
 // The rows a site's new database needs before anyone can log in: the system's row with the
 // program's version, the main account with its enciphered password, the hospital and one
-// department from site.ini, and one administrator who may use the system, in the site's
+// department from site.ini, the card type the readers take by default, and one administrator who may use the system, in the site's
 // administrators' group. Passwords are enciphered with the site's cipher key. Runs in one
 // transaction; a database that already has the system's row is refused.
 struct SiteSetup {

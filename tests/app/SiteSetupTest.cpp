@@ -4,7 +4,9 @@
 #include "app/Session.h"
 #include "app/SiteSetup.h"
 #include "app/UnitLogin.h"
+
 #include "tests/support/DbFixture.h"
+#include "tests/support/DemoSettings.h"
 #include "tests/support/RecordingMessageService.h"
 
 #include <QComboBox>
@@ -23,13 +25,12 @@ protected:
 
 } // namespace
 
-TEST_F(SiteSetupTest, DISABLED_TheAdministratorOfANewSiteLogsIn) {
+TEST_F(SiteSetupTest, TheAdministratorOfANewSiteLogsIn) {
     QTemporaryDir cwd;
     const QString savedCwd = QDir::currentPath();
     QDir::setCurrent(cwd.path());
-    DBUserName = QStringLiteral("HIS"); // the main account the login window looks up
     SiteSetup setup;
-    setup.mainAccount = DBUserName;
+    setup.mainAccount = QStringLiteral("HIS"); // the main account the login window looks up
     setup.mainPassword = QStringLiteral("main-secret");
     setup.adminBadge = QStringLiteral("admin");
     setup.adminPassword = QStringLiteral("first-secret");
@@ -40,9 +41,7 @@ TEST_F(SiteSetupTest, DISABLED_TheAdministratorOfANewSiteLogsIn) {
     EXPECT_THROW(CreateSiteRows(conn(), setup), std::exception);
     EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from BM_YGBM00")).toInt(), 1);
 
-    IniOTHER_CSBB = QStringLiteral("N");
-    IniOTHER_IPDZ = QStringLiteral("127.0.0.1");
-    LoggedIn = false;
+    UseDemoLoginSettings(); // Login.INI's defaults: the card type SLE4442, every department
     auto login = std::make_unique<TfrmLogin>();
     login->show();
     QCoreApplication::processEvents();
@@ -56,6 +55,8 @@ TEST_F(SiteSetupTest, DISABLED_TheAdministratorOfANewSiteLogsIn) {
     EXPECT_TRUE(LoggedIn) << RecordingMessageService::global().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(LoginBadgeNo, QStringLiteral("ADMIN"));
     EXPECT_EQ(LoginDeptName, QStringLiteral("血库"));
+    EXPECT_TRUE(RecordingMessageService::global().texts().isEmpty())
+        << RecordingMessageService::global().texts().join(QLatin1Char('|')).toStdString();
     login.reset();
     QDir::setCurrent(savedCwd);
 }
