@@ -57,7 +57,7 @@ TEST_F(DialectTest, BadNumbersAndDatesAreErrorsNotGarbage) {
 }
 
 TEST_F(DialectTest, SequencesDrawInOrderAndCurrValFollows) {
-    conn().exec(QStringLiteral("INSERT INTO XT_SEQUENCE (SEQ_NAME, LAST_VALUE, INCREMENT_BY) VALUES ('SQ_TEST', 0, 1)"));
+    conn().dialect().runScript(conn(), QStringLiteral("CREATE SEQUENCE SQ_TEST;"), QStringLiteral("test"));
     conn().commit();
     EXPECT_THROW(value(QStringLiteral("SELECT SQ_TEST.CurrVal FROM DUAL")), DbError);
     EXPECT_EQ(value(QStringLiteral("SELECT SQ_TEST.NextVal FROM DUAL")), "1");
@@ -69,7 +69,10 @@ TEST_F(DialectTest, SequencesDrawInOrderAndCurrValFollows) {
 TEST_F(DialectTest, TranslationLeavesLiteralsAndPlaceholdersAlone) {
     const QString in = QStringLiteral("select 'sysdate', sysdate, :sysdate, SQ_A.NextVal, \"SQ_B.NextVal\" from dual -- sysdate");
     const QString out = conn().dialect().translate(in);
-    EXPECT_EQ(out, QStringLiteral("select 'sysdate', SYSDATE(), :sysdate, NEXTVAL('SQ_A'), \"SQ_B.NextVal\" from dual -- sysdate"));
+    // the server's clock function is the schema's own; the embedded one is registered by that name
+    const QString clock = onServer() ? QStringLiteral("XK_SYSDATE()") : QStringLiteral("SYSDATE()");
+    EXPECT_EQ(out, QStringLiteral("select 'sysdate', %1, :sysdate, NEXTVAL('SQ_A'), \"SQ_B.NextVal\" from dual -- sysdate")
+                       .arg(clock));
     EXPECT_EQ(db::placeholderNames(QStringLiteral("a = :A and b = ':B' and c = :c_1 and d = :A")),
               (QStringList{QStringLiteral(":A"), QStringLiteral(":c_1")}));
 }
@@ -102,7 +105,7 @@ TEST_F(DialectTest, ErrorsCarryTheDatabaseMessage) {
         conn().exec(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"));
         FAIL();
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive)) << e.what();
     }
 }
 
