@@ -128,12 +128,9 @@ TEST_F(DataModuleTest, AFailedStatementUndoesItselfAloneAndLeavesNothingBehind) 
     EXPECT_EQ(conn().scalar(QStringLiteral("select VALUE0 from XT_XTCS00 where NAME00 = 'XT_SGLRKH'")).toString(), "N");
 }
 
-// The embedded database file is the user's alone, however it was left.
-TEST_F(DataModuleTest, DISABLED_KeyRefusalsAreSaidInChineseNamingTheValueWithTheDatabasesTextAsDetail) {
-    const QString stockNo = conn().scalar(QStringLiteral("select min(RKDH00) from XK_XYRK00")).toString();
-    const QString inStock = conn().scalar(QStringLiteral("select min(XDBH00) from XK_XYRK00 where CKZT00 = '0'")).toString();
-    const QString otherNo =
-        conn().scalar(QStringLiteral("select max(RKDH00) from XK_XYRK00 where CKZT00 = '0' and XDBH00 <> :B"), {{"B", inStock}}).toString();
+// A refused key or a missing value reaches the user in Chinese, naming the table, the column and
+// the value, with the database's own text as the detail.
+TEST_F(DataModuleTest, KeyRefusalsAreSaidInChineseNamingTheValueWithTheDatabasesTextAsDetail) {
     struct Case {
         const char* name;
         QString sql;
@@ -142,12 +139,12 @@ TEST_F(DataModuleTest, DISABLED_KeyRefusalsAreSaidInChineseNamingTheValueWithThe
         QString table, column, value, summary;
     };
     const QList<Case> cases = {
-        {"a key taken", QStringLiteral("insert into XK_XYRK00 (RKDH00, XDBH00) values (:NO, :BAG)"),
-         {{"NO", stockNo}, {"BAG", "NEW0001"}}, db::DbFailure::Kind::Duplicate, "XK_XYRK00", "RKDH00", stockNo,
-         QStringLiteral("数据重复：XK_XYRK00.RKDH00 为“%1”的记录已存在，未能保存").arg(stockNo)},
-        {"a bag in stock twice", QStringLiteral("update XK_XYRK00 set XDBH00 = :B where RKDH00 = :N"),
-         {{"B", inStock}, {"N", otherNo}}, db::DbFailure::Kind::Duplicate, "XK_XYRK00", "XDBH00", inStock,
-         QStringLiteral("数据重复：XK_XYRK00.XDBH00 为“%1”的记录已存在，未能保存").arg(inStock)},
+        {"a key taken", QStringLiteral("insert into XT_XTCS00 (NAME00, VALUE0) values (:NAME, 'N')"),
+         {{"NAME", "XT_SQIPDZ"}}, db::DbFailure::Kind::Duplicate, "XT_XTCS00", "NAME00", "XT_SQIPDZ",
+         QStringLiteral("数据重复：XT_XTCS00.NAME00 为“XT_SQIPDZ”的记录已存在，未能保存")},
+        {"a key changed into one taken", QStringLiteral("update XT_XTCS00 set NAME00 = :NAME where NAME00 = 'XT_SGLRKH'"),
+         {{"NAME", "XT_SQIPDZ"}}, db::DbFailure::Kind::Duplicate, "XT_XTCS00", "NAME00", "XT_SQIPDZ",
+         QStringLiteral("数据重复：XT_XTCS00.NAME00 为“XT_SQIPDZ”的记录已存在，未能保存")},
         {"a value missing", QStringLiteral("insert into XT_YHZB00 (YGBH00, ZBDM00) values (:U, :G)"),
          {{"U", 1001}, {"G", QVariant(QMetaType(QMetaType::QString))}}, db::DbFailure::Kind::Missing, "XT_YHZB00", "ZBDM00",
          QString(), QStringLiteral("XT_YHZB00.ZBDM00 不能为空，未能保存")},
@@ -170,6 +167,7 @@ TEST_F(DataModuleTest, DISABLED_KeyRefusalsAreSaidInChineseNamingTheValueWithThe
     }
 }
 
+// The embedded database file is the user's alone, however it was left.
 TEST_F(DataModuleTest, TheEmbeddedDatabaseFileIsReadableByTheUserAlone) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("site.db"));
