@@ -14,6 +14,7 @@
 #include "bloodbank/writeoff/UnitXK_Zycxqr.h"
 #include "controls/UserMaskEdit.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
+#include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,7 +95,7 @@ struct WindowCase {
     std::function<void(QWidget*)> expect; // that it is still so
 };
 
-TEST_F(ChildWindowStateTest, DISABLED_EachWindowKeepsItsStateWhenMinimisedAndRestoredOrSwitchedBackToMaximised) {
+TEST_F(ChildWindowStateTest, EachWindowKeepsItsStateWhenMinimisedAndRestoredOrSwitchedBackToMaximised) {
     const QList<WindowCase> cases = {
         {"frmXK_XYCK00",
          [](QWidget* form) {
@@ -174,6 +175,9 @@ TEST_F(ChildWindowStateTest, DISABLED_EachWindowKeepsItsStateWhenMinimisedAndRes
             ASSERT_TRUE(w);
             c.expect(w);
             EXPECT_TRUE(w->isVisible());
+            // the other issue's pending rows are still unsaved: its close asks, and is told yes
+            if (qstrcmp(c.form, "frmXK_XYCK00") == 0)
+                RecordingMessageService::global().answer({true});
             frame(w)->close();
             QCoreApplication::processEvents();
         }
