@@ -108,7 +108,7 @@ TEST_F(ConflictRetryTest, AnIssueBrokenOffOnceIsRunAgainWholeWithItsRemainderReq
 }
 
 // Broken off again on its second run: said in Chinese, nothing of either run stays.
-TEST_F(ConflictRetryTest, DISABLED_AnIssueBrokenOffTwiceIsReportedInChineseAndLeavesNothing) {
+TEST_F(ConflictRetryTest, AnIssueBrokenOffTwiceIsReportedInChineseAndLeavesNothing) {
     crossMatch({"T001"});
     const int before = requests();
     forceConflicts("XK_SXSQ00", "UPDATE OF SQZT00", 2, "NEW.SQZT00 = '3'");
@@ -125,6 +125,7 @@ TEST_F(ConflictRetryTest, DISABLED_AnIssueBrokenOffTwiceIsReportedInChineseAndLe
     EXPECT_EQ(value("SELECT CKZT00 FROM XK_XYRK00 WHERE XDBH00 = 'T001'").toString(), "0");
 
     // Through the issue's own handling the user reads it under its caption.
+    forceConflicts("XK_SXSQ00", "UPDATE OF SQZT00", 2, "NEW.SQZT00 = '3'");
     RecordingMessageService::global().clear();
     IssueInput input = issueInput();
     input.requestUnit = "U";
