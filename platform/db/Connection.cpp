@@ -538,7 +538,7 @@ void Connection::run(QSqlQuery& query, const QString& text, const QString& sql, 
 
 void Connection::fail(const QSqlError& error, const QString& sql) {
     const QString message = SqlErrorText(error);
-    if (!isEmbedded() && IsTransactionConflictState(error.nativeErrorCode())) {
+    if (m_dialect && m_dialect->isTransactionConflict(error)) {
         // The server has given up this transaction's work: none of it may stay pending.
         try {
             rollback();

@@ -54,6 +54,13 @@ public:
         Q_UNUSED(error);
         return {};
     }
+    // True for an error by which the server broke the whole transaction off to settle a conflict
+    // with another session (a deadlock, a serialization failure), so that the same transaction
+    // run again may well succeed.
+    virtual bool isTransactionConflict(const QSqlError& error) const {
+        Q_UNUSED(error);
+        return false;
+    }
     // The schema scripts. "sqlite" or "pg": a script named "NNN_name.<suffix>.sql" runs only on
     // this engine, a plain "NNN_name.sql" on every engine.
     virtual QString scriptSuffix() const = 0;

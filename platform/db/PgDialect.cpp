@@ -234,6 +234,12 @@ public:
 
     QString scriptSuffix() const override { return QStringLiteral("pg"); }
 
+    bool isTransactionConflict(const QSqlError& error) const override {
+        // deadlock_detected, serialization_failure
+        const QString state = error.nativeErrorCode();
+        return state == QLatin1String("40P01") || state == QLatin1String("40001");
+    }
+
     bool tableExists(Connection& connection, const QString& table) override {
         return connection
                    .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "

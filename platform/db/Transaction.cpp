@@ -49,10 +49,6 @@ void RunTransaction(Connection& connection, const std::function<void()>& body) {
     }
 }
 
-bool IsTransactionConflictState(const QString& sqlState) {
-    return sqlState == QLatin1String("40P01") || sqlState == QLatin1String("40001");
-}
-
 int TransactionRetries() { return g_retries.load(); }
 
 } // namespace db

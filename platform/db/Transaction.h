@@ -18,10 +18,6 @@ private:
     QString m_serverText;
 };
 
-// Whether a server's SQLSTATE says that it broke the transaction off that way (deadlock_detected,
-// serialization_failure), so that the same transaction run again may well succeed.
-bool IsTransactionConflictState(const QString& sqlState);
-
 // Runs one user action's transaction: the body's statements, then the commit. Any failure
 // rolls the whole transaction back and propagates.
 //
