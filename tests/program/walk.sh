@@ -154,32 +154,48 @@ login() {
     sleep 1
 }
 
-# The boxes that greet a login: the system notices (closed), the warning of bags near their
-# expiry (OK) and the offer to show them (No). Any other box is an error.
-greetings() {
-    local quiet=0 w t
+# Answers the boxes that follow a step until none is left: each pair of arguments after the
+# first two is a box's whole title (a pattern) and the key that answers it; a box with the
+# program's own title is answered with Enter once at least MAINS windows bear that title (the
+# main window's may be one of them), the smallest of them being the box. Any box of an error
+# fails the walk.
+answer_boxes() {
+    local what=$1 mains=$2 quiet=0 t w i answered
+    shift 2
+    local pairs=("$@")
     for _ in $(seq 60); do
         t=$(titles)
+        answered=0
         if echo "$t" | grep -qE "错误|出错|失败"; then
-            fail "an error box is shown ($(echo "$t" | grep -E "错误|出错|失败" | head -n1)) after the login"
-        elif echo "$t" | grep -qx "系统消息提示"; then
-            point "$(window_titled 系统消息提示)"; keys alt+c; quiet=0
-        elif echo "$t" | grep -qx "询问"; then
-            point "$(window_titled 询问)"; keys alt+n; quiet=0
-        elif [ "$(echo "$t" | grep -cx "临床输血管理系统")" -ge 2 ]; then
-            # the smallest of the windows of the program's title is the box over the main window
+            fail "an error box is shown ($(echo "$t" | grep -E "错误|出错|失败" | head -n1)) $what"
+        fi
+        for ((i = 0; i < ${#pairs[@]}; i += 2)); do
+            if echo "$t" | grep -qxE "${pairs[i]}"; then
+                point "$(xdotool search --onlyvisible --name "^(${pairs[i]})\$" | tail -n1)"
+                keys "${pairs[i + 1]}"
+                answered=1
+                break
+            fi
+        done
+        if [ $answered = 0 ] && [ "$(echo "$t" | grep -cx "临床输血管理系统")" -ge "$mains" ]; then
             w=$(for b in $(xdotool search --onlyvisible --name "^临床输血管理系统\$"); do
                     eval "$(xdotool getwindowgeometry --shell "$b")"; echo "$((WIDTH * HEIGHT)) $b"
                 done | sort -n | head -n1 | cut -d' ' -f2)
-            point "$w"; keys Return; quiet=0
+            point "$w"; keys Return; answered=1
+        fi
+        if [ $answered = 1 ]; then
+            quiet=0
         else
             quiet=$((quiet + 1))
             [ $quiet -ge 2 ] && return 0
             sleep 0.3
         fi
     done
-    fail "the boxes after the login do not end"
+    fail "the boxes $what do not end"
 }
+# The boxes that greet a login: the system notices (closed), the warning of bags near their
+# expiry (OK) and the offer to show them (No).
+greetings() { answer_boxes "after the login" 2 "系统消息提示" alt+c "询问" alt+n; }
 # The main window, once the system notices shown before it are closed.
 main_window() {
     local t
@@ -198,24 +214,7 @@ main_window() {
 }
 # Answers "否" to the questions after an issue (print the record, the report, the sheet) and OK
 # to its notice ("发血成功").
-after_issue() {
-    local quiet=0 t
-    for _ in $(seq 40); do
-        t=$(titles)
-        if echo "$t" | grep -qE "错误|出错|失败"; then
-            fail "an error box is shown ($(echo "$t" | grep -E "错误|出错|失败" | head -n1)) after the issue"
-        elif echo "$t" | grep -qxE "提示|询问"; then
-            point "$(xdotool search --onlyvisible --name "^(提示|询问)\$" | tail -n1)"; keys alt+n; quiet=0
-        elif [ "$(echo "$t" | grep -cx "临床输血管理系统")" -ge 1 ]; then
-            point "$(window_titled 临床输血管理系统)"; keys Return; quiet=0
-        else
-            quiet=$((quiet + 1))
-            [ $quiet -ge 2 ] && return 0
-            sleep 0.3
-        fi
-    done
-    fail "the questions after the issue do not end"
-}
+after_issue() { answer_boxes "after the issue" 1 "提示|询问" alt+n; }
 
 # --- XK01: the main window and the issue of request 00003 ----------------------------------
 step "XK01 logs in ($mode)"
