@@ -315,7 +315,7 @@ Road RunRoad(int workstations, int rounds) {
             OperationTimes& op = road.operations[f[0]];
             op.ms << f[1].toDouble();
             ++op.outcomes[f[2].toStdString()];
-            if (f[2] != QLatin1String("ok") && f[2] != QLatin1String("refused") && road.samples.size() < 5)
+            if (f[2] != QLatin1String("ok") && road.samples.size() < 5)
                 road.samples << f[0] + QStringLiteral(": ") + f.value(3);
         }
     }
@@ -381,6 +381,7 @@ int main(int argc, char** argv) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg.startsWith(QLatin1String("--workstation="))) {
             QCoreApplication app(argc, argv);
+            RegisterLibraries(); // the procedures and functions the road calls on the embedded database
             return RunWorkstation(arg.section(QLatin1Char('='), 1).toInt());
         }
     }
