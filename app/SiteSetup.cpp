@@ -47,13 +47,12 @@ void CreateSiteRows(db::Connection& c, const SiteSetup& s) {
                 {QStringLiteral("B"), dept},
                 {QStringLiteral("P"), Encrypt(s.adminPassword)},
                 {QStringLiteral("D"), today}});
-        // the right to use the system, given to the administrators' group
-        c.exec(QStringLiteral("INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) "
-                              "VALUES (:S, 'O00', 'acLogin', '登录系统', '1')"),
-               {{QStringLiteral("S"), system}});
+        // the administrators' group: the right to use the system and every module of it (the
+        // modules come with the schema), so that the administrator reaches every menu
         c.exec(QStringLiteral("INSERT INTO XT_ZBDM00 (ZBDM00, ZBMC00, XTDM00) VALUES (:G, '系统管理组', :S)"),
                {{QStringLiteral("G"), site.adminGroup}, {QStringLiteral("S"), system}});
-        c.exec(QStringLiteral("INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) VALUES (:S, :G, 'O00')"),
+        c.exec(QStringLiteral("INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) "
+                              "SELECT XTDM00, :G, MKDM00 FROM XT_XTMK00 WHERE XTDM00 = :S"),
                {{QStringLiteral("G"), site.adminGroup}, {QStringLiteral("S"), system}});
         c.exec(QStringLiteral("INSERT INTO XT_YHZB00 (YGBH00, ZBDM00) VALUES (:Y, :G)"),
                {{QStringLiteral("Y"), admin}, {QStringLiteral("G"), site.adminGroup}});

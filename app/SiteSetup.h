@@ -8,9 +8,10 @@ class Connection;
 
 // The rows a site's new database needs before anyone can log in: the system's row with the
 // program's version, the main account with its enciphered password, the hospital and one
-// department from site.ini, the card type the readers take by default, and one administrator who may use the system, in the site's
-// administrators' group. Passwords are enciphered with the site's cipher key. Runs in one
-// transaction; a database that already has the system's row is refused.
+// department from site.ini, the card type the readers take by default, and one administrator
+// who may use the system and every module of it, in the site's administrators' group.
+// Passwords are enciphered with the site's cipher key. Runs in one transaction; a database that
+// already has the system's row is refused.
 struct SiteSetup {
     QString mainAccount;          // the database account the workstations work with
     QString mainPassword;         // its password, stored enciphered in XT_DBMS00

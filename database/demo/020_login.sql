@@ -8,9 +8,6 @@ UPDATE XT_DBMS00 SET SJKMM0 = ENCRYPT('his') WHERE SJKYH0 = 'HIS';
 -- The department kinds offered at login: blood bank and laboratory (3), information (4).
 UPDATE XT_YYXT00 SET BMXZ00 = '34' WHERE XTDM00 = 'O';
 
-INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES
-    ('O', 'O00', 'acLogin', '登录系统', '1');
-
 INSERT INTO XT_ZBDM00 (ZBDM00, ZBMC00, XTDM00) VALUES
     ('XKZ',  '血库组',     'O'),
     ('JYZ',  '检验组',     'O'),

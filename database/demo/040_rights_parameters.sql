@@ -1,36 +1,7 @@
--- Demo modules and rights of the workstation, user groups and the system parameters.
+-- Demo rights of the workstation, user groups and the system parameters.
 
+-- The workstation's own modules come with the schema; the public modules of the demo:
 INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES
-    ('O', 'O01', 'XK_XYRK',          '血液入库',         '1'),
-    ('O', 'O02', 'XK_XYCK',          '血液出库',         '1'),
-    ('O', 'O10', 'XK_SXGL',          '输血管理',         '1'),
-    ('O', 'O11', 'XK_SXGL_BRJBXX',   '患者基本信息',     '1'),
-    ('O', 'O12', 'XK_SXGL_SXSQ',     '输血申请',         '1'),
-    ('O', 'O13', 'XK_SXGL_SXJY',     '输血检验',         '1'),
-    ('O', 'O14', 'XK_XYGL_JGCL',     '检验结果处理',     '1'),
-    ('O', 'O15', 'XK_SXGL_JCPX',     '交叉配血',         '1'),
-    ('O', 'O16', 'XK_SXGL_FX',       '发血',             '1'),
-    ('O', 'O17', 'XK_SXJL',          '输血记录',         '1'),
-    ('O', 'O18', 'XK_SXGL_FYCX',     '费用冲销',         '1'),
-    ('O', 'O19', 'XK_XYGL_ZYCXQR',   '住院冲消确认',     '1'),
-    ('O', 'O20', 'XK_XYGL_MZCXQR',   '门诊冲消确认',     '1'),
-    ('O', 'O30', 'XK_CXTJ',          '查询统计',         '1'),
-    ('O', 'O31', 'XK_CXTJ_TYZDCX',   '通用字典查询',     '1'),
-    ('O', 'O32', 'XK_XYRKCX',        '血液入库查询',     '1'),
-    ('O', 'O33', 'XK_XYCKCX',        '血液出库查询',     '1'),
-    ('O', 'O34', 'XK_XYKCCX',        '血液库存查询',     '1'),
-    ('O', 'O35', 'XK_LCYXCX',        '临床用血情况表',   '1'),
-    ('O', 'O36', 'XK_XYXQGL',        '库存效期管理',     '1'),
-    ('O', 'O37', 'XK_ZYBLCX',        '住院病历查询',     '1'),
-    ('O', 'O38', 'XK_JYJGCX',        '检验结果查询',     '1'),
-    ('O', 'O39', 'XK_HLYXDJ',        '合理用血登记',     '1'),
-    ('O', 'O40', 'XK_BRFYCX',        '病人费用查询',     '1'),
-    ('O', 'O50', 'XK_ZDWH',          '系统维护',         '1'),
-    ('O', 'O51', 'XK_ZDWH_TYZD',     '通用字典维护',     '1'),
-    ('O', 'O52', 'XK_ZDWH_JYBGXMWH', '检验报告项目维护', '1'),
-    ('O', 'O53', 'XK_XYJGWH',        '血液品种信息维护', '1'),
-    ('O', 'O54', 'XK_ZDWH_YHCS',     '用户参数',         '1'),
-    ('O', 'O55', 'XK_ZDWH_CZRZ',     '操作日志',         '0'),
     ('+', '+$101', 'PUB_YGXXCX',     '职工信息查询',     '1'),
     ('+', '+$102', 'PUB_KSXXCX',     '科室信息查询',     '1');
 

@@ -57,6 +57,6 @@ UPDATE XK_XYRK00 SET CKZT00 = '1', CKLXMC = '报废出库'
  WHERE RKDH00 IN (SELECT CKDH00 FROM XK_XYCK00 WHERE SQDH00 = '-1');
 
 
--- The right to stock bags in ("增加" of the stock-in window): the blood-bank groups have it.
-INSERT INTO XT_XTMK00 (XTDM00, MKDM00, MKNBMC, MKWBMC, BZ0000) VALUES ('O', 'O60', 'XK_XYRK_ZJ', '血液入库增加', '1');
-INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) VALUES ('O', 'XK_GLY', 'O60'), ('O', 'XK_JS', 'O60');
+-- The right to stock bags in ("增加" of the stock-in window): the blood-bank groups have it
+-- (the managers have every module).
+INSERT INTO XT_ZBQX00 (XTDM00, ZBDM00, MKDM00) VALUES ('O', 'XK_JS', 'O60');

@@ -57,6 +57,12 @@ TEST_F(SiteSetupTest, TheAdministratorOfANewSiteLogsIn) {
     EXPECT_EQ(LoginDeptName, QStringLiteral("血库"));
     EXPECT_TRUE(RecordingMessageService::global().texts().isEmpty())
         << RecordingMessageService::global().texts().join(QLatin1Char('|')).toStdString();
+    // the administrator may use every module of the workstation: 系统维护 and its user rights among them
+    EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from XT_XTMK00 m where m.XTDM00 = 'O' and not exists "
+                                           "(select 1 from XT_ZBQX00 q where q.XTDM00 = m.XTDM00 and q.MKDM00 = m.MKDM00)"))
+                  .toInt(),
+              0);
+    EXPECT_GT(conn().scalar(QStringLiteral("select count(*) from XT_ZBQX00 where MKDM00 = 'O50'")).toInt(), 0);
     login.reset();
     QDir::setCurrent(savedCwd);
 }
