@@ -337,9 +337,27 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
     ASSERT_EQ(corrections.size(), 1);
     EXPECT_EQ(corrections[0].value("YDJH00").toLongLong(), orders[0].value("SFDJH0").toLongLong());
     EXPECT_DOUBLE_EQ(corrections[0].value("JE0000").toDouble(), -orders[0].value("AMOUNT").toDouble());
-    // the second bag may still be written off, the first not again
+    // the second bag may still be written off, the first not again: the whole document's
+    // write-off takes what is left, the second bag's row, and its confirmation corrects that row
     EXPECT_THROW(writeoff::FileWriteOff(conn(), doc, true, 3, false, 1001, 101), db::DbError);
     conn().rollback();
+    writeoff::FileWriteOff(conn(), doc, false, -1, false, 1001, 101);
+    conn().commit();
+    const qint64 rest = Value("SELECT MAX(YJDJH0) FROM YJ_YW0000 WHERE CXDJH0 = :D", {{"D", doc}}).toLongLong();
+    ASSERT_NE(rest, writeOff);
+    EXPECT_TRUE(writeoff::ConfirmCorrection(conn(), true, rest, doc, 1001, QStringLiteral("王建华"), 101,
+                                            QStringLiteral("王建华"), QStringLiteral("更正"))
+                    .ok());
+    const auto second = conn().rows("SELECT YDJH00, JE0000 FROM ZY_BRFY00 WHERE CXBZ00 = '1' AND YJDJH0 = :W", {{"W", rest}});
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second[0].value("YDJH00").toLongLong(), orders[1].value("SFDJH0").toLongLong());
+    EXPECT_DOUBLE_EQ(second[0].value("JE0000").toDouble(), -orders[1].value("AMOUNT").toDouble());
+    // every fee row of the charge is now corrected once
+    EXPECT_DOUBLE_EQ(Value("SELECT SUM(f.JE0000) FROM ZY_BRFY00 f WHERE f.YJDJH0 IN (SELECT YJDJH0 FROM YJ_YW0000 "
+                           "WHERE YJDJH0 = :D OR CXDJH0 = :D2)",
+                           {{"D", doc}, {"D2", doc}})
+                         .toDouble(),
+                     0);
 }
 
 TEST_F(CrossMatchDb, AfterTheCommitAFailingChargeOrPrintIsReportedAsItself) {
