@@ -29,12 +29,12 @@ protected:
         if (!onServer())
             GTEST_SKIP() << "deadlocks are settled by the server";
         DbTest::SetUp();
-        db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 20, 30)));
+        db::ServerClock::setFixed(QDateTime(Today(), QTime(10, 20, 30)));
         for (const char* bag : {"T001", "T002"})
             conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (RKDH00, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
                                        "RKDW00, XKBMBH, DJ0000, JE0000, RKRQ00, RKZT00, CKZT00, YXRQ00) VALUES (:NO, '悬浮红细胞', "
-                                       "'O', '阳性', '献血者', :NO, '20261201', 2, 'U', 101, 220, 440, '20261202', '1', '0', '20261230')"),
-                        {{"NO", bag}});
+                                       "'O', '阳性', '献血者', :NO, :CX, 2, 'U', 101, 220, 440, :RK, '1', '0', :YX)"),
+                        {{"NO", bag}, {"CX", Day(-16)}, {"RK", Day(-15)}, {"YX", Day(13)}});
         conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0', SXSL00 = 4, SXDW00 = 'U' WHERE SQDH00 = '00003'");
         conn().commit();
         RecordingMessageService::global().clear();
@@ -76,7 +76,7 @@ protected:
             row.ZCJG00 = row.CCJG00 = QStringLiteral("阴性");
             grid.appendRow(row);
         }
-        grid.save(conn(), "00003", {"20261217", "10:15:00", 1001, QStringLiteral("李秀英")});
+        grid.save(conn(), "00003", {Day(0), "10:15:00", 1001, QStringLiteral("李秀英")});
     }
     IssueInput issueInput() {
         IssueInput input = ReadIssueInput(conn(), "00003");

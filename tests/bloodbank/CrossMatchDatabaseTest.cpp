@@ -21,18 +21,21 @@ class CrossMatchDb : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 20, 30)));
-        const char* bags[][5] = {
-            // bag, product, group, Rh, expiry
-            {"T001", "悬浮红细胞", "O", "阳性", "20261230"}, {"T002", "悬浮红细胞", "O", "阳性", "20261220"},
-            {"T003", "悬浮红细胞", "O", "阳性", "20261217"}, {"T004", "悬浮红细胞", "O", "阳性", "20261216"},
-            {"T005", "洗涤红细胞", "O", "阳性", "20261225"}, {"T006", "悬浮红细胞", "O", "阴性", "20261218"},
+        // The program's clock stands on the server's day; the bags' expiries count from it.
+        db::ServerClock::setFixed(QDateTime(Today(), QTime(10, 20, 30)));
+        const struct {
+            const char *bag, *product, *group, *rh;
+            int expiry; // days from today
+        } bags[] = {
+            {"T001", "悬浮红细胞", "O", "阳性", 13}, {"T002", "悬浮红细胞", "O", "阳性", 3}, {"T003", "悬浮红细胞", "O", "阳性", 0},
+            {"T004", "悬浮红细胞", "O", "阳性", -1}, {"T005", "洗涤红细胞", "O", "阳性", 8}, {"T006", "悬浮红细胞", "O", "阴性", 1},
         };
         for (const auto& b : bags)
             conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (RKDH00, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
                                        "RKDW00, XKBMBH, DJ0000, JE0000, RKRQ00, RKZT00, CKZT00, YXRQ00) VALUES (:NO, :P, :G, "
-                                       ":RH, '献血者', :NO, '20261201', 2, 'U', 101, 220, 440, '20261202', '1', '0', :YX)"),
-                        {{"NO", b[0]}, {"P", QString::fromUtf8(b[1])}, {"G", b[2]}, {"RH", QString::fromUtf8(b[3])}, {"YX", b[4]}});
+                                       ":RH, '献血者', :NO, :CX, 2, 'U', 101, 220, 440, :RK, '1', '0', :YX)"),
+                        {{"NO", b.bag}, {"P", QString::fromUtf8(b.product)}, {"G", b.group}, {"RH", QString::fromUtf8(b.rh)},
+                         {"CX", Day(-16)}, {"RK", Day(-15)}, {"YX", Day(b.expiry)}});
         // Request 00003 (patient 10003, group O, two units of red cells) waits for its cross-match.
         conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '0', SXSL00 = 4, SXDW00 = 'U' WHERE SQDH00 = '00003'");
         conn().commit();
@@ -60,7 +63,7 @@ protected:
             grid.appendRow(r);
         grid.save(conn(), request, Signoff());
     }
-    static CrossMatchSignoff Signoff() { return {"20261217", "10:15:00", 1001, QStringLiteral(" 李秀英 ")}; }
+    static CrossMatchSignoff Signoff() { return {Day(0), "10:15:00", 1001, QStringLiteral(" 李秀英 ")}; }
 
     // The issue of a request by 王建华 of the blood bank, collected by 陈护士.
     IssueInput IssueByTheUser(const QString& request) {
@@ -85,16 +88,16 @@ TEST_F(CrossMatchDb, LookupsOfTheBagRules) {
     EXPECT_EQ(lookups.MethodNumber(QStringLiteral("盐水法")).toInt(), 30);
     EXPECT_EQ(lookups.MethodNumber(QStringLiteral("无此方法")).toInt(), 0);
 
-    // T001 expires on the 30th; T002 sooner, T003 today, T004 yesterday (not offered). The
+    // T001 expires in 13 days; T002 sooner, T003 today, T004 yesterday (not offered). The
     // demo's own bags of that kind are out of the way.
     conn().exec("UPDATE XK_XYRK00 SET CKZT00 = '1' WHERE XDBH00 NOT LIKE 'T%' AND XX0000 = 'O'");
     StockBag t001 = StockBagFromValues(conn().rows("SELECT * FROM VW_XK_XYKC00 WHERE XDBH00 = 'T001'").value(0));
-    EXPECT_EQ(t001.YXRQ01, "2026-12-30");
-    EXPECT_EQ(lookups.SoonerExpiringBag(t001, "20261217"), "T003");
-    EXPECT_EQ(lookups.SoonerExpiringBag(t001, "20261218"), "T002");
+    EXPECT_EQ(t001.YXRQ01, Today().addDays(13).toString(Qt::ISODate));
+    EXPECT_EQ(lookups.SoonerExpiringBag(t001, Day(0)), "T003");
+    EXPECT_EQ(lookups.SoonerExpiringBag(t001, Day(1)), "T002");
     // A bag held by a cross-match row is not offered.
     Save("00003", {Row("00003", "T003", "0"), Row("00003", "T002", "0")});
-    EXPECT_EQ(lookups.SoonerExpiringBag(t001, "20261217"), "");
+    EXPECT_EQ(lookups.SoonerExpiringBag(t001, Day(0)), "");
 
     EXPECT_EQ(lookups.BagUsedBy("T001"), "");
     EXPECT_EQ(lookups.BagUsedBy("T003"), QStringLiteral("王小明(260003)"));
@@ -116,7 +119,7 @@ TEST_F(CrossMatchDb, SaveWritesRowsTestsThemAndChargesTheTest) {
 
     const QVariantMap req = conn().rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = '00003'").value(0);
     EXPECT_EQ(req.value("SQZT00").toString(), "2");
-    EXPECT_EQ(req.value("PXBGRQ").toString(), "20261217");
+    EXPECT_EQ(req.value("PXBGRQ").toString(), Day(0));
     EXPECT_EQ(req.value("PXBGSJ").toString(), "10:15:00");
     EXPECT_EQ(req.value("PXYGBH").toInt(), 1001);
     EXPECT_EQ(req.value("PXFHXM").toString(), QStringLiteral("李秀英"));
@@ -179,7 +182,7 @@ TEST_F(CrossMatchDb, IssueSetsStateNumbersServerClockAndTakesTheBagsOut) {
 
     const QVariantMap req = conn().rows("SELECT * FROM XK_SXSQ00 WHERE SQDH00 = '00003'").value(0);
     EXPECT_EQ(req.value("SQZT00").toString(), "3");
-    EXPECT_EQ(req.value("QXRQ00").toString(), "20261217");
+    EXPECT_EQ(req.value("QXRQ00").toString(), Day(0));
     EXPECT_EQ(req.value("QXSJ00").toString(), "10:20:30");
     EXPECT_EQ(req.value("QXRXM0").toString(), QStringLiteral("陈护士"));
     EXPECT_EQ(req.value("FXRBH0").toInt(), 1002);
@@ -189,7 +192,7 @@ TEST_F(CrossMatchDb, IssueSetsStateNumbersServerClockAndTakesTheBagsOut) {
     ASSERT_EQ(out.size(), 2);
     EXPECT_EQ(out[0].value("CKLXMC").toString(), QStringLiteral("输血出库"));
     EXPECT_EQ(out[0].value("XDBH00").toString(), "T001");
-    EXPECT_EQ(out[0].value("CKRQ00").toString(), "20261217");
+    EXPECT_EQ(out[0].value("CKRQ00").toString(), Day(0));
     EXPECT_EQ(out[0].value("CKSL00").toDouble(), 2);
     EXPECT_EQ(out[0].value("CKZT00").toString(), "1");
     EXPECT_EQ(out[0].value("CKYGBH").toInt(), 1002);
@@ -278,9 +281,9 @@ TEST_F(CrossMatchDb, RunIssueChargesSaysSuccessAndOffersTheDocuments) {
 }
 
 // Two bags of one product charged at one issue: one order row each under one document, each
-// with a fee document of its own holding exactly one fee row of its amount; writing off one of
-// them and confirming it corrects that row alone.
-TEST_F(CrossMatchDb, DISABLED_EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) {
+// with a fee document of its own holding exactly one fee row of its amount, each listed for a
+// write-off with its bag; writing off one of them and confirming it corrects that row alone.
+TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) {
     Save("00003", {Row("00003", "T001", "1"), Row("00003", "T002", "1")});
     IssueInput input = IssueByTheUser("00003");
     ASSERT_EQ(IssueInDatabase(conn(), input, false).outcome, IssueRun::Issued);
@@ -304,14 +307,27 @@ TEST_F(CrossMatchDb, DISABLED_EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenO
               0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ZY_BRFY00 WHERE YJDJH0 = :D", {{"D", doc}}).toInt(), 2);
 
+    // the write-off window's list names each row's bag
+    writeoff::ItemQuery q;
+    q.fromYmd = q.toYmd = Day(0);
+    q.patientId = 10003;
+    q.deptId = 101;
+    const writeoff::Select list = writeoff::ItemsSelect(q);
+    QStringList bags;
+    for (const QVariantMap& r : conn().rows(list.sql, list.params))
+        if (r.value("YJDJH0").toLongLong() == doc)
+            bags << r.value("XDBH00").toString();
+    bags.sort();
+    EXPECT_EQ(bags, (QStringList{"T001", "T002"}));
+
     // the write-off of one bag's quantity (2 U) takes the first row only
     writeoff::FileWriteOff(conn(), doc, true, 2, false, 1001, 101);
     conn().commit();
     const QList<QVariantMap> left = conn().rows(
         "SELECT sl0000, cxsl00 FROM vw_yj_yw0000_kcx WHERE yjdjh0 = :D ORDER BY bz0000", {{"D", doc}});
     ASSERT_EQ(left.size(), 2);
-    EXPECT_DOUBLE_EQ(left[0].value("cxsl00").toDouble(), 2);
-    EXPECT_DOUBLE_EQ(left[1].value("cxsl00").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(left[0].value("CXSL00").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(left[1].value("CXSL00").toDouble(), 0);
     const qint64 writeOff = Value("SELECT MAX(YJDJH0) FROM YJ_YW0000 WHERE CXDJH0 = :D", {{"D", doc}}).toLongLong();
     const writeoff::ConfirmResult r =
         writeoff::ConfirmCorrection(conn(), true, writeOff, doc, 1001, QStringLiteral("王建华"), 101, QStringLiteral("王建华"),
@@ -321,9 +337,27 @@ TEST_F(CrossMatchDb, DISABLED_EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenO
     ASSERT_EQ(corrections.size(), 1);
     EXPECT_EQ(corrections[0].value("YDJH00").toLongLong(), orders[0].value("SFDJH0").toLongLong());
     EXPECT_DOUBLE_EQ(corrections[0].value("JE0000").toDouble(), -orders[0].value("AMOUNT").toDouble());
-    // the second bag may still be written off, the first not again
+    // the second bag may still be written off, the first not again: the whole document's
+    // write-off takes what is left, the second bag's row, and its confirmation corrects that row
     EXPECT_THROW(writeoff::FileWriteOff(conn(), doc, true, 3, false, 1001, 101), db::DbError);
     conn().rollback();
+    writeoff::FileWriteOff(conn(), doc, false, -1, false, 1001, 101);
+    conn().commit();
+    const qint64 rest = Value("SELECT MAX(YJDJH0) FROM YJ_YW0000 WHERE CXDJH0 = :D", {{"D", doc}}).toLongLong();
+    ASSERT_NE(rest, writeOff);
+    EXPECT_TRUE(writeoff::ConfirmCorrection(conn(), true, rest, doc, 1001, QStringLiteral("王建华"), 101,
+                                            QStringLiteral("王建华"), QStringLiteral("更正"))
+                    .ok());
+    const auto second = conn().rows("SELECT YDJH00, JE0000 FROM ZY_BRFY00 WHERE CXBZ00 = '1' AND YJDJH0 = :W", {{"W", rest}});
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second[0].value("YDJH00").toLongLong(), orders[1].value("SFDJH0").toLongLong());
+    EXPECT_DOUBLE_EQ(second[0].value("JE0000").toDouble(), -orders[1].value("AMOUNT").toDouble());
+    // every fee row of the charge is now corrected once
+    EXPECT_DOUBLE_EQ(Value("SELECT SUM(f.JE0000) FROM ZY_BRFY00 f WHERE f.YJDJH0 IN (SELECT YJDJH0 FROM YJ_YW0000 "
+                           "WHERE YJDJH0 = :D OR CXDJH0 = :D2)",
+                           {{"D", doc}, {"D2", doc}})
+                         .toDouble(),
+                     0);
 }
 
 TEST_F(CrossMatchDb, AfterTheCommitAFailingChargeOrPrintIsReportedAsItself) {
@@ -394,11 +428,11 @@ TEST_F(CrossMatchDb, TheStockGridReadsPagesInExpiryOrderWithoutRepeatsOrGaps) {
     const auto addBag = [this](const QString& no, const QVariant& expiry) {
         conn().exec(QStringLiteral("INSERT INTO XK_XYRK00 (RKDH00, XYPZMC, XX0000, RHXX00, XDBH00, RKSL00, RKDW00, XKBMBH, "
                                    "RKRQ00, RKZT00, CKZT00, YXRQ00) VALUES (:NO, '悬浮红细胞', 'O', '阳性', :NO, 2, 'U', 101, "
-                                   "'20261202', '1', '0', :YX)"),
-                    {{"NO", no}, {"YX", expiry}});
+                                   ":RK, '1', '0', :YX)"),
+                    {{"NO", no}, {"RK", Day(-15)}, {"YX", expiry}});
     };
     for (const char* no : {"TS3", "TS1", "TS2"})
-        addBag(QString::fromLatin1(no), QStringLiteral("20261220")); // same expiry as T002
+        addBag(QString::fromLatin1(no), Day(3)); // same expiry as T002
     for (const char* no : {"TN2", "TN1"})
         addBag(QString::fromLatin1(no), QVariant(QMetaType(QMetaType::QString))); // no expiry
     conn().commit();

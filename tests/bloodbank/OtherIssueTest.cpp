@@ -23,18 +23,18 @@ class OtherIssueTest : public BloodBankWindowTest {
 protected:
     void SetUp() override {
         BloodBankWindowTest::SetUp();
-        db::ServerClock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 15, 30)));
+        db::ServerClock::setFixed(QDateTime(Today(), QTime(10, 15, 30)));
     }
     void TearDown() override {
         db::ServerClock::setFixed({});
         BloodBankWindowTest::TearDown();
     }
-    // A bag in stock of the department, under its own stock-in number.
+    // A bag in stock of the department, under its own stock-in number, good for three weeks.
     void stockBag(const QString& stockNo, const QString& bag, const QString& product = QStringLiteral("悬浮红细胞")) {
         conn().exec("INSERT INTO XK_XYRK00 (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
                     "RKDW00, XKBMBH, DJ0000, JE0000, RKZT00, CKZT00, YXRQ00) VALUES (:N, '血站送血', '血站', :P, 'O', '阳性', "
-                    "'陈晓东', :B, '20261201', 2, 'U', 101, 220, 440, '1', '0', '20270105')",
-                    {{"N", stockNo}, {"B", bag}, {"P", product}});
+                    "'陈晓东', :B, :CX, 2, 'U', 101, 220, 440, '1', '0', :YX)",
+                    {{"N", stockNo}, {"B", bag}, {"P", product}, {"CX", Day(-16)}, {"YX", Day(19)}});
         conn().commit();
     }
     QString stockState(const QString& stockNo) {
@@ -76,7 +76,7 @@ TEST_F(OtherIssueTest, SavingThreePendingRowsIssuesThemAtOneTimeAndTakesEachBagO
     for (const auto& r : rows) {
         EXPECT_EQ(r["SQDH00"].toString(), "-1");
         EXPECT_EQ(r["CKZT00"].toString(), "1");
-        EXPECT_EQ(r["CKRQ00"].toString(), "20261217");
+        EXPECT_EQ(r["CKRQ00"].toString(), Day(0));
         EXPECT_EQ(r["CKSJ00"].toString(), "10:15:30");
         EXPECT_EQ(r["CKSL00"].toInt(), 2);
     }
@@ -271,10 +271,11 @@ TEST_F(OtherIssueTest, TheBrowseListOfAPeriodShowsTransfusionAndOtherIssues) {
     stockBag("T1", "B-101");
     stockBag("T2", "B-102");
     stockBag("T3", "B-103");
-    const QString transfusion = IssueBagThroughTheRoad(conn(), "00003", "B-101", "20261217", "08:00:00");
+    const QString transfusion = IssueBagThroughTheRoad(conn(), "00003", "B-101", Day(0), "08:00:00");
     conn().exec("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00, CKRQ00, CKSJ00) VALUES "
-                "('QT1', '-1', '报废出库', 'B-102', '1', '20261217', '09:00:00'), "
-                "('QT0', '-1', '报废出库', 'B-103', '0', '20261217', '09:00:00')");
+                "('QT1', '-1', '报废出库', 'B-102', '1', :D1, '09:00:00'), "
+                "('QT0', '-1', '报废出库', 'B-103', '0', :D2, '09:00:00')",
+                {{"D1", Day(0)}, {"D2", Day(0)}});
     conn().commit();
     auto w = open();
     w->TBtnRefreshClick();

@@ -22,9 +22,6 @@ RecordingMessageService& Msg() { return RecordingMessageService::global(); }
 // clock stands on that day.
 class RoadDb : public DbTest {
 protected:
-    static QDate Today() { return QDate::currentDate(); }
-    static QString Day(int fromToday) { return Today().addDays(fromToday).toString(QStringLiteral("yyyyMMdd")); }
-
     void SetUp() override {
         DbTest::SetUp();
         db::ServerClock::setFixed(QDateTime(Today(), QTime(10, 20, 30)));

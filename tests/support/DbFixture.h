@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,6 +24,12 @@ protected:
     // The settings that open one more connection to the test's database (another workstation).
     db::ConnectionSettings settings() const;
     static bool onServer();
+    // The day the database's rules take for today: they read the server's own clock (the
+    // embedded database the machine's), and the test's server runs on this machine in its zone.
+    // Bags, requests and fees that the rules date-check are dated from it, never by calendar.
+    static QDate Today() { return QDate::currentDate(); }
+    // A day counted from Today() as "YYYYMMDD".
+    static QString Day(int fromToday) { return Today().addDays(fromToday).toString(QStringLiteral("yyyyMMdd")); }
     // On the server: waits until another session of the test's database waits for a lock (a
     // workstation blocked by this one); false after the timeout.
     bool waitForBlockedSession(int timeoutMs = 15000);
