@@ -47,6 +47,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Each child window keeps its own state: one that opens maximised stays so when another
+    // child is activated, minimised or restored, and a window of normal size stays normal when
+    // the user comes to it from a maximised one.
+    MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     MdiArea->viewport()->installEventFilter(this);
     layout->addWidget(MdiArea, 1);
     setCentralWidget(ClientArea);

@@ -6,14 +6,29 @@
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption, QBoxLayout* into) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    ShrinksToCaption(b);
     if (into)
         into->addWidget(b);
     return b;
+}
+
+void ShrinksToCaption(QPushButton* button) {
+    QString shown = button->text();
+    shown.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = shown;
+    // The style's least width for a captioned button is left out: its frame and margins stay.
+    const int frame = 2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                           button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
+    button->setMinimumWidth(qMin(button->sizeHint().width(), button->fontMetrics().horizontalAdvance(shown) + frame));
 }
 
 QHBoxLayout* NamedToolBar(QWidget* parent, QBoxLayout* root, const char* name) {

@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "app/SessionParameters.h"
 #include "app/WindowRegistry.h"
+#include "bloodbank/FormParts.h"
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/CrossMatchSettings.h"
 #include "bloodbank/crossmatch/MatchGrid.h"
@@ -57,6 +58,7 @@ TSkinExpandComboBox* Combo(const char* name) {
 QPushButton* Button(const char* name, const QString& caption) {
     auto* b = new QPushButton(caption);
     b->setObjectName(QLatin1String(name));
+    ShrinksToCaption(b);
     return b;
 }
 
@@ -96,18 +98,23 @@ TfrmXK_JCPX00::TfrmXK_JCPX00(QWidget* parent) : TMatchRequestWindow("frmXK_JCPX0
     stockHead->addWidget(EcmbRHD = Combo("EcmbRHD"));
     stockHead->addWidget(BtnGL = Button("BtnGL", QStringLiteral("过滤")));
     stockHead->addWidget(BtnSX = Button("BtnSX", QStringLiteral("刷新")));
+    stockHead->addStretch();
+    stockLayout->addLayout(stockHead);
+    // The bag number and the bag's place take a row of their own, so that the window fits a
+    // 1024 wide screen with the place readable.
+    auto* bagRow = new QHBoxLayout;
     LabXDBH = new QLabel(QStringLiteral("血袋编号："));
     LabXDBH->setObjectName(QStringLiteral("LabXDBH"));
-    stockHead->addWidget(LabXDBH);
+    bagRow->addWidget(LabXDBH);
     sEdtXDBH = new QLineEdit;
     sEdtXDBH->setObjectName(QStringLiteral("sEdtXDBH"));
     sEdtXDBH->setMaximumWidth(160);
     // A whole bag number stays readable when the window is narrow (1024 wide screens).
     sEdtXDBH->setMinimumWidth(sEdtXDBH->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")) + 8);
-    stockHead->addWidget(sEdtXDBH);
-    stockHead->addSpacing(12);
-    stockHead->addWidget(LabCFWZ, 1);
-    stockLayout->addLayout(stockHead);
+    bagRow->addWidget(sEdtXDBH);
+    bagRow->addSpacing(12);
+    bagRow->addWidget(LabCFWZ, 1);
+    stockLayout->addLayout(bagRow);
     DBGridXYKC = Grid("DBGridXYKC");
     QueryXYKC = new TQueryGridModel(this);
     QueryXYKC->setObjectName(QStringLiteral("QueryXYKC"));

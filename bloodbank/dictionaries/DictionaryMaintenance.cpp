@@ -64,7 +64,6 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
             m_grid->setCurrentIndex(m_proxy->index(target, qMax(0, m_grid->currentIndex().column())));
         });
     }
-    bar->addWidget(DBNavigator1);
     bar->addStretch();
 
     auto* typeRow = new QHBoxLayout;
@@ -75,6 +74,9 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     typeRow->addWidget(m_comboLabel);
     typeRow->addWidget(Combo);
     typeRow->addStretch();
+    // The navigator stands at the end of the type row: the tool bar keeps room for its buttons
+    // on a 1024 wide screen.
+    typeRow->addWidget(DBNavigator1);
     root->addLayout(typeRow);
 
     m_grid = new QTableView(this);

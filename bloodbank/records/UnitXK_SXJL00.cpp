@@ -5,6 +5,7 @@
 #include "app/Session.h"
 #include "app/SessionParameters.h"
 #include "app/TfrmRootModel.h"
+#include "bloodbank/FormParts.h"
 #include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/printing/BloodBankPrinting.h"
 #include "bloodbank/printing/UnitXK_print.h"
@@ -217,6 +218,7 @@ TFrmXK_SXJL00::TFrmXK_SXJL00(QWidget* parent) : QWidget(parent) {
     bar->addStretch();
     for (const auto& b : bf) {
         *b.button = Named(new QPushButton(QString::fromUtf8(b.caption)), b.name);
+        ShrinksToCaption(*b.button);
         bar->addWidget(*b.button);
     }
     right->addLayout(bar);

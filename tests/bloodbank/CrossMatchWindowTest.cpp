@@ -16,6 +16,7 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,6 +141,20 @@ TEST_F(CrossMatchWindow, HandedOverPatientPickedSavedAndIssued) {
     EXPECT_EQ(Msg().texts().value(0), QStringLiteral("发血成功"));
     EXPECT_EQ(fx->QuerySQD->rowCount(), 0); // the issued request left the list
     EXPECT_TRUE(fx->SInpQXR->text().isEmpty());
+}
+
+// On a 1024 wide screen every column of the stock, "有效期至" the last, shows without scrolling.
+TEST_F(CrossMatchWindow, TheStockColumnsFitASmallScreen) {
+    HandOverInpatientNo = QStringLiteral("260003");
+    auto* w = new TfrmXK_JCPX00;
+    w->resize(1020, 700);
+    w->show();
+    QApplication::processEvents();
+    w->RefreshStock();
+    ASSERT_GT(w->QueryXYKC->rowCount(), 0);
+    QApplication::processEvents();
+    EXPECT_LE(w->DBGridXYKC->horizontalHeader()->length(), w->DBGridXYKC->viewport()->width());
+    w->close();
 }
 
 TEST_F(CrossMatchWindow, FailedSaveKeepsTheRowsAndSaysSaveError) {

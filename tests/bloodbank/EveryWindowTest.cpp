@@ -60,7 +60,7 @@ TEST_F(EveryWindow, OpensFromTheMainWindowWithoutAnError) {
     main->CloseAllChildren();
 }
 
-TEST_F(EveryWindow, DISABLED_TheMaximisedWindowsOpenMaximisedWhateverTheOthersAreAndFitTheSmallScreen) {
+TEST_F(EveryWindow, TheMaximisedWindowsOpenMaximisedWhateverTheOthersAreAndFitTheSmallScreen) {
     Msg().answer({false});
     auto main = std::make_unique<TfrmMain>();
     main->resize(1024, 768);

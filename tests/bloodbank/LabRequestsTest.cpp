@@ -200,7 +200,7 @@ TEST_F(LabRequestsTest, TypedBarcodeMustHaveTheRequiredLength) {
 
 // "增加(&A)" and "修改" make the list's barcode column typable (with the length of
 // "条形码："); "取消" and every reload make the list read-only again.
-TEST_F(LabRequestsTest, DISABLED_TheBarcodeColumnIsTypedIntoWhileAddingOrEditing) {
+TEST_F(LabRequestsTest, TheBarcodeColumnIsTypedIntoWhileAddingOrEditing) {
     setParam("XK_SFZJCJHQS", "Y");
     TFrmXK_BRJBXX_EDIT_NP window;
     window.show();
@@ -242,6 +242,7 @@ TEST_F(LabRequestsTest, DISABLED_TheBarcodeColumnIsTypedIntoWhileAddingOrEditing
     ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
     QTest::keyClicks(editor, QStringLiteral("1812170001"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the grid commits a cell on Enter once the key is handled
     EXPECT_EQ(m->text(row, "TXM000"), QStringLiteral("1812170001"));
     EXPECT_TRUE(samples(410001).isEmpty()); // in the list only
 }

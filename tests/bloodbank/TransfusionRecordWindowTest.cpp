@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -113,6 +114,30 @@ TEST_F(TransfusionRecordOnTheList, AStaffNameChosenInTheLookupGoesIntoItsEdit) {
     EXPECT_TRUE(w->Save());
     EXPECT_EQ(conn().scalar("SELECT SXRXM0 FROM XK_SXSQ00 WHERE SQDH00 = '00001'").toString(), QStringLiteral("王建华"));
     EXPECT_EQ(messages().last(), QStringLiteral("输血记录保存成功!"));
+}
+
+// The window fills the screen: the lookup of a name edit at its right edge opens on the
+// screen, whole.
+TEST_F(TransfusionRecordOnTheList, TheStaffLookupAtTheRightEdgeStaysOnTheScreen) {
+    const QRect screen = w->screen()->geometry();
+    w->setGeometry(screen);
+    Settle();
+    for (QLineEdit* edit : {w->edtSXZ, w->edtHS1}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Space);
+        Settle();
+        QTest::keyClicks(w->SInpStaff, QStringLiteral("w"));
+        Settle();
+        TLookupPopup* popup = w->SInpStaff->DisplayForm();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_GT(edit->mapToGlobal(QPoint(edit->width(), 0)).x() + popup->width(), screen.right());
+        EXPECT_TRUE(screen.contains(popup->frameGeometry())) << popup->frameGeometry().x() << "," << popup->frameGeometry().y()
+                                                              << " " << popup->frameGeometry().width() << "x"
+                                                              << popup->frameGeometry().height();
+        QTest::keyClick(popup->EditInput, Qt::Key_Escape);
+        Settle();
+    }
 }
 
 TEST_F(TransfusionRecordOnTheList, FilterNarrowsTheListAndRefreshClearsItFirst) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolButton>
 #include <stdexcept>
@@ -242,7 +243,15 @@ TEST_F(SkinLookupTest, TheEditHasTheFontOfTheFieldsBesideItAndThePopupNumbersIts
     form->setFont(font);
     EXPECT_EQ(edit()->font(), form->next->font());
     QHeaderView* rows = popup()->DbGridEhInputHint->verticalHeader();
-    EXPECT_GE(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("10")) + 4);
+    // Room for "10" as the header draws the current row's number: bold, within the style's margins.
+    QStyleOptionHeader option;
+    option.initFrom(rows);
+    option.orientation = Qt::Vertical;
+    option.text = QStringLiteral("10");
+    QFont bold = rows->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    EXPECT_GE(rows->width(), rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), rows).width());
 }
 
 TEST_F(SkinLookupTest, ASecondLetterTypedBeforeThePopupShowsFollowsTheFirst)
