@@ -352,8 +352,11 @@ void TfrmXK_Xmcx::TBtnArrangeClick() {
         }
     }
     const bool directRefund = ParamYJ_XMCXZJTF.startsWith(QLatin1Char('Y'));
+    // the quantity is written off the order row chosen, not the first of its item
+    const writeoff::OrderRow chosen{QryYw->value(row, QStringLiteral("ZLXMID")).toLongLong(),
+                                    QryYw->value(row, QStringLiteral("SFDJH0")).toLongLong()};
     if (!CommitOrReport([&](db::Connection& c) {
-            writeoff::FileWriteOff(c, document, v31, quantity, directRefund, LoginUserId, LoginDeptId);
+            writeoff::FileWriteOff(c, document, v31, quantity, directRefund, LoginUserId, LoginDeptId, chosen);
         }))
         return;
     ShowInfo(QStringLiteral("申请冲销完毕"));

@@ -1,9 +1,17 @@
+#include "app/Session.h"
+#include "app/SessionParameters.h"
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
 #include "bloodbank/crossmatch/MatchGrid.h"
 #include "bloodbank/crossmatch/QueryGridModel.h"
+#include "bloodbank/patients/ListGrid.h"
+#include "bloodbank/patients/RowsTableModel.h"
+#include "bloodbank/writeoff/UnitXK_Xmcx.h"
+#include "bloodbank/writeoff/UnitXK_xmcx_cxsl.h"
 #include "bloodbank/writeoff/WriteOff.h"
+#include "controls/ControlMessages.h"
 #include "controls/DbGridEhFilter.h"
+#include "controls/UserMaskEdit.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -15,6 +23,23 @@
 namespace {
 
 RecordingMessageService& Msg() { return RecordingMessageService::global(); }
+
+// The write-off window's login while it lives: 王建华 of the blood bank, the quantity version.
+struct WriteOffWindowLogin {
+    WriteOffWindowLogin() {
+        LoginUserId = 1001;
+        LoginUserName = QStringLiteral("王建华");
+        LoginDeptId = 101;
+        InitSessionParameters();
+        SystemVersion = QStringLiteral("3.1");
+    }
+    ~WriteOffWindowLogin() {
+        LoginUserId = 0;
+        LoginUserName.clear();
+        LoginDeptId = 0;
+        ResetSessionParameters();
+    }
+};
 
 // A cross-match and issue database with a few bags of our own, in stock and good.
 class CrossMatchDb : public DbTest {
@@ -320,14 +345,40 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
     bags.sort();
     EXPECT_EQ(bags, (QStringList{"T001", "T002"}));
 
-    // the write-off of one bag's quantity (2 U) takes the first row only
-    writeoff::FileWriteOff(conn(), doc, true, 2, false, 1001, 101);
-    conn().commit();
+    // the write-off window writes off the quantity (2 U) of the row chosen, the second bag's,
+    // though the first bag's row comes first in its document
+    {
+        WriteOffWindowLogin login;
+        TfrmXK_Xmcx w;
+        w.show();
+        w.btnQueryClick();
+        int chosen = -1;
+        for (int r = 0; r < w.QryYw->rowCount(); ++r)
+            if (w.QryYw->value(r, "YJDJH0").toLongLong() == doc && w.QryYw->text(r, "XDBH00") == "T002")
+                chosen = r;
+        ASSERT_GE(chosen, 0);
+        w.listGrid->setCurrentRow(chosen);
+        const ControlDialogRunner before = SetControlDialogRunner([](QDialog& d) {
+            static_cast<TfrmXK_XMCX_cxsl&>(d).UserMaskEdit1->setText("2");
+            return int(QDialog::Accepted);
+        });
+        w.TBtnArrangeClick();
+        SetControlDialogRunner(before);
+        EXPECT_EQ(Msg().texts().value(Msg().texts().size() - 1), QStringLiteral("申请冲销完毕"));
+        // the window's written-off list names the second bag alone
+        w.TlBtnYcx->setChecked(true);
+        w.TlBtnYcxClick();
+        QStringList writtenOff;
+        for (int r = 0; r < w.QryYw->rowCount(); ++r)
+            if (w.QryYw->value(r, "YJDJH0").toLongLong() == doc)
+                writtenOff << w.QryYw->text(r, "XDBH00");
+        EXPECT_EQ(writtenOff, QStringList{"T002"});
+    }
     const QList<QVariantMap> left = conn().rows(
         "SELECT sl0000, cxsl00 FROM vw_yj_yw0000_kcx WHERE yjdjh0 = :D ORDER BY bz0000", {{"D", doc}});
     ASSERT_EQ(left.size(), 2);
-    EXPECT_DOUBLE_EQ(left[0].value("CXSL00").toDouble(), 2);
-    EXPECT_DOUBLE_EQ(left[1].value("CXSL00").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(left[0].value("CXSL00").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(left[1].value("CXSL00").toDouble(), 2);
     const qint64 writeOff = Value("SELECT MAX(YJDJH0) FROM YJ_YW0000 WHERE CXDJH0 = :D", {{"D", doc}}).toLongLong();
     const writeoff::ConfirmResult r =
         writeoff::ConfirmCorrection(conn(), true, writeOff, doc, 1001, QStringLiteral("王建华"), 101, QStringLiteral("王建华"),
@@ -335,10 +386,10 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
     EXPECT_TRUE(r.ok()) << r.userMessage.toStdString();
     const auto corrections = conn().rows("SELECT YDJH00, JE0000 FROM ZY_BRFY00 WHERE CXBZ00 = '1' AND YJDJH0 = :W", {{"W", writeOff}});
     ASSERT_EQ(corrections.size(), 1);
-    EXPECT_EQ(corrections[0].value("YDJH00").toLongLong(), orders[0].value("SFDJH0").toLongLong());
-    EXPECT_DOUBLE_EQ(corrections[0].value("JE0000").toDouble(), -orders[0].value("AMOUNT").toDouble());
-    // the second bag may still be written off, the first not again: the whole document's
-    // write-off takes what is left, the second bag's row, and its confirmation corrects that row
+    EXPECT_EQ(corrections[0].value("YDJH00").toLongLong(), orders[1].value("SFDJH0").toLongLong());
+    EXPECT_DOUBLE_EQ(corrections[0].value("JE0000").toDouble(), -orders[1].value("AMOUNT").toDouble());
+    // the first bag may still be written off, the second not again: the whole document's
+    // write-off takes what is left, the first bag's row, and its confirmation corrects that row
     EXPECT_THROW(writeoff::FileWriteOff(conn(), doc, true, 3, false, 1001, 101), db::DbError);
     conn().rollback();
     writeoff::FileWriteOff(conn(), doc, false, -1, false, 1001, 101);
@@ -350,8 +401,8 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
                     .ok());
     const auto second = conn().rows("SELECT YDJH00, JE0000 FROM ZY_BRFY00 WHERE CXBZ00 = '1' AND YJDJH0 = :W", {{"W", rest}});
     ASSERT_EQ(second.size(), 1);
-    EXPECT_EQ(second[0].value("YDJH00").toLongLong(), orders[1].value("SFDJH0").toLongLong());
-    EXPECT_DOUBLE_EQ(second[0].value("JE0000").toDouble(), -orders[1].value("AMOUNT").toDouble());
+    EXPECT_EQ(second[0].value("YDJH00").toLongLong(), orders[0].value("SFDJH0").toLongLong());
+    EXPECT_DOUBLE_EQ(second[0].value("JE0000").toDouble(), -orders[0].value("AMOUNT").toDouble());
     // every fee row of the charge is now corrected once
     EXPECT_DOUBLE_EQ(Value("SELECT SUM(f.JE0000) FROM ZY_BRFY00 f WHERE f.YJDJH0 IN (SELECT YJDJH0 FROM YJ_YW0000 "
                            "WHERE YJDJH0 = :D OR CXDJH0 = :D2)",
