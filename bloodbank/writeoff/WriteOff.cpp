@@ -126,11 +126,14 @@ void FileWriteOff(db::Connection& c, qint64 document, bool version31, double qua
            {{QStringLiteral("YJDJH0"), document}});
 }
 
-void WithdrawWriteOff(db::Connection& c, qint64 document, bool version31, qint64 userId, qint64 deptId) {
+void WithdrawWriteOff(db::Connection& c, qint64 document, bool version31, qint64 userId, qint64 deptId,
+                      const std::optional<OrderRow>& row) {
     db::ProcCall call(version31 ? QStringLiteral("SP_YJ_CXCX00_BFCX00") : QStringLiteral("SP_YJ_CXCX00"));
     call.in(QStringLiteral("PYJDJH0"), QString::number(document))
         .in(QStringLiteral("PCZY000"), userId)
         .in(QStringLiteral("PCZYKS0"), deptId);
+    if (version31 && row)
+        call.in(QStringLiteral("PZLXMID"), row->item).in(QStringLiteral("PSFDJH0"), row->feeDocument);
     call.execute(c);
     // Another write-off of the document still reverses its bags.
     const db::Params p{{QStringLiteral("YJDJH0"), document}};

@@ -70,9 +70,11 @@ struct OrderRow {
 // order row given, else from each item's rows in turn. Throws db::DbError.
 void FileWriteOff(db::Connection& c, qint64 document, bool version31, double quantity, bool directRefund,
                   qint64 userId, qint64 deptId, const std::optional<OrderRow>& row = std::nullopt);
-// Withdraws the write-off request of a document and, when no write-off of it is left, marks
-// the issue rows that the filing reversed as issued again ("1"), in the caller's transaction.
-void WithdrawWriteOff(db::Connection& c, qint64 document, bool version31, qint64 userId, qint64 deptId);
+// Withdraws the write-off request of a document (with the version "3.1" the newest, of the
+// order row given if any) and, when no write-off of it is left, marks the issue rows that the
+// filing reversed as issued again ("1"), in the caller's transaction.
+void WithdrawWriteOff(db::Connection& c, qint64 document, bool version31, qint64 userId, qint64 deptId,
+                      const std::optional<OrderRow>& row = std::nullopt);
 
 // The issue rows of the bags whose cross-match the document charged: the transfusion issue
 // of the same request and bag.

@@ -181,12 +181,19 @@ const db::ProcedureDefinition fileQuantity(QStringLiteral("SP_YJ_YWCX00"),
 
 // SP_YJ_CXCX00 (every request) and SP_YJ_CXCX00_BFCX00 (the newest quantity request):
 // withdraws the write-off requests of document PYJDJH0 that are not yet confirmed.
+// SP_YJ_CXCX00_BFCX00 may name one order row by its item (PZLXMID) and its fee document
+// (PSFDJH0): then the newest request that writes off that row is withdrawn.
 void withdrawWriteOff(db::Connection& c, db::ProcCall& call, bool newestOnly) {
     const qint64 doc = documentNumber(call.value(QStringLiteral("PYJDJH0")));
     const db::Params p{{QStringLiteral("YJDJH0"), doc}};
-    const auto pending = c.rows(QStringLiteral("SELECT DISTINCT YJDJH0 FROM YJ_YW0000 WHERE CXDJH0 = :YJDJH0 "
-                                               "AND COALESCE(SFDJH0, 0) = 0 ORDER BY YJDJH0 DESC"),
-                                p);
+    QString sql = QStringLiteral("SELECT DISTINCT YJDJH0 FROM YJ_YW0000 WHERE CXDJH0 = :YJDJH0 AND COALESCE(SFDJH0, 0) = 0");
+    db::Params rowParams = p;
+    if (newestOnly && !text(call.value(QStringLiteral("PZLXMID"))).isEmpty()) {
+        sql += QStringLiteral(" AND ZLXMID = :ZLXMID AND COALESCE(YSFDJH, 0) = :YSFDJH");
+        rowParams.insert(QStringLiteral("ZLXMID"), documentNumber(call.value(QStringLiteral("PZLXMID"))));
+        rowParams.insert(QStringLiteral("YSFDJH"), documentNumber(call.value(QStringLiteral("PSFDJH0"))));
+    }
+    const auto pending = c.rows(sql + QStringLiteral(" ORDER BY YJDJH0 DESC"), rowParams);
     if (pending.isEmpty()) {
         const bool confirmed =
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM YJ_YW0000 WHERE CXDJH0 = :YJDJH0"), p).toInt() > 0;

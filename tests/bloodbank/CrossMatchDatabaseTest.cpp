@@ -345,40 +345,57 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
     bags.sort();
     EXPECT_EQ(bags, (QStringList{"T001", "T002"}));
 
-    // the write-off window writes off the quantity (2 U) of the row chosen, the second bag's,
-    // though the first bag's row comes first in its document
+    // the write-off window writes off the quantity (2 U) of the row chosen and withdraws the
+    // request of the row chosen, though the first bag's row comes first in its document and
+    // the newest request is the other bag's
     {
         WriteOffWindowLogin login;
         TfrmXK_Xmcx w;
         w.show();
-        w.btnQueryClick();
-        int chosen = -1;
-        for (int r = 0; r < w.QryYw->rowCount(); ++r)
-            if (w.QryYw->value(r, "YJDJH0").toLongLong() == doc && w.QryYw->text(r, "XDBH00") == "T002")
-                chosen = r;
-        ASSERT_GE(chosen, 0);
-        w.listGrid->setCurrentRow(chosen);
+        const auto list = [&](bool writtenOff) {
+            w.TlBtnYcx->setChecked(writtenOff);
+            w.TlBtnYcxClick();
+        };
+        const auto choose = [&](const QString& bag) {
+            for (int r = 0; r < w.QryYw->rowCount(); ++r)
+                if (w.QryYw->value(r, "YJDJH0").toLongLong() == doc && w.QryYw->text(r, "XDBH00") == bag)
+                    return w.listGrid->setCurrentRow(r), true;
+            return false;
+        };
+        const auto bagsWrittenOff = [&] {
+            list(true);
+            QStringList bags;
+            for (int r = 0; r < w.QryYw->rowCount(); ++r)
+                if (w.QryYw->value(r, "YJDJH0").toLongLong() == doc)
+                    bags << w.QryYw->text(r, "XDBH00");
+            bags.sort();
+            return bags;
+        };
         const ControlDialogRunner before = SetControlDialogRunner([](QDialog& d) {
             static_cast<TfrmXK_XMCX_cxsl&>(d).UserMaskEdit1->setText("2");
             return int(QDialog::Accepted);
         });
-        w.TBtnArrangeClick();
+        for (const QString bag : {"T002", "T001"}) {
+            list(false);
+            ASSERT_TRUE(choose(bag));
+            w.TBtnArrangeClick();
+            EXPECT_EQ(Msg().texts().value(Msg().texts().size() - 1), QStringLiteral("申请冲销完毕"));
+            if (bag == "T002")
+                EXPECT_EQ(bagsWrittenOff(), QStringList{"T002"});
+        }
         SetControlDialogRunner(before);
-        EXPECT_EQ(Msg().texts().value(Msg().texts().size() - 1), QStringLiteral("申请冲销完毕"));
-        // the window's written-off list names the second bag alone
-        w.TlBtnYcx->setChecked(true);
-        w.TlBtnYcxClick();
-        QStringList writtenOff;
-        for (int r = 0; r < w.QryYw->rowCount(); ++r)
-            if (w.QryYw->value(r, "YJDJH0").toLongLong() == doc)
-                writtenOff << w.QryYw->text(r, "XDBH00");
-        EXPECT_EQ(writtenOff, QStringList{"T002"});
+        EXPECT_EQ(bagsWrittenOff(), (QStringList{"T001", "T002"}));
+        ASSERT_TRUE(choose("T002"));
+        Msg().answer({true});
+        w.TlBtnCXClick();
+        EXPECT_EQ(Msg().texts().value(Msg().texts().size() - 1), QStringLiteral("撤消冲销申请完成！"));
+        EXPECT_EQ(bagsWrittenOff(), QStringList{"T001"});
     }
     const QList<QVariantMap> left = conn().rows(
         "SELECT sl0000, cxsl00 FROM vw_yj_yw0000_kcx WHERE yjdjh0 = :D ORDER BY bz0000", {{"D", doc}});
     ASSERT_EQ(left.size(), 2);
-    EXPECT_DOUBLE_EQ(left[0].value("CXSL00").toDouble(), 0);
-    EXPECT_DOUBLE_EQ(left[1].value("CXSL00").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(left[0].value("CXSL00").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(left[1].value("CXSL00").toDouble(), 0);
     const qint64 writeOff = Value("SELECT MAX(YJDJH0) FROM YJ_YW0000 WHERE CXDJH0 = :D", {{"D", doc}}).toLongLong();
     const writeoff::ConfirmResult r =
         writeoff::ConfirmCorrection(conn(), true, writeOff, doc, 1001, QStringLiteral("王建华"), 101, QStringLiteral("王建华"),
@@ -386,11 +403,15 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
     EXPECT_TRUE(r.ok()) << r.userMessage.toStdString();
     const auto corrections = conn().rows("SELECT YDJH00, JE0000 FROM ZY_BRFY00 WHERE CXBZ00 = '1' AND YJDJH0 = :W", {{"W", writeOff}});
     ASSERT_EQ(corrections.size(), 1);
-    EXPECT_EQ(corrections[0].value("YDJH00").toLongLong(), orders[1].value("SFDJH0").toLongLong());
-    EXPECT_DOUBLE_EQ(corrections[0].value("JE0000").toDouble(), -orders[1].value("AMOUNT").toDouble());
-    // the first bag may still be written off, the second not again: the whole document's
-    // write-off takes what is left, the first bag's row, and its confirmation corrects that row
+    EXPECT_EQ(corrections[0].value("YDJH00").toLongLong(), orders[0].value("SFDJH0").toLongLong());
+    EXPECT_DOUBLE_EQ(corrections[0].value("JE0000").toDouble(), -orders[0].value("AMOUNT").toDouble());
+    // the second bag may still be written off, the first not again: the whole document's
+    // write-off takes what is left, the second bag's row, and its confirmation corrects that row
     EXPECT_THROW(writeoff::FileWriteOff(conn(), doc, true, 3, false, 1001, 101), db::DbError);
+    conn().rollback();
+    // a row the document does not hold is refused, not taken for another
+    const qint64 item = Value("SELECT MIN(ZLXMID) FROM YJ_YW0000 WHERE YJDJH0 = :D", {{"D", doc}}).toLongLong();
+    EXPECT_THROW(writeoff::FileWriteOff(conn(), doc, true, 1, false, 1001, 101, writeoff::OrderRow{item, 1}), db::DbError);
     conn().rollback();
     writeoff::FileWriteOff(conn(), doc, false, -1, false, 1001, 101);
     conn().commit();
@@ -401,8 +422,8 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
                     .ok());
     const auto second = conn().rows("SELECT YDJH00, JE0000 FROM ZY_BRFY00 WHERE CXBZ00 = '1' AND YJDJH0 = :W", {{"W", rest}});
     ASSERT_EQ(second.size(), 1);
-    EXPECT_EQ(second[0].value("YDJH00").toLongLong(), orders[0].value("SFDJH0").toLongLong());
-    EXPECT_DOUBLE_EQ(second[0].value("JE0000").toDouble(), -orders[0].value("AMOUNT").toDouble());
+    EXPECT_EQ(second[0].value("YDJH00").toLongLong(), orders[1].value("SFDJH0").toLongLong());
+    EXPECT_DOUBLE_EQ(second[0].value("JE0000").toDouble(), -orders[1].value("AMOUNT").toDouble());
     // every fee row of the charge is now corrected once
     EXPECT_DOUBLE_EQ(Value("SELECT SUM(f.JE0000) FROM ZY_BRFY00 f WHERE f.YJDJH0 IN (SELECT YJDJH0 FROM YJ_YW0000 "
                            "WHERE YJDJH0 = :D OR CXDJH0 = :D2)",
