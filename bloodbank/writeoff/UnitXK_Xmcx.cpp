@@ -298,6 +298,10 @@ void TfrmXK_Xmcx::TlBtnYcxClick() {
     QueryItems();
 }
 
+writeoff::OrderRow TfrmXK_Xmcx::CurrentOrderRow(int row) const {
+    return {QryYw->value(row, QStringLiteral("ZLXMID")).toLongLong(), QryYw->value(row, QStringLiteral("SFDJH0")).toLongLong()};
+}
+
 void TfrmXK_Xmcx::ReloadAfter(qint64 document) {
     QueryItems();
     if (QryYw->rowCount() == 0)
@@ -352,8 +356,10 @@ void TfrmXK_Xmcx::TBtnArrangeClick() {
         }
     }
     const bool directRefund = ParamYJ_XMCXZJTF.startsWith(QLatin1Char('Y'));
+    // the quantity is written off the order row chosen, not the first of its item
+    const writeoff::OrderRow chosen = CurrentOrderRow(row);
     if (!CommitOrReport([&](db::Connection& c) {
-            writeoff::FileWriteOff(c, document, v31, quantity, directRefund, LoginUserId, LoginDeptId);
+            writeoff::FileWriteOff(c, document, v31, quantity, directRefund, LoginUserId, LoginDeptId, chosen);
         }))
         return;
     ShowInfo(QStringLiteral("申请冲销完毕"));
@@ -368,8 +374,11 @@ void TfrmXK_Xmcx::TlBtnCXClick() {
                   QStringLiteral("询问")))
         return;
     const qint64 document = QryYw->value(row, QStringLiteral("YJDJH0")).toLongLong();
+    // the newest request of the order row chosen is withdrawn, not the document's newest
+    const writeoff::OrderRow chosen = CurrentOrderRow(row);
     if (!CommitOrReport([&](db::Connection& c) {
-            writeoff::WithdrawWriteOff(c, document, writeoff::IsVersion31(SystemVersion), LoginUserId, LoginDeptId);
+            writeoff::WithdrawWriteOff(c, document, writeoff::IsVersion31(SystemVersion), LoginUserId, LoginDeptId,
+                                       chosen);
         }))
         return;
     ShowInfo(QStringLiteral("撤消冲销申请完成！"));

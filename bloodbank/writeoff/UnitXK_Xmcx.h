@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TfrmOperateModel.h"
+#include "bloodbank/writeoff/WriteOff.h"
 
 #include <functional>
 
@@ -67,6 +68,8 @@ private:
     bool CommitOrReport(const std::function<void(db::Connection&)>& work);
     // Reloads the list and makes current the row after the document (by number), else the last.
     void ReloadAfter(qint64 document);
+    // The key of the list's order row: its item and its fee document.
+    writeoff::OrderRow CurrentOrderRow(int row) const;
 
     bool m_feeQuery = false;
     double m_visitId = -1;

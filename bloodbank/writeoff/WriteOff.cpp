@@ -25,7 +25,7 @@ void runLookup(db::Connection& c, db::ProcCall& call) {
 
 const QString kItemColumns = QStringLiteral(
     "brid00, yjdjh0, yjfzh0, zyhghh, brxm00, yexm00, zlxmjc, xb0000, xmzt00, csrq00, lrxm00, kdsj00, zje000, mzzybz, "
-    "kdysxm, kdksmc, kdrq00, jzbz00, bwmc00, bz0000, zdmc00, sl0000, zxsl00, cxdjh0, cxsl00");
+    "kdysxm, kdksmc, kdrq00, jzbz00, bwmc00, bz0000, zdmc00, sl0000, zxsl00, cxdjh0, cxsl00, zlxmid, sfdjh0");
 
 } // namespace
 
@@ -103,7 +103,7 @@ QString IssueRowsOfDocumentCondition() {
 }
 
 void FileWriteOff(db::Connection& c, qint64 document, bool version31, double quantity, bool directRefund, qint64 userId,
-                  qint64 deptId) {
+                  qint64 deptId, const std::optional<OrderRow>& row) {
     if (version31) {
         db::ProcCall call(QStringLiteral("SP_YJ_YWCX00"));
         call.in(QStringLiteral("PYJDJH0"), static_cast<double>(document))
@@ -111,6 +111,8 @@ void FileWriteOff(db::Connection& c, qint64 document, bool version31, double qua
             .in(QStringLiteral("PCZYKS0"), deptId)
             .in(QStringLiteral("PSFZJTF"), directRefund ? QStringLiteral("Y") : QStringLiteral("N"))
             .in(QStringLiteral("PCXSL00"), quantity);
+        if (row)
+            call.in(QStringLiteral("PZLXMID"), row->item).in(QStringLiteral("PSFDJH0"), row->feeDocument);
         call.execute(c);
     } else {
         db::ProcCall call(QStringLiteral("SP_YJ_YWCX"));
@@ -124,11 +126,14 @@ void FileWriteOff(db::Connection& c, qint64 document, bool version31, double qua
            {{QStringLiteral("YJDJH0"), document}});
 }
 
-void WithdrawWriteOff(db::Connection& c, qint64 document, bool version31, qint64 userId, qint64 deptId) {
+void WithdrawWriteOff(db::Connection& c, qint64 document, bool version31, qint64 userId, qint64 deptId,
+                      const std::optional<OrderRow>& row) {
     db::ProcCall call(version31 ? QStringLiteral("SP_YJ_CXCX00_BFCX00") : QStringLiteral("SP_YJ_CXCX00"));
     call.in(QStringLiteral("PYJDJH0"), QString::number(document))
         .in(QStringLiteral("PCZY000"), userId)
         .in(QStringLiteral("PCZYKS0"), deptId);
+    if (version31 && row)
+        call.in(QStringLiteral("PZLXMID"), row->item).in(QStringLiteral("PSFDJH0"), row->feeDocument);
     call.execute(c);
     // Another write-off of the document still reverses its bags.
     const db::Params p{{QStringLiteral("YJDJH0"), document}};

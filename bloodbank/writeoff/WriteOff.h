@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 // The rules and statements of the write-off of charged medical-technology items and of its
 // confirmation. The billing version decides the procedures: a version that contains "3.1"
 // writes off and withdraws by quantity.
@@ -54,14 +56,25 @@ struct PatientInfo {
 // Throws db::DbError when the number cannot be resolved.
 PatientInfo LookupPatientByNumber(db::Connection& c, const QString& number, bool inpatient, bool version31);
 
+// One order row of a document, as the candidates list it: its item and its fee document (0
+// when uncharged). Two rows of one item under one document (two bags of one product charged
+// at one issue) differ by their fee documents.
+struct OrderRow {
+    qint64 item = 0;
+    qint64 feeDocument = 0;
+};
+
 // Files the write-off request of a charged document and marks the issue rows of the bags it
 // cross-matched as reversed ("0"), in the caller's transaction. quantity < 0: the whole
-// document (the version without "3.1"). Throws db::DbError.
+// document (the version without "3.1"). With the version "3.1" the quantity is taken from the
+// order row given, else from each item's rows in turn. Throws db::DbError.
 void FileWriteOff(db::Connection& c, qint64 document, bool version31, double quantity, bool directRefund,
-                  qint64 userId, qint64 deptId);
-// Withdraws the write-off request of a document and, when no write-off of it is left, marks
-// the issue rows that the filing reversed as issued again ("1"), in the caller's transaction.
-void WithdrawWriteOff(db::Connection& c, qint64 document, bool version31, qint64 userId, qint64 deptId);
+                  qint64 userId, qint64 deptId, const std::optional<OrderRow>& row = std::nullopt);
+// Withdraws the write-off request of a document (with the version "3.1" the newest, of the
+// order row given if any) and, when no write-off of it is left, marks the issue rows that the
+// filing reversed as issued again ("1"), in the caller's transaction.
+void WithdrawWriteOff(db::Connection& c, qint64 document, bool version31, qint64 userId, qint64 deptId,
+                      const std::optional<OrderRow>& row = std::nullopt);
 
 // The issue rows of the bags whose cross-match the document charged: the transfusion issue
 // of the same request and bag.

@@ -85,12 +85,24 @@ void bookCorrection(db::Connection& c, qint64 writeOff, qint64 operatorId, qint6
 // SP_YJ_YWCX (whole document) and SP_YJ_YWCX00 (a quantity, PCXSL00): files a write-off
 // request for the charged document PYJDJH0. Only charged items (priced and charged, executed,
 // reported) may be written off, never more than is left of them. PSFZJTF "Y" books the
-// correction at once.
+// correction at once. SP_YJ_YWCX00 may name one order row of the document by its item
+// (PZLXMID) and its fee document (PSFDJH0); then the quantity is taken from that row alone,
+// else from each item's rows in turn.
 void fileWriteOff(db::Connection& c, db::ProcCall& call, bool byQuantity) {
     const qint64 doc = documentNumber(call.value(QStringLiteral("PYJDJH0")));
-    const auto items = chargedItems(c, doc);
+    auto items = chargedItems(c, doc);
     if (doc == 0 || items.isEmpty())
         throw db::DbError(QStringLiteral("ORA-20101: 医技单据%1不存在").arg(text(call.value(QStringLiteral("PYJDJH0")))));
+    const QString rowItem = byQuantity ? text(call.value(QStringLiteral("PZLXMID"))) : QString();
+    if (!rowItem.isEmpty()) {
+        const qint64 item = documentNumber(rowItem);
+        const qint64 fee = documentNumber(call.value(QStringLiteral("PSFDJH0")));
+        items.removeIf([&](const QVariantMap& r) {
+            return r.value("ZLXMID").toLongLong() != item || r.value("SFDJH0").toLongLong() != fee;
+        });
+        if (items.isEmpty())
+            throw db::DbError(QStringLiteral("ORA-20106: 医技单据%1中没有所选的项目(项目%2，收费单据%3)").arg(doc).arg(item).arg(fee));
+    }
     for (const QVariantMap& r : items) {
         const QString state = r.value("XMZT00").toString();
         if (state != QLatin1String("2") && state != QLatin1String("3") && state != QLatin1String("4"))
@@ -169,12 +181,19 @@ const db::ProcedureDefinition fileQuantity(QStringLiteral("SP_YJ_YWCX00"),
 
 // SP_YJ_CXCX00 (every request) and SP_YJ_CXCX00_BFCX00 (the newest quantity request):
 // withdraws the write-off requests of document PYJDJH0 that are not yet confirmed.
+// SP_YJ_CXCX00_BFCX00 may name one order row by its item (PZLXMID) and its fee document
+// (PSFDJH0): then the newest request that writes off that row is withdrawn.
 void withdrawWriteOff(db::Connection& c, db::ProcCall& call, bool newestOnly) {
     const qint64 doc = documentNumber(call.value(QStringLiteral("PYJDJH0")));
     const db::Params p{{QStringLiteral("YJDJH0"), doc}};
-    const auto pending = c.rows(QStringLiteral("SELECT DISTINCT YJDJH0 FROM YJ_YW0000 WHERE CXDJH0 = :YJDJH0 "
-                                               "AND COALESCE(SFDJH0, 0) = 0 ORDER BY YJDJH0 DESC"),
-                                p);
+    QString sql = QStringLiteral("SELECT DISTINCT YJDJH0 FROM YJ_YW0000 WHERE CXDJH0 = :YJDJH0 AND COALESCE(SFDJH0, 0) = 0");
+    db::Params rowParams = p;
+    if (newestOnly && !text(call.value(QStringLiteral("PZLXMID"))).isEmpty()) {
+        sql += QStringLiteral(" AND ZLXMID = :ZLXMID AND COALESCE(YSFDJH, 0) = :YSFDJH");
+        rowParams.insert(QStringLiteral("ZLXMID"), documentNumber(call.value(QStringLiteral("PZLXMID"))));
+        rowParams.insert(QStringLiteral("YSFDJH"), documentNumber(call.value(QStringLiteral("PSFDJH0"))));
+    }
+    const auto pending = c.rows(sql + QStringLiteral(" ORDER BY YJDJH0 DESC"), rowParams);
     if (pending.isEmpty()) {
         const bool confirmed =
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM YJ_YW0000 WHERE CXDJH0 = :YJDJH0"), p).toInt() > 0;

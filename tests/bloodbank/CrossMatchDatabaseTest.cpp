@@ -1,9 +1,17 @@
+#include "app/Session.h"
+#include "app/SessionParameters.h"
 #include "bloodbank/crossmatch/CrossMatchData.h"
 #include "bloodbank/crossmatch/IssueService.h"
 #include "bloodbank/crossmatch/MatchGrid.h"
 #include "bloodbank/crossmatch/QueryGridModel.h"
+#include "bloodbank/patients/ListGrid.h"
+#include "bloodbank/patients/RowsTableModel.h"
+#include "bloodbank/writeoff/UnitXK_Xmcx.h"
+#include "bloodbank/writeoff/UnitXK_xmcx_cxsl.h"
 #include "bloodbank/writeoff/WriteOff.h"
+#include "controls/ControlMessages.h"
 #include "controls/DbGridEhFilter.h"
+#include "controls/UserMaskEdit.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
@@ -15,6 +23,23 @@
 namespace {
 
 RecordingMessageService& Msg() { return RecordingMessageService::global(); }
+
+// The write-off window's login while it lives: 王建华 of the blood bank, the quantity version.
+struct WriteOffWindowLogin {
+    WriteOffWindowLogin() {
+        LoginUserId = 1001;
+        LoginUserName = QStringLiteral("王建华");
+        LoginDeptId = 101;
+        InitSessionParameters();
+        SystemVersion = QStringLiteral("3.1");
+    }
+    ~WriteOffWindowLogin() {
+        LoginUserId = 0;
+        LoginUserName.clear();
+        LoginDeptId = 0;
+        ResetSessionParameters();
+    }
+};
 
 // A cross-match and issue database with a few bags of our own, in stock and good.
 class CrossMatchDb : public DbTest {
@@ -320,9 +345,52 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
     bags.sort();
     EXPECT_EQ(bags, (QStringList{"T001", "T002"}));
 
-    // the write-off of one bag's quantity (2 U) takes the first row only
-    writeoff::FileWriteOff(conn(), doc, true, 2, false, 1001, 101);
-    conn().commit();
+    // the write-off window writes off the quantity (2 U) of the row chosen and withdraws the
+    // request of the row chosen, though the first bag's row comes first in its document and
+    // the newest request is the other bag's
+    {
+        WriteOffWindowLogin login;
+        TfrmXK_Xmcx w;
+        w.show();
+        const auto list = [&](bool writtenOff) {
+            w.TlBtnYcx->setChecked(writtenOff);
+            w.TlBtnYcxClick();
+        };
+        const auto choose = [&](const QString& bag) {
+            for (int r = 0; r < w.QryYw->rowCount(); ++r)
+                if (w.QryYw->value(r, "YJDJH0").toLongLong() == doc && w.QryYw->text(r, "XDBH00") == bag)
+                    return w.listGrid->setCurrentRow(r), true;
+            return false;
+        };
+        const auto bagsWrittenOff = [&] {
+            list(true);
+            QStringList bags;
+            for (int r = 0; r < w.QryYw->rowCount(); ++r)
+                if (w.QryYw->value(r, "YJDJH0").toLongLong() == doc)
+                    bags << w.QryYw->text(r, "XDBH00");
+            bags.sort();
+            return bags;
+        };
+        const ControlDialogRunner before = SetControlDialogRunner([](QDialog& d) {
+            static_cast<TfrmXK_XMCX_cxsl&>(d).UserMaskEdit1->setText("2");
+            return int(QDialog::Accepted);
+        });
+        for (const QString bag : {"T002", "T001"}) {
+            list(false);
+            ASSERT_TRUE(choose(bag));
+            w.TBtnArrangeClick();
+            EXPECT_EQ(Msg().texts().value(Msg().texts().size() - 1), QStringLiteral("申请冲销完毕"));
+            if (bag == "T002")
+                EXPECT_EQ(bagsWrittenOff(), QStringList{"T002"});
+        }
+        SetControlDialogRunner(before);
+        EXPECT_EQ(bagsWrittenOff(), (QStringList{"T001", "T002"}));
+        ASSERT_TRUE(choose("T002"));
+        Msg().answer({true});
+        w.TlBtnCXClick();
+        EXPECT_EQ(Msg().texts().value(Msg().texts().size() - 1), QStringLiteral("撤消冲销申请完成！"));
+        EXPECT_EQ(bagsWrittenOff(), QStringList{"T001"});
+    }
     const QList<QVariantMap> left = conn().rows(
         "SELECT sl0000, cxsl00 FROM vw_yj_yw0000_kcx WHERE yjdjh0 = :D ORDER BY bz0000", {{"D", doc}});
     ASSERT_EQ(left.size(), 2);
@@ -340,6 +408,10 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
     // the second bag may still be written off, the first not again: the whole document's
     // write-off takes what is left, the second bag's row, and its confirmation corrects that row
     EXPECT_THROW(writeoff::FileWriteOff(conn(), doc, true, 3, false, 1001, 101), db::DbError);
+    conn().rollback();
+    // a row the document does not hold is refused, not taken for another
+    const qint64 item = Value("SELECT MIN(ZLXMID) FROM YJ_YW0000 WHERE YJDJH0 = :D", {{"D", doc}}).toLongLong();
+    EXPECT_THROW(writeoff::FileWriteOff(conn(), doc, true, 1, false, 1001, 101, writeoff::OrderRow{item, 1}), db::DbError);
     conn().rollback();
     writeoff::FileWriteOff(conn(), doc, false, -1, false, 1001, 101);
     conn().commit();
