@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace stockimport {
@@ -56,8 +57,11 @@ stockin::Bag stationBag() {
 }
 
 // Price and amount from the product; false when the dictionary lacks it.
-bool applyProduct(db::Connection& c, stockin::Bag& b, bool unitFromProduct) {
-    const Product p = LookupProduct(c, b.product);
+bool applyProduct(db::Connection& c, stockin::Bag& b, bool unitFromProduct, QHash<QString, Product>& products) {
+    auto known = products.constFind(b.product.trimmed());
+    if (known == products.constEnd())
+        known = products.insert(b.product.trimmed(), LookupProduct(c, b.product));
+    const Product& p = *known;
     if (!p.found)
         return false;
     b.price = b.rh == QStringLiteral("阴性") ? p.negativePrice : p.price;
@@ -80,8 +84,9 @@ FillResult fillHolding(db::Connection& c, QList<ListedBag>& bags, bool unitFromP
     const QString key = HoldingKey(c);
     c.exec(QStringLiteral("delete from XK_XYRK00_TEMP where LJBS00 = :LJBS00"), keyParam(key));
     RefuseBagNumbers(c, bags);
+    QHash<QString, Product> products; // each product of the list looked up once
     for (ListedBag& listed : bags) {
-        if (!applyProduct(c, listed.bag, unitFromProduct)) {
+        if (!applyProduct(c, listed.bag, unitFromProduct, products)) {
             result.missingProduct = listed.bag.product;
             return result;
         }
@@ -98,6 +103,11 @@ QString HoldingKey(db::Connection& c) {
 }
 
 void RefuseBagNumbers(db::Connection& c, const QList<ListedBag>& bags) {
+    QStringList numbers;
+    for (const ListedBag& listed : bags)
+        if (!listed.bag.bagNo.trimmed().isEmpty())
+            numbers << listed.bag.bagNo.trimmed();
+    const QSet<QString> refused = stockin::RefusedBagNumbers(c, numbers);
     QHash<QString, int> seen;
     for (const ListedBag& listed : bags) {
         const QString line = QString::number(listed.line);
@@ -109,7 +119,7 @@ void RefuseBagNumbers(db::Connection& c, const QList<ListedBag>& bags) {
                                   .arg(line, bagNo, QString::number(*first)));
         seen.insert(bagNo, listed.line);
         // the stock-in's own rule: in stock, cross-matched or issued to a patient
-        if (const QString why = stockin::BagNumberRefusal(c, bagNo); !why.isEmpty())
+        if (const QString why = refused.contains(bagNo) ? stockin::BagNumberRefusal(c, bagNo) : QString(); !why.isEmpty())
             throw ImportError(QStringLiteral("第%1行的%2，导入已停止!").arg(line, why.endsWith(QLatin1Char('!')) ? why.chopped(1) : why));
     }
 }

@@ -174,6 +174,30 @@ QString BagNumberRefusal(db::Connection& c, const QString& bagNo, const QString&
     return {};
 }
 
+QSet<QString> RefusedBagNumbers(db::Connection& c, const QStringList& bagNos) {
+    constexpr qsizetype kPerStatement = 200;
+    QSet<QString> refused;
+    for (qsizetype start = 0; start < bagNos.size(); start += kPerStatement) {
+        db::Params p;
+        QStringList names;
+        for (qsizetype i = start; i < qMin(start + kPerStatement, bagNos.size()); ++i) {
+            const QString name = QStringLiteral("B%1").arg(i - start);
+            p.insert(name, bagNos[i].trimmed());
+            names << QLatin1Char(':') + name;
+        }
+        const QString list = names.join(QStringLiteral(", "));
+        const QList<QVariantMap> rows = c.rows(
+            QStringLiteral("select XDBH00 from XK_XYRK00 where CKZT00 = '0' and XDBH00 in (%1) "
+                           "union select XDBH00 from XK_XYCK00 where CKLXMC = '输血出库' and XDBH00 in (%1) "
+                           "union select XDBH00 from XK_JCPXBG where XDBH00 in (%1)")
+                .arg(list),
+            p);
+        for (const QVariantMap& r : rows)
+            refused.insert(r.value(QStringLiteral("XDBH00")).toString());
+    }
+    return refused;
+}
+
 bool IsBagOut(db::Connection& c, const QString& number) {
     const QVariant v = c.scalar(QStringLiteral("select CKZT00 from XK_XYRK00 where RKDH00 = :RKDH00"),
                                 {{QStringLiteral("RKDH00"), number.trimmed()}});

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -85,6 +86,9 @@ std::optional<QVariantMap> LoadBag(db::Connection& c, const QString& number);
 // station) may come in again. The stock-in window and the import both ask this; the database
 // holds the same rule.
 QString BagNumberRefusal(db::Connection& c, const QString& bagNo, const QString& exceptNumber = {});
+// The numbers among a list of new bags (trimmed) that BagNumberRefusal refuses, found by one
+// statement for many bags at a time, so that a long delivery list is checked at once.
+QSet<QString> RefusedBagNumbers(db::Connection& c, const QStringList& bagNos);
 // True when the bag of that number has left the stock (CKZT00 1).
 bool IsBagOut(db::Connection& c, const QString& number);
 void DeleteBag(db::Connection& c, const QString& number);
