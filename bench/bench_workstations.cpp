@@ -239,7 +239,7 @@ struct OperationTimes {
 struct Road {
     std::map<QString, OperationTimes> operations;
     int retries = 0;
-    QStringList samples; // a few messages of conflicts and failures
+    QStringList samples; // the first messages of operations not done: refusals, conflicts, failures
     QString error;
 };
 
