@@ -64,8 +64,10 @@ struct Fixture : BenchDatabase {
         conn.exec(QStringLiteral("UPDATE XK_XYRK00 SET BZ0000 = NULL WHERE RKDH00 LIKE 'R%' AND BZ0000 IS NOT NULL"));
         analyze();
         // XK_BENCH_KEEP names a file that receives a copy of the database, to read its plans.
-        if (qEnvironmentVariableIsSet("XK_BENCH_KEEP"))
+        if (qEnvironmentVariableIsSet("XK_BENCH_KEEP")) {
+            conn.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); // the copy holds every change
             QFile::copy(dir.filePath(QStringLiteral("bench.db")), qEnvironmentVariable("XK_BENCH_KEEP"));
+        }
     }
 };
 

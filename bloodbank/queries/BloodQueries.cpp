@@ -10,14 +10,15 @@ namespace {
 
 // The stock-in rows as they stood at the end of a day: stocked in by then, and still in stock
 // or issued after it. The two parts are read apart so that each finds its rows by an index of
-// its own: the bags in stock by the stock-in date; the bags out of stock by the keys of those
-// stocked in by the day whose issue rows are after it (both sides read from their indexes
-// alone), then by stock-in number.
+// its own: the bags in stock by the stock-in date; the bags out of stock from the issue rows of
+// the days after it, each matched to a bag stocked in by the day, then by stock-in number.
+// CROSS JOIN keeps that order on the embedded database, whose planner cannot weigh the two
+// date ranges: a day close to today reads a few thousand issue rows, not every bag before it.
 const QString kStockAtDay = QStringLiteral(
     "(SELECT * FROM XK_XYRK00 WHERE RKRQ00 <= :KCRQ00 AND CKZT00 = '0' "
     "UNION ALL "
-    "SELECT * FROM XK_XYRK00 WHERE RKDH00 IN (SELECT o.RKDH00 FROM XK_XYRK00 o "
-    "JOIN XK_XYCK00 c ON c.XDBH00 = o.XDBH00 WHERE o.RKRQ00 <= :KCRQ00 AND o.CKZT00 = '1' AND c.CKRQ00 > :KCRQ00))");
+    "SELECT * FROM XK_XYRK00 WHERE RKDH00 IN (SELECT o.RKDH00 FROM XK_XYCK00 c CROSS JOIN XK_XYRK00 o "
+    "WHERE c.XDBH00 = o.XDBH00 AND c.CKRQ00 > :KCRQ00 AND o.RKRQ00 <= :KCRQ00 AND o.CKZT00 = '1'))");
 
 // The rows of the stock query and the conditions of its filter, on the stock-in rows r.
 QString stockSource(const StockFilter& f, db::Params& p, QStringList& where) {

@@ -196,6 +196,13 @@ public:
             throw DbError(firstLine(q.lastError()));
         // the server's notices ("already exists, skipping") are not the user's business
         q.exec(QStringLiteral("SET client_min_messages = warning"));
+        // The workstation's statements are short and many workstations run them at once: the
+        // planner costs a random read of an index as the server's solid-state disks and cache
+        // make it (the default 4 takes a month's 7,000 index probes for dearer than hashing
+        // every issue row), and starts no parallel workers, which on a busy server cost more
+        // than they save.
+        q.exec(QStringLiteral("SET random_page_cost = 1.1"));
+        q.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
         // the server's clock read in the workstation's zone, as Oracle's SYSDATE is
         const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
         if (!zone.isEmpty()) {

@@ -413,8 +413,12 @@ public:
             throw DbError(QStringLiteral("无法取得嵌入数据库的句柄"));
         char* err = nullptr;
         // WAL lets the bootstrap connection read while the main one writes; FULL keeps every
-        // committed change through a power failure; LIKE compares case as Oracle does.
-        const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON;";
+        // committed change through a power failure; LIKE compares case as Oracle does; a page
+        // cache of up to 128 MB (taken as pages are read) keeps the indexes that the year
+        // statistics and stock queries walk, where the default 2 MB reads them again from
+        // the file for every statement.
+        const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; "
+                            "PRAGMA cache_size=-131072;";
         if (sqlite3_exec(handle, setup, nullptr, nullptr, &err) != SQLITE_OK) {
             const QString message = QString::fromUtf8(err ? err : "");
             sqlite3_free(err);
