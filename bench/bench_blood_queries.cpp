@@ -1,7 +1,8 @@
 // Two years of a large hospital's blood bank: 200,000 bags stocked in, 180,000 of them issued
 // (most to patients of thirty departments, the rest discarded). Each query of the stock, expiry,
-// stock-in, issue and clinical-use windows must answer within 200 ms, read whole as the grid
-// reads it; the stock as at a past day within 500 ms.
+// stock-in, issue and clinical-use windows must answer within 100 ms, read whole as the grid
+// reads it. Each is run for a while before it is timed: a workstation in use finds its
+// connection's page cache (and the server its buffers) holding what the last queries read.
 #include "bench/BenchDatabase.h"
 #include "bloodbank/queries/BloodQueries.h"
 
@@ -115,30 +116,30 @@ const PeriodFilter kMonth{"20261101", "20261130", ""};
 
 } // namespace
 
-BENCHMARK_CAPTURE(run, StockDetailDay, StockDetailSelect(stockRange("20261215", "20261215")))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, StockDetailMonth, StockDetailSelect(stockRange("20261101", "20261130")))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, StockSummaryYear, StockSummarySelect(stockRange("20260101", "20261231")))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, StockAtRecentDay, StockDetailSelect(stockAt("20261201")))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, StockAtDayAYearBack, StockDetailSelect(stockAt("20251201")))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, StockAtDaySummary, StockSummarySelect(stockAt("20260601")))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, ExpiryWithinAWeek, ExpirySelect({"20261224", "20261217", false, false, "", ""}))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, StockInDetailMonth, StockInDetailSelect(kMonth))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, StockInStatisticMonth, StockInStatisticSelect(kMonth))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, StockInSummaryYear, StockInSummarySelect({"20260101", "20261231", "血站"}))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, IssueDetailMonth, IssueDetailSelect(kMonth))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, IssueStatisticYear, IssueStatisticSelect({"20260101", "20261231", ""}))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, UseDetailMonth, UseDetailSelect(kUseMonth))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, UseDetailBag, UseDetailSelect({"20250101", "20261231", "", "X00000123457"}))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, UseByDepartmentMonth, UseByDepartmentSelect(kUseMonth))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, UseByDepartmentYear, UseByDepartmentSelect(kUseYear))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, UseCrossTabYear, UseUnitsByProductSelect(kUseYear))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, UseOneDepartmentYear, UseByDepartmentSelect({"20260101", "20261231", "科室7", ""}))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StockDetailDay, StockDetailSelect(stockRange("20261215", "20261215")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, StockDetailMonth, StockDetailSelect(stockRange("20261101", "20261130")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, StockSummaryYear, StockSummarySelect(stockRange("20260101", "20261231")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, StockAtRecentDay, StockDetailSelect(stockAt("20261201")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, StockAtDayAYearBack, StockDetailSelect(stockAt("20251201")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, StockAtDaySummary, StockSummarySelect(stockAt("20260601")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, ExpiryWithinAWeek, ExpirySelect({"20261224", "20261217", false, false, "", ""}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, StockInDetailMonth, StockInDetailSelect(kMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, StockInStatisticMonth, StockInStatisticSelect(kMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, StockInSummaryYear, StockInSummarySelect({"20260101", "20261231", "血站"}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, IssueDetailMonth, IssueDetailSelect(kMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, IssueStatisticYear, IssueStatisticSelect({"20260101", "20261231", ""}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, UseDetailMonth, UseDetailSelect(kUseMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, UseDetailBag, UseDetailSelect({"20250101", "20261231", "", "X00000123457"}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, UseByDepartmentMonth, UseByDepartmentSelect(kUseMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, UseByDepartmentYear, UseByDepartmentSelect(kUseYear))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, UseCrossTabYear, UseUnitsByProductSelect(kUseYear))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK_CAPTURE(run, UseOneDepartmentYear, UseByDepartmentSelect({"20260101", "20261231", "科室7", ""}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
 
 void ComponentShareYear(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
         benchmark::DoNotOptimize(ComponentShareRows(f.conn, kUseYear));
 }
-BENCHMARK(ComponentShareYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComponentShareYear)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
 
 int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
