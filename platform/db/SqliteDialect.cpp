@@ -341,6 +341,65 @@ void callSlot(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void destroySlot(void* p) { delete static_cast<FunctionSlot*>(p); }
 
+// Byte offset of the character `index` (counted from 0) of a UTF-8 text of `bytes` bytes.
+int utf8Offset(const unsigned char* s, int bytes, qint64 index) {
+    int i = 0;
+    for (qint64 k = 0; k < index && i < bytes; ++k) {
+        ++i;
+        while (i < bytes && (s[i] & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+
+// SUBSTR of a text by whole-number positions, read straight from its UTF-8 bytes: a prefix
+// condition of the statistics calls it once for each of a year's rows. It answers as
+// oracleSubstr does; any other argument (a number, a fractional or textual position, a NULL
+// length, a character outside the Basic Multilingual Plane) takes the general path.
+void substrCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc >= 2 && (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc < 2 || argc > 3 || sqlite3_value_type(argv[0]) != SQLITE_TEXT ||
+        sqlite3_value_type(argv[1]) != SQLITE_INTEGER || (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_INTEGER)) {
+        callSlot(ctx, argc, argv);
+        return;
+    }
+    const auto* s = sqlite3_value_text(argv[0]);
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    qint64 chars = 0;
+    for (int i = 0; i < bytes; ++i) {
+        if (s[i] >= 0xF0) { // two UTF-16 units to the general path's count
+            callSlot(ctx, argc, argv);
+            return;
+        }
+        if ((s[i] & 0xC0) != 0x80)
+            ++chars;
+    }
+    qint64 pos = sqlite3_value_int64(argv[1]);
+    if (pos == 0)
+        pos = 1;
+    if (pos < 0)
+        pos = chars + pos + 1;
+    if (pos < 1 || pos > chars) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 length = chars - pos + 1;
+    if (argc == 3) {
+        const qint64 wanted = sqlite3_value_int64(argv[2]);
+        if (wanted < 1) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        length = qMin(length, wanted);
+    }
+    const int from = utf8Offset(s, bytes, pos - 1);
+    const int to = from + utf8Offset(s + from, bytes - from, length);
+    sqlite3_result_text(ctx, reinterpret_cast<const char*>(s) + from, to - from, SQLITE_TRANSIENT);
+}
+
 class SqliteDialect : public Dialect {
 public:
     QString name() const override { return QStringLiteral("SQLite"); }
@@ -425,14 +484,15 @@ public:
             throw DbError(message);
         }
         auto state = std::make_shared<SequenceState>();
-        auto add = [&](const QString& name, int argc, SqlFunction body) {
+        auto add = [&](const QString& name, int argc, SqlFunction body,
+                       void (*call)(sqlite3_context*, int, sqlite3_value**) = callSlot) {
             auto* slot = new FunctionSlot{&connection, std::move(body), name};
             const QByteArray n = name.toUtf8();
             const int flags = SQLITE_UTF8 | (name == QLatin1String("SYSDATE") || name == QLatin1String("NEXTVAL") ||
                                                      name == QLatin1String("CURRVAL")
                                                  ? 0
                                                  : SQLITE_DETERMINISTIC);
-            if (sqlite3_create_function_v2(handle, n.constData(), argc, flags, slot, callSlot, nullptr, nullptr,
+            if (sqlite3_create_function_v2(handle, n.constData(), argc, flags, slot, call, nullptr, nullptr,
                                            destroySlot) != SQLITE_OK)
                 throw DbError(QStringLiteral("无法注册函数 %1").arg(name));
         };
@@ -474,7 +534,7 @@ public:
         });
         add(QStringLiteral("LPAD"), -1, [](Connection&, const QVariantList& a) { return pad(a, true); });
         add(QStringLiteral("RPAD"), -1, [](Connection&, const QVariantList& a) { return pad(a, false); });
-        add(QStringLiteral("SUBSTR"), -1, [](Connection&, const QVariantList& a) { return oracleSubstr(a); });
+        add(QStringLiteral("SUBSTR"), -1, [](Connection&, const QVariantList& a) { return oracleSubstr(a); }, substrCall);
         add(QStringLiteral("INSTR"), -1, [](Connection&, const QVariantList& a) { return oracleInstr(a); });
         add(QStringLiteral("LENGTHB"), 1, [](Connection&, const QVariantList& a) -> QVariant {
             if (isNull(a[0]))

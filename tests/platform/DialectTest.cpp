@@ -51,6 +51,42 @@ TEST_F(DialectTest, OracleFunctionsAnswerAsOracleDoes) {
         EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
 }
 
+// SUBSTR counts characters; a position or length outside the text gives nothing (NULL, or on
+// the server an empty text: both read '-' here). Texts by whole-number positions take the
+// embedded database's fast path, the others its general one: both must answer alike.
+TEST_F(DialectTest, SubstrCountsCharactersAsOracleDoes) {
+    struct Case {
+        const char* expr;
+        const char* expected;
+    } cases[] = {
+        {"SUBSTR('血站送血', 1, 2)", "血站"},
+        {"SUBSTR('血站送血', 3)", "送血"},
+        {"SUBSTR('血站送血', -2, 1)", "送"},
+        {"SUBSTR('a血b', 2, 1)", "血"},
+        {"SUBSTR('abc', 2, 10)", "bc"},
+        {"SUBSTR('abc', 0)", "abc"},
+        {"SUBSTR('abc', 5)", "-"},
+        {"SUBSTR('abc', -5)", "-"},
+        {"SUBSTR('abc', 2, 0)", "-"},
+        {"SUBSTR('abc', 2, -1)", "-"},
+        {"SUBSTR('', 1)", "-"},
+        {"SUBSTR(NULL, 1)", "-"},
+        {"SUBSTR('abc', NULL)", "-"},
+        {"SUBSTR(12345, 2, 3)", "234"},
+        {"SUBSTR('abcdef', '2', 2)", "bc"},
+        {"SUBSTR('血站送血', 1, LENGTH('血站'))", "血站"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(NULLIF(%1, ''), '-') FROM DUAL").arg(QString::fromUtf8(c.expr)))
+                      .toStdString(),
+                  c.expected)
+            << c.expr;
+    // a prefix compared with a bound value, as the statistics' conditions do
+    EXPECT_EQ(value(QStringLiteral("SELECT CASE WHEN SUBSTR(:S, 1, LENGTH(:P)) = :P THEN 'y' ELSE 'n' END FROM DUAL"),
+                    {{QStringLiteral("S"), QStringLiteral("血站送血")}, {QStringLiteral("P"), QStringLiteral("血站")}}),
+              "y");
+}
+
 TEST_F(DialectTest, BadNumbersAndDatesAreErrorsNotGarbage) {
     EXPECT_THROW(value(QStringLiteral("SELECT To_Number('12x') FROM DUAL")), DbError);
     EXPECT_THROW(value(QStringLiteral("SELECT To_Date('20091345', 'YYYYMMDD') FROM DUAL")), DbError);
