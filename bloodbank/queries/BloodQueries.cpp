@@ -10,15 +10,15 @@ namespace {
 
 // The stock-in rows as they stood at the end of a day: stocked in by then, and still in stock
 // or issued after it. The two parts are read apart so that each finds its rows by an index of
-// its own: the bags in stock by the stock-in date; the bags out of stock from the issue rows of
-// the days after it, each matched to a bag stocked in by the day, then by stock-in number.
-// CROSS JOIN keeps that order on the embedded database, whose planner cannot weigh the two
-// date ranges: a day close to today reads a few thousand issue rows, not every bag before it.
+// its own: the bags in stock by the stock-in date; the bags out of stock by the bag numbers of
+// the issue rows of the days after it (the embedded database looks each of those up among the
+// bags stocked in by the day; the server hashes them), so that a day close to today reads a
+// few thousand issue rows, not every bag stocked in before it.
 const QString kStockAtDay = QStringLiteral(
     "(SELECT * FROM XK_XYRK00 WHERE RKRQ00 <= :KCRQ00 AND CKZT00 = '0' "
     "UNION ALL "
-    "SELECT * FROM XK_XYRK00 WHERE RKDH00 IN (SELECT o.RKDH00 FROM XK_XYCK00 c CROSS JOIN XK_XYRK00 o "
-    "WHERE c.XDBH00 = o.XDBH00 AND c.CKRQ00 > :KCRQ00 AND o.RKRQ00 <= :KCRQ00 AND o.CKZT00 = '1'))");
+    "SELECT * FROM XK_XYRK00 o WHERE o.RKRQ00 <= :KCRQ00 AND o.CKZT00 = '1' "
+    "AND o.XDBH00 IN (SELECT c.XDBH00 FROM XK_XYCK00 c WHERE c.CKRQ00 > :KCRQ00))");
 
 // The rows of the stock query and the conditions of its filter, on the stock-in rows r.
 QString stockSource(const StockFilter& f, db::Params& p, QStringList& where) {
@@ -114,7 +114,10 @@ Select StockDetailSelect(const StockFilter& f) {
     Select s;
     QStringList where;
     const QString from = stockSource(f, s.params, where);
-    s.sql = QStringLiteral("SELECT r.*, y.ZWXM00 AS RKYGXM FROM ") + from +
+    // the columns of the detail grid: a stock as at a day may run to tens of thousands of rows
+    s.sql = QStringLiteral("SELECT r.RKDH00, r.XYLYMC, r.XYPZMC, r.XX0000, r.RHXX00, r.XXZXM0, r.XDBH00, r.CXRQ00, "
+                           "r.RKSL00, r.RKDW00, r.CXZXM0, r.YXRQ00, r.JE0000, r.RKRQ00, r.RKSJ00, r.BZ0000, "
+                           "y.ZWXM00 AS RKYGXM FROM ") + from +
             QStringLiteral(" LEFT JOIN BM_YGBM00 y ON y.YGBH00 = r.LRYGBH") + whereText(where) +
             QStringLiteral(" ORDER BY r.RKRQ00, r.RKDH00");
     return s;
