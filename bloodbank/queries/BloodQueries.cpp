@@ -215,10 +215,11 @@ Select UseDetailSelect(const UseFilter& f) {
 
 Select UseByDepartmentSelect(const UseFilter& f) {
     Select s;
+    // Every issue row of a request whose patient is known; the issuing user (BM_YGBM00 by its
+    // key FXRBH0) can neither add nor remove a row and is not read.
     s.sql = QStringLiteral("SELECT s.KSMC00, c.XYPZMC, SUM(c.CKSL00) AS CKSL00, c.CKDW00 FROM XK_XYCK00 c "
                            "JOIN XK_SXSQ00 s ON s.SQDH00 = c.SQDH00 "
-                           "JOIN XK_BRXX00 b ON b.BRID00 = s.BRID00 "
-                           "LEFT JOIN BM_YGBM00 y ON y.YGBH00 = s.FXRBH0") +
+                           "JOIN XK_BRXX00 b ON b.BRID00 = s.BRID00") +
             useWhere(f, s.params) +
             QStringLiteral(" GROUP BY s.KSMC00, c.XYPZMC, c.CKDW00 ORDER BY s.KSMC00, c.XYPZMC, c.CKDW00");
     return s;
