@@ -114,32 +114,38 @@ const UseFilter kUseMonth{"20261101", "20261130", "", ""};
 const UseFilter kUseYear{"20260101", "20261231", "", ""};
 const PeriodFilter kMonth{"20261101", "20261130", ""};
 
+constexpr double kWarmUpSeconds = 0.3;
+
 } // namespace
 
-BENCHMARK_CAPTURE(run, StockDetailDay, StockDetailSelect(stockRange("20261215", "20261215")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, StockDetailMonth, StockDetailSelect(stockRange("20261101", "20261130")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, StockSummaryYear, StockSummarySelect(stockRange("20260101", "20261231")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, StockAtRecentDay, StockDetailSelect(stockAt("20261201")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, StockAtDayAYearBack, StockDetailSelect(stockAt("20251201")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, StockAtDaySummary, StockSummarySelect(stockAt("20260601")))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, ExpiryWithinAWeek, ExpirySelect({"20261224", "20261217", false, false, "", ""}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, StockInDetailMonth, StockInDetailSelect(kMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, StockInStatisticMonth, StockInStatisticSelect(kMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, StockInSummaryYear, StockInSummarySelect({"20260101", "20261231", "血站"}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, IssueDetailMonth, IssueDetailSelect(kMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, IssueStatisticYear, IssueStatisticSelect({"20260101", "20261231", ""}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, UseDetailMonth, UseDetailSelect(kUseMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, UseDetailBag, UseDetailSelect({"20250101", "20261231", "", "X00000123457"}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, UseByDepartmentMonth, UseByDepartmentSelect(kUseMonth))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, UseByDepartmentYear, UseByDepartmentSelect(kUseYear))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, UseCrossTabYear, UseUnitsByProductSelect(kUseYear))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK_CAPTURE(run, UseOneDepartmentYear, UseByDepartmentSelect({"20260101", "20261231", "科室7", ""}))->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+// A query read whole, in milliseconds, timed after its warm-up; registered as "run/NAME".
+#define QUERY_BENCHMARK(name, ...) \
+    BENCHMARK_CAPTURE(run, name, __VA_ARGS__)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds)
+
+QUERY_BENCHMARK(StockDetailDay, StockDetailSelect(stockRange("20261215", "20261215")));
+QUERY_BENCHMARK(StockDetailMonth, StockDetailSelect(stockRange("20261101", "20261130")));
+QUERY_BENCHMARK(StockSummaryYear, StockSummarySelect(stockRange("20260101", "20261231")));
+QUERY_BENCHMARK(StockAtRecentDay, StockDetailSelect(stockAt("20261201")));
+QUERY_BENCHMARK(StockAtDayAYearBack, StockDetailSelect(stockAt("20251201")));
+QUERY_BENCHMARK(StockAtDaySummary, StockSummarySelect(stockAt("20260601")));
+QUERY_BENCHMARK(ExpiryWithinAWeek, ExpirySelect({"20261224", "20261217", false, false, "", ""}));
+QUERY_BENCHMARK(StockInDetailMonth, StockInDetailSelect(kMonth));
+QUERY_BENCHMARK(StockInStatisticMonth, StockInStatisticSelect(kMonth));
+QUERY_BENCHMARK(StockInSummaryYear, StockInSummarySelect({"20260101", "20261231", "血站"}));
+QUERY_BENCHMARK(IssueDetailMonth, IssueDetailSelect(kMonth));
+QUERY_BENCHMARK(IssueStatisticYear, IssueStatisticSelect({"20260101", "20261231", ""}));
+QUERY_BENCHMARK(UseDetailMonth, UseDetailSelect(kUseMonth));
+QUERY_BENCHMARK(UseDetailBag, UseDetailSelect({"20250101", "20261231", "", "X00000123457"}));
+QUERY_BENCHMARK(UseByDepartmentMonth, UseByDepartmentSelect(kUseMonth));
+QUERY_BENCHMARK(UseByDepartmentYear, UseByDepartmentSelect(kUseYear));
+QUERY_BENCHMARK(UseCrossTabYear, UseUnitsByProductSelect(kUseYear));
+QUERY_BENCHMARK(UseOneDepartmentYear, UseByDepartmentSelect({"20260101", "20261231", "科室7", ""}));
 
 void ComponentShareYear(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
         benchmark::DoNotOptimize(ComponentShareRows(f.conn, kUseYear));
 }
-BENCHMARK(ComponentShareYear)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(ComponentShareYear)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 
 int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

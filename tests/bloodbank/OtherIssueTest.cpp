@@ -273,9 +273,9 @@ TEST_F(OtherIssueTest, TheBrowseListOfAPeriodShowsTransfusionAndOtherIssues) {
     stockBag("T3", "B-103");
     const QString transfusion = IssueBagThroughTheRoad(conn(), "00003", "B-101", Day(0), "08:00:00");
     conn().exec("INSERT INTO XK_XYCK00 (CKDH00, SQDH00, CKLXMC, XDBH00, CKZT00, CKRQ00, CKSJ00) VALUES "
-                "('QT1', '-1', '报废出库', 'B-102', '1', :D1, '09:00:00'), "
-                "('QT0', '-1', '报废出库', 'B-103', '0', :D2, '09:00:00')",
-                {{"D1", Day(0)}, {"D2", Day(0)}});
+                "('QT1', '-1', '报废出库', 'B-102', '1', :D, '09:00:00'), "
+                "('QT0', '-1', '报废出库', 'B-103', '0', :D, '09:00:00')",
+                {{"D", Day(0)}});
     conn().commit();
     auto w = open();
     w->TBtnRefreshClick();
