@@ -1,10 +1,13 @@
 #include "lab/BatchResults.h"
 
 #include "app/Helpers.h"
+#include "lab/ResultGridModel.h"
+#include "lab/UnitExpression.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Gbk.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 
@@ -54,9 +57,12 @@ QString bindList(const QVariantList& values, int from, int count, db::Params& p)
 // recalculated stops the batch with its message (and nothing is written); the others are
 // written by one statement per new value.
 bool modifyRows(db::Connection& c, const QList<QVariantMap>& rows, const QString& pyrq, const QString& item,
-                const QString& ratio, const QString& offset, BatchOutcome& out) {
+                const QString& ratio, const QString& offset, BatchOutcome& out, QStringList* samples) {
     QMap<QString, QVariantList> idsByValue;
     for (const QVariantMap& row : rows) {
+        const QString ybh = row.value(P("YBH000")).toString();
+        if (!samples->contains(ybh))
+            *samples << ybh;
         const QString old = row.value(P("JYJG00")).toString();
         if (old.trimmed().isEmpty()) {
             out.message = QStringLiteral("修改前结果不能为空!");
@@ -90,6 +96,128 @@ bool parseNumber(const QString& text, double* v, QString* message) {
     if (!ok && message)
         *message = QStringLiteral("'%1' 不是有效的数值").arg(text.trimmed());
     return ok;
+}
+
+// The calculated items whose formulas refer, directly or through other calculated items, to the
+// item, each after the items it is computed from.
+struct Formula {
+    QString id, formula, decimals;
+    QStringList factors;
+};
+
+QList<Formula> dependentFormulas(db::Connection& c, const QString& item) {
+    QList<Formula> all;
+    for (const QVariantMap& r : c.rows(QStringLiteral("SELECT g.BGXMID, g.JSGS00, g.XMID01, g.XMID02, g.XMID03, g.XMID04, "
+                                                      "g.XMID05, x.JD0000 FROM JY_GSJSZD g "
+                                                      "LEFT JOIN JY_BGXMZD x ON x.BGXMID = g.BGXMID ORDER BY g.BGXMID"))) {
+        Formula f{r.value(P("BGXMID")).toString().trimmed(), r.value(P("JSGS00")).toString().trimmed(),
+                  r.value(P("JD0000")).toString().trimmed(), {}};
+        for (int k = 1; k <= 5; ++k) {
+            const QString factor = r.value(QStringLiteral("XMID0%1").arg(k)).toString().trimmed();
+            if (!factor.isEmpty() && factor != QLatin1String("0"))
+                f.factors << factor;
+        }
+        all << f;
+    }
+    QList<Formula> out;
+    QSet<QString> changed{item.trimmed()};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Formula& f : all) {
+            if (changed.contains(f.id) || f.formula.isEmpty())
+                continue;
+            bool refers = false;
+            for (const QString& id : changed)
+                refers = refers || f.formula.contains(u'[' + id + u']');
+            if (!refers)
+                continue;
+            out << f;
+            changed.insert(f.id);
+            grew = true;
+        }
+    }
+    return out;
+}
+
+// The calculated items of the changed samples that depend on the item, recomputed from each
+// sample's stored working results and rounded to their decimal places as the result grid does.
+// An item whose factor is missing, empty or no number, whose value cannot be computed or whose
+// decimal places are no whole number keeps what it holds.
+void recalcDependents(db::Connection& c, const QString& pyrq, const QString& item, const QStringList& samples) {
+    const QList<Formula> formulas = dependentFormulas(c, item);
+    if (formulas.isEmpty() || samples.isEmpty())
+        return;
+    QSet<QString> ids;
+    for (const Formula& f : formulas) {
+        ids.insert(f.id);
+        for (const QString& factor : f.factors)
+            ids.insert(factor);
+    }
+    const QVariantList itemIds(ids.cbegin(), ids.cend());
+    const QVariantList numbers(samples.cbegin(), samples.cend());
+    // Each sample's stored results of the items the formulas read or write.
+    QHash<QString, QHash<QString, QString>> stored;
+    for (int from = 0; from < numbers.size(); from += kListChunk) {
+        db::Params p{{P("PYRQ"), pyrq}};
+        const QString list = bindList(numbers, from, kListChunk, p);
+        QStringList itemNames;
+        for (int i = 0; i < itemIds.size(); ++i) {
+            const QString name = QStringLiteral("I%1").arg(i);
+            itemNames << u':' + name;
+            p.insert(name, itemIds.at(i).toString().toLongLong());
+        }
+        const auto rows = c.rows(QStringLiteral("SELECT YBH000, BGXMID, JYJG00 FROM JY_JYJG00_TEMP WHERE PYRQ00 = :PYRQ "
+                                                "AND YBH000 IN (%1) AND BGXMID IN (%2) ORDER BY YBH000, JYYWID, JGID00")
+                                     .arg(list, itemNames.join(QStringLiteral(", "))),
+                                 p);
+        for (const QVariantMap& r : rows) {
+            QHash<QString, QString>& results = stored[r.value(P("YBH000")).toString()];
+            const QString id = r.value(P("BGXMID")).toString().trimmed();
+            if (!results.contains(id))
+                results.insert(id, r.value(P("JYJG00")).toString().trimmed());
+        }
+    }
+    for (const QString& ybh : samples) {
+        QHash<QString, QString>& results = stored[ybh];
+        for (const Formula& f : formulas) {
+            if (!results.contains(f.id))
+                continue; // the sample has no such item
+            QString values;
+            bool complete = true;
+            for (const QString& factor : f.factors) {
+                const QString v = results.value(factor);
+                bool ok = false;
+                QLocale::c().toDouble(v, &ok);
+                if (v.isEmpty() || !ok) {
+                    complete = false;
+                    break;
+                }
+                values += factor + u'|' + v + u'*';
+            }
+            if (!complete)
+                continue;
+            values.chop(1);
+            double v = kCannotCompute;
+            try {
+                QString message;
+                v = EvaluateExpression(f.formula, values, &message);
+            } catch (const ExpressionConversionError&) {
+                continue;
+            }
+            bool ok = false;
+            const int decimals = f.decimals.toInt(&ok);
+            if (v == kCannotCompute || !ok)
+                continue;
+            const QString text = NumberText(RoundHalfUp(v, decimals));
+            if (text == results.value(f.id))
+                continue;
+            c.exec(QStringLiteral("UPDATE JY_JYJG00_TEMP SET JYJG00 = :JG, BGRQ00 = TO_CHAR(SYSDATE, 'YYYYMMDD'), "
+                                  "BGSJ00 = TO_CHAR(SYSDATE, 'HH24:MI:SS') WHERE PYRQ00 = :PYRQ AND YBH000 = :YBH "
+                                  "AND BGXMID = :ITEM"),
+                   {{P("JG"), text}, {P("PYRQ"), pyrq}, {P("YBH"), ybh}, {P("ITEM"), f.id.toLongLong()}});
+            results.insert(f.id, text);
+        }
+    }
 }
 
 } // namespace
@@ -132,6 +260,12 @@ BatchOutcome BatchEntryByRange(db::Connection& c, const QString& pyrq, const QSt
                               {P("FIRST"), first},
                               {P("LAST"), last}});
         out.rows = q.numRowsAffected();
+        QStringList samples;
+        for (const QVariantMap& r : c.rows(QStringLiteral("SELECT DISTINCT YBH000 FROM JY_JYJG00_TEMP WHERE PYRQ00 = :PYRQ "
+                                                          "AND BGXMID = :ITEM AND YBH000 BETWEEN :FIRST AND :LAST"),
+                                           {{P("PYRQ"), pyrq}, {P("ITEM"), item}, {P("FIRST"), first}, {P("LAST"), last}}))
+            samples << r.value(P("YBH000")).toString();
+        recalcDependents(c, pyrq, item, samples);
         return true;
     });
 }
@@ -152,6 +286,7 @@ BatchOutcome BatchEntryBySamples(db::Connection& c, const QString& pyrq, const Q
                                  p);
             out.rows += q.numRowsAffected();
         }
+        recalcDependents(c, pyrq, item, samples);
         return true;
     });
 }
@@ -191,11 +326,15 @@ bool ModifiedValue(const QString& old, const QString& ratio, const QString& offs
 BatchOutcome BatchModifyByRange(db::Connection& c, const QString& pyrq, const QString& item, const QString& first,
                                 const QString& last, const QString& ratio, const QString& offset) {
     return RunBatch(c, [&](BatchOutcome& out) {
-        const auto rows = c.rows(QStringLiteral("SELECT JGID00, JYJG00 FROM JY_JYJG00_TEMP "
+        const auto rows = c.rows(QStringLiteral("SELECT JGID00, YBH000, JYJG00 FROM JY_JYJG00_TEMP "
                                                 "WHERE BGXMID = :ITEM AND PYRQ00 = :PYRQ AND YBH000 BETWEEN :FIRST AND :LAST "
                                                 "ORDER BY JYYWID, JGID00"),
                                  {{P("ITEM"), item}, {P("PYRQ"), pyrq}, {P("FIRST"), first}, {P("LAST"), last}});
-        return modifyRows(c, rows, pyrq, item, ratio, offset, out);
+        QStringList changed;
+        if (!modifyRows(c, rows, pyrq, item, ratio, offset, out, &changed))
+            return false;
+        recalcDependents(c, pyrq, item, changed);
+        return true;
     });
 }
 
@@ -228,7 +367,11 @@ BatchOutcome BatchModifyBySamples(db::Connection& c, const QString& pyrq, const 
                 taken.insert(ybh);
             }
         }
-        return modifyRows(c, rows, pyrq, item, ratio, offset, out);
+        QStringList changed;
+        if (!modifyRows(c, rows, pyrq, item, ratio, offset, out, &changed))
+            return false;
+        recalcDependents(c, pyrq, item, changed);
+        return true;
     });
 }
 

@@ -4,6 +4,7 @@
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "lab/BatchResults.h"
+#include "lab/LabSampleService.h"
 #include "lab/UnitJY_PLLR.h"
 #include "lab/UnitJY_PLXG.h"
 #include "tests/support/DbFixture.h"
@@ -292,4 +293,44 @@ TEST_F(Batch, TheRangeNumbersTakeDigitsOnly) {
     QTest::keyClicks(dlg.Edit2, QStringLiteral("1a"));
     EXPECT_EQ(dlg.Edit1->text(), QStringLiteral("1"));
     EXPECT_EQ(dlg.Edit2->text(), QStringLiteral("1"));
+}
+
+// A batch leaves no calculated item that its factors contradict: each sample it changed has the
+// items computed from the batch item recomputed from its stored results, rounded to the item's
+// decimal places; a factor that is empty or no number leaves the item as it is.
+TEST_F(Batch, CalculatedItemsOfTheChangedSamplesFollowTheBatch) {
+    QString error;
+    ASSERT_TRUE(InsertCalculatedItems(conn(), QStringLiteral("LX0005"), today(), &error)) << error.toStdString();
+    ASSERT_TRUE(InsertCalculatedItems(conn(), QStringLiteral("LX0006"), today(), &error)) << error.toStdString();
+    conn().commit();
+    setResult(QStringLiteral("LX0005"), 108, QStringLiteral("8.9")); // 间接胆红素 = 总胆红素 - 直接胆红素
+    const QString lx6 = result(QStringLiteral("LX0006"), 108);
+    const QString lx1 = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JY_JYJG00_TEMP WHERE YBH000 = 'LX0001' AND BGXMID = 108"))
+                            .toString();
+    ASSERT_TRUE(BatchEntryBySamples(conn(), today(), QStringLiteral("106"), {QStringLiteral("LX0005")}, QStringLiteral("11.1")).ok);
+    EXPECT_EQ(result(QStringLiteral("LX0005"), 108), QStringLiteral("8")); // 11.1 - 3.1
+    const BatchOutcome modified = BatchModifyByRange(conn(), today(), QStringLiteral("106"), QStringLiteral("LX0001"),
+                                                     QStringLiteral("LX0009"), QStringLiteral("1.1"), QStringLiteral("+0.5"));
+    ASSERT_TRUE(modified.ok) << modified.message.toStdString();
+    EXPECT_EQ(result(QStringLiteral("LX0005"), 106), QStringLiteral("12.71"));
+    EXPECT_EQ(result(QStringLiteral("LX0005"), 108), QStringLiteral("9.6")); // 9.61 to one place
+    EXPECT_EQ(result(QStringLiteral("LX0005"), 106, "YSJYJG"), QStringLiteral("PLXG"));
+    EXPECT_EQ(result(QStringLiteral("LX0006"), 108), lx6); // no factor of its own changed
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JY_JYJG00_TEMP WHERE YBH000 = 'LX0001' AND BGXMID = 108"))
+                  .toString(),
+              lx1); // a sample without the item gets none
+    ASSERT_TRUE(BatchEntryByRange(conn(), today(), QStringLiteral("107"), QStringLiteral("LX0005"), QStringLiteral("LX0005"),
+                                  QStringLiteral("2"))
+                    .ok);
+    EXPECT_EQ(result(QStringLiteral("LX0005"), 108), QStringLiteral("10.7")); // 12.71 - 2
+    // A factor that is no number, or empty, leaves the calculated item as it is.
+    for (const QString& factor : {QStringLiteral("阴性"), QString()}) {
+        setResult(QStringLiteral("LX0005"), 107, factor);
+        const BatchOutcome out = BatchModifyBySamples(conn(), today(), QStringLiteral("106"), {QStringLiteral("LX0005")},
+                                                      QStringLiteral("1"), QStringLiteral("+1"));
+        ASSERT_TRUE(out.ok) << out.message.toStdString();
+        EXPECT_EQ(result(QStringLiteral("LX0005"), 108), QStringLiteral("10.7")) << factor.toStdString();
+    }
+    EXPECT_EQ(result(QStringLiteral("LX0005"), 106), QStringLiteral("14.71"));
+    EXPECT_FALSE(conn().inTransaction());
 }
