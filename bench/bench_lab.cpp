@@ -191,7 +191,7 @@ void BM_ApproveRangeOf200(benchmark::State& state) {
                 if (r.cell.trimmed().isEmpty())
                     in.blankItems << r.rec.BGXMID;
             QString error;
-            if (!lab::ApproveSampleInDb(f.conn, in, &error))
+            if (lab::ApproveSampleInDb(f.conn, in, &error) != lab::ApprovalWrite::Approved)
                 state.SkipWithError(error.toStdString().c_str());
             lab::CriticalValueLines(f.conn, ybh, f.today());
         }

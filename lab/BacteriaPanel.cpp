@@ -261,13 +261,26 @@ void TBacteriaMode::buildCommentPage(QWidget* parent) {
 // --- loading ------------------------------------------------------------------------------------
 
 void TBacteriaMode::clear() {
+    // Nothing of the sample shown before stays: its bacteria, their antibiotics, the genus and
+    // bacteria they showed, and its comments (which are not saved for another sample).
     m_loading = true;
     QRY_XJJG00->setRowCount(0);
     QRY_KSSJG0->setRowCount(0);
     m_loading = false;
+    for (TInputEditBDE* lookup : {IPEDt_xjfl, IPEDt_xj}) {
+        lookup->clear();
+        lookup->ResultList.clear();
+    }
+    m_commentsLoaded = false;
+    for (QPlainTextEdit* m : {mmoLCPY, mmoZJPY, mmoBZ, mmoQryZJPY})
+        m->clear();
+    mmoQryZJPY->hide();
+    LblYMSM->clear();
+    m_note.clear();
     m_pyrq.clear();
     m_ybh.clear();
-    m_commentsLoaded = false;
+    m_editable = false;
+    applyEditState();
 }
 
 void TBacteriaMode::setEditStateFrom(const QString& date, const QString& sample) {
@@ -636,6 +649,10 @@ void TBacteriaMode::IPEDt_xjflKeyDown() {
 void TBacteriaMode::IPEDt_xjKeyDown() {
     const QString xjid = chosenBacteria();
     const QString ybh = m_ctx.headerSample().trimmed();
+    if (ybh.isEmpty()) {
+        ShowInfo(NoSampleShownMessage());
+        return;
+    }
     const QString pyrq = m_ctx.listDate();
     const auto candidates = CandidateAntibiotics(m_conn, CurrentAntibioticGroup, pyrq, ybh, xjid);
     loadCandidates(candidates);

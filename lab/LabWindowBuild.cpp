@@ -139,7 +139,9 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     tsGrid1 = new QTableView(resultPage);
     tsGrid1->setObjectName(QStringLiteral("tsGrid1"));
     tsGrid1->setModel(m_results);
-    tsGrid1->setItemDelegateForColumn(TResultGridModel::ColResult, new ResultDelegate(m_results, tsGrid1));
+    // The grid's own delegate (only the result column takes an editor): the grid then lets go of
+    // an editor it drops (a sample loaded while one was open), which commits nothing more.
+    tsGrid1->setItemDelegate(new ResultDelegate(m_results, tsGrid1));
     tsGrid1->setFont(QFont(QStringLiteral("宋体"), 10));
     tsGrid1->verticalHeader()->hide();
     tsGrid1->verticalHeader()->setDefaultSectionSize(20);
@@ -178,7 +180,7 @@ void TFrmJY_jyjgcl_NEW::buildUi() {
     gridColumn->addWidget(Panel22);
     // The bacteria and antibiotic grids stand in for the result grid in the microbiology mode.
     const lab::BacteriaContext bacteriaContext{[this] { return listDate(); }, [this] { return viewMode(); },
-                                               [this] { return CmbYbh->currentText().trimmed(); },
+                                               [this] { return shownSample(); },
                                                [] { return LabWindowCaption(); },
                                                [this] { return listValue(listRow(), QStringLiteral("ZYHGHH")); },
                                                [this](const QString& comment) { ecmbBBBZ0->setEditText(comment); }};

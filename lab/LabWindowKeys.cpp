@@ -11,6 +11,8 @@
 #include "lab/LabWindowParts.h"
 #include "lab/SampleHeader.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,6 +43,20 @@ bool TFrmJY_jyjgcl_NEW::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The focus has gone into the drop-down list of the combo it left.
+bool focusInOwnList(const QObject* watched) {
+    const auto* combo = qobject_cast<const QComboBox*>(watched);
+    const QWidget* now = QApplication::focusWidget();
+    if (!combo || !now)
+        return false;
+    const QWidget* list = combo->view();
+    return now == list || list->isAncestorOf(now) || now->window() == list->window();
+}
+
+} // namespace
+
 void TFrmJY_jyjgcl_NEW::fieldLeft(QObject* watched, QEvent* event) {
     // A lookup is left when the focus goes elsewhere in the window, not to its own popup.
     auto* lookup = qobject_cast<TInputEditBDE*>(watched);
@@ -59,6 +75,10 @@ void TFrmJY_jyjgcl_NEW::fieldLeft(QObject* watched, QEvent* event) {
     } else if (watched == EditZyh) {
         if (leavesField(event) && !EditZyh->text().trimmed().isEmpty())
             QTimer::singleShot(0, this, &TFrmJY_jyjgcl_NEW::FindPatientByNumber);
+    } else if (!leavesField(event) || focusInOwnList(watched)) {
+        // A combo opening its own list, or a message box taking the focus, is no leaving: the
+        // field is written (or refused) once, when the focus goes elsewhere in the window.
+        return;
     } else if (watched == EditBB)
         writeHeader(int(HeaderColumn::SpecimenType), EditBB->currentValue());
     else if (watched == EcmbBBZT)

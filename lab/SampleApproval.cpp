@@ -30,9 +30,10 @@ QString BlankItemList(const QStringList& items) {
     return out;
 }
 
-bool ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* error) {
+ApprovalWrite ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* error) {
     const db::Params sample{{P("YBH"), in.ybh}, {P("PYRQ"), in.pyrq}};
-    return Committed(c, error, [&] {
+    bool written = false;
+    const bool ok = Committed(c, error, [&] {
         db::Params p = sample;
         p.insert(P("BB"), db::textOrNull(in.specimenType.trimmed()));
         p.insert(P("BZ"), db::textOrNull(in.remark));
@@ -48,6 +49,7 @@ bool ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* erro
                    p);
         if (approved.numRowsAffected() <= 0)
             return; // approved or printed already: its results stay as they were approved
+        written = true;
         QStringList ids;
         for (const QString& id : in.blankItems)
             if (bool ok = false; id.trimmed().toLongLong(&ok), ok)
@@ -57,6 +59,9 @@ bool ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* erro
                        .arg(ids.join(u',')),
                    sample);
     });
+    if (!ok)
+        return ApprovalWrite::Failed;
+    return written ? ApprovalWrite::Approved : ApprovalWrite::AlreadyApproved;
 }
 
 QString CriticalValueHeader() {

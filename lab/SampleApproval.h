@@ -28,10 +28,17 @@ bool SampleApproved(db::Connection& c, const QString& ybh, const QString& pyrq);
 // The blank list of the approval: "0" followed by "," and each item id.
 QString BlankItemList(const QStringList& items);
 
+// What the approval wrote.
+enum class ApprovalWrite {
+    Approved,        // the sample is approved by this call
+    AlreadyApproved, // another approval came first (or the sample is printed): nothing written
+    Failed,          // rolled back; the error says why
+};
+
 // Approves the sample (state "6"; the database moves its results into JY_JYJG00), drops the
-// approved rows of the blank items, and commits. A sample already approved or printed is left
-// as it is. False with the error after the rollback.
-bool ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* error);
+// approved rows of the blank items, and commits. A sample already approved or printed, also by
+// another workstation since it was read, is left as it is and said so.
+ApprovalWrite ApproveSampleInDb(db::Connection& c, const ApprovalInput& in, QString* error);
 
 // One line of the critical-value dialog: the item padded to 20, four blanks, the result padded
 // to 7, the arrow with its blanks and the limit.

@@ -67,8 +67,14 @@ void TFrmJY_jyjgcl_NEW::clearShownSample() {
     BacteriaPanel->clear();
 }
 
+QString TFrmJY_jyjgcl_NEW::shownSample() const {
+    if (viewMode() == ModeMatch)
+        return CmbYbh->currentText().trimmed();
+    return CurrentYBH000.trimmed();
+}
+
 bool TFrmJY_jyjgcl_NEW::headerShowsSample() {
-    if (!CurrentYBH000.trimmed().isEmpty())
+    if (!shownSample().isEmpty())
         return true;
     ShowInfo(NoSampleShownMessage());
     return false;
@@ -77,10 +83,8 @@ bool TFrmJY_jyjgcl_NEW::headerShowsSample() {
 void TFrmJY_jyjgcl_NEW::CmbYbhChange() {
     CurrentYBH000 = CmbYbh->currentText();
     CurrentPYRQ00 = CmbYbh->currentValue();
-    if (!LoadSampleHeader()) {
-        clearShownSample();
+    if (!LoadSampleHeader())
         return;
-    }
     m_results->LoadSampleResults(CurrentYBH000, CurrentPYRQ00);
     PanelZLxm->setText(m_results->RequestItemNames());
     if (viewMode() == ModePending || viewMode() == ModeApproved)
@@ -99,10 +103,10 @@ QString TFrmJY_jyjgcl_NEW::headerText(const char* name) const {
 bool TFrmJY_jyjgcl_NEW::LoadSampleHeader() {
     const QVariantMap r = LoadSampleHeaderRow(HisDB(), CurrentYBH000, CurrentPYRQ00);
     if (r.isEmpty()) {
-        if (viewMode() != ModeMatch) {
+        // Nothing of the sample shown before stays on screen to be taken for this one's.
+        clearShownSample();
+        if (viewMode() != ModeMatch)
             ShowPlainMessage(QStringLiteral("此状态下不存在该病人的样本号！"));
-            EditZyh->clear();
-        }
         return false;
     }
     showHeaderRow(r);

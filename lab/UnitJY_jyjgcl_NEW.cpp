@@ -27,6 +27,7 @@
 #include "platform/labresult/LabResultLibrary.h"
 #include "platform/reportengine/Report.h"
 
+#include <QAbstractItemDelegate>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,6 +194,7 @@ void TFrmJY_jyjgcl_NEW::setModeButtons(int mode) {
 }
 
 void TFrmJY_jyjgcl_NEW::RGZtClick() {
+    leaveResultRow(); // in the mode it was typed in
     ClearPatientPanel();
     setModeButtons(viewMode());
     m_results->setMode(viewMode());
@@ -208,6 +210,7 @@ void TFrmJY_jyjgcl_NEW::LoadSampleList() {
     PrintCategory = CategoryLetter(CmbGL->currentText());
     const SampleListQuery q = BuildSampleListQuery(mode, PrintCategory, instrument(),
                                                    listDate(), m_listOrder, m_listDescending);
+    leaveResultRow();
     m_listLoading = true;
     QueryLb->setRowCount(0);
     m_results->clear();
@@ -246,7 +249,10 @@ void TFrmJY_jyjgcl_NEW::LoadSampleList() {
         m_listLoading = false;
         QueryLbAfterScroll();
     }
-    if (!edtYBH000->text().isEmpty() && digitsOnly(edtYBH000->text()) && mode != ModeMatch && listRow() >= 0)
+    // The number of the sample shown; a sample that cannot be shown leaves the combo empty, so
+    // that nothing is written into it under a number kept on screen.
+    if (!edtYBH000->text().isEmpty() && digitsOnly(edtYBH000->text()) && mode != ModeMatch && listRow() >= 0 &&
+        !shownSample().isEmpty())
         CmbYbh->setEditText(listValue(listRow(), QStringLiteral("YBH000")));
     if (CmbYbh->isEnabled())
         CmbYbh->setFocus();
@@ -290,8 +296,9 @@ void TFrmJY_jyjgcl_NEW::UpdateBacteriaMode() {
         BacteriaPanel->clear();
         return;
     }
-    BacteriaPanel->LoadBacteriaResults(listDate(), listValue(listRow(), QStringLiteral("YBH000")));
-    BacteriaPanel->setEditStateFrom(listDate(), CmbYbh->currentText());
+    // The bacteria of the sample shown, none when the list's sample cannot be shown.
+    BacteriaPanel->LoadBacteriaResults(listDate(), CurrentYBH000.trimmed());
+    BacteriaPanel->setEditStateFrom(listDate(), CurrentYBH000.trimmed());
 }
 
 void TFrmJY_jyjgcl_NEW::N2Click() {
@@ -316,9 +323,7 @@ void TFrmJY_jyjgcl_NEW::QueryLbAfterScroll() {
         BacteriaPanel->LoadBacteriaResults(listDate(), listValue(row, QStringLiteral("YBH000")));
     }
     // Input of the row being edited belongs to the sample it was typed for.
-    const QModelIndex cur = tsGrid1->currentIndex();
-    if (cur.isValid())
-        m_results->RowLeft(cur.row());
+    leaveResultRow();
     ListPosition = QueryLb->item(row, LcYBH000)->data(kRecnoRole).toInt();
     SedimentFactorValue = SedimentFactor();
     m_results->setSedimentFactor(SedimentFactorValue);
@@ -548,6 +553,20 @@ void TFrmJY_jyjgcl_NEW::ApplyPositionPattern(const QString& pattern) {
     BitBtn_Next->setFocus();
 }
 
+void TFrmJY_jyjgcl_NEW::leaveResultRow() {
+    const QModelIndex cur = tsGrid1->currentIndex();
+    if (!cur.isValid())
+        return;
+    // An open editor (the list moved or an approval ran while it had the keyboard) gives its
+    // text to the cell it edits before the grid changes sample.
+    if (QWidget* editor = tsGrid1->indexWidget(cur)) {
+        QAbstractItemDelegate* delegate = tsGrid1->itemDelegate();
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    m_results->RowLeft(cur.row());
+}
+
 void TFrmJY_jyjgcl_NEW::CheckBoxHistoryClick() {
     const bool on = CheckBoxHistory->isChecked();
     for (int c = TResultGridModel::ColCompare; c <= TResultGridModel::ColDate; ++c)
@@ -636,30 +655,29 @@ void TFrmJY_jyjgcl_NEW::TBtnConfirmClick() {
 }
 
 TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveSample(QString* error) {
-    if (CmbYbh->currentText().trimmed().isEmpty() && listRow() >= 0 && !error) {
+    const QString ybh = shownSample();
+    if (ybh.isEmpty() && listRow() >= 0 && !error) {
         nothingToApprove();
         return Approval::Nothing;
     }
-    if (m_results->rowCount() == 0 || CmbYbh->currentText().trimmed().isEmpty())
+    if (m_results->rowCount() == 0 || ybh.isEmpty())
         return Approval::Nothing;
     // An approved or printed report keeps its approver and time; it changes only through the
     // revocation.
-    if (SampleApproved(HisDB(), CmbYbh->currentText().trimmed(), CmbYbh->currentValue().trimmed())) {
+    if (SampleApproved(HisDB(), ybh, CurrentPYRQ00.trimmed())) {
         if (!error)
             ShowInfo(QStringLiteral("该标本已审核"));
         return Approval::Nothing;
     }
-    const QModelIndex cur = tsGrid1->currentIndex();
-    if (cur.isValid())
-        m_results->RowLeft(cur.row());
+    leaveResultRow();
     ApprovalInput in;
     for (const ResultRow& r : m_results->rows())
         if (r.cell.trimmed().isEmpty())
             in.blankItems << r.rec.BGXMID;
     if (!in.blankItems.isEmpty() && !AskYesNo(QStringLiteral("尚有项目没结果,是否审核？"), QStringLiteral("询问")))
         return Approval::Declined;
-    in.ybh = CmbYbh->currentText().trimmed();
-    in.pyrq = CmbYbh->currentValue().trimmed();
+    in.ybh = ybh;
+    in.pyrq = CurrentPYRQ00.trimmed();
     in.specimenType = EditBB->currentValue();
     in.remark = Edt_BZ->currentText();
     in.condition = EcmbBBZT->currentText();
@@ -675,8 +693,19 @@ TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveSample(QString* error) {
             ShowMessageDialog(LabWindowCaption(), QStringLiteral("审核出错"), why);
         return Approval::Failed;
     };
-    if (!ApproveSampleInDb(HisDB(), in, &why))
+    switch (ApproveSampleInDb(HisDB(), in, &why)) {
+    case ApprovalWrite::Failed:
         return failed();
+    case ApprovalWrite::AlreadyApproved:
+        // Another workstation approved it meanwhile: its approval, critical values and urgency
+        // stand, and nothing is printed on this one's behalf.
+        ApproveThenPrint = false;
+        if (!error)
+            ShowInfo(QStringLiteral("该标本已审核"));
+        return Approval::Nothing;
+    case ApprovalWrite::Approved:
+        break;
+    }
     bool critical = false;
     QStringList lines;
     try {
@@ -696,7 +725,7 @@ TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveSample(QString* error) {
 
 TFrmJY_jyjgcl_NEW::Approval TFrmJY_jyjgcl_NEW::ApproveBacteria() {
     ApprovalInput in;
-    in.ybh = CmbYbh->currentText().trimmed();
+    in.ybh = shownSample();
     in.pyrq = listDate();
     in.specimenType = EditBB->currentValue();
     in.remark = Edt_BZ->currentText();
@@ -763,9 +792,9 @@ void TFrmJY_jyjgcl_NEW::TBtnPrintClick() {
         state = QStringLiteral("6");
     else if (mode == ModePrinted)
         state = QStringLiteral("8");
-    if (!state.isEmpty()) {
-        const QString ybh = CmbYbh->currentText().trimmed();
-        PrintResults(CmbYbh->currentValue().trimmed(), ybh, ybh, state);
+    if (!state.isEmpty() && !shownSample().isEmpty()) {
+        const QString ybh = shownSample();
+        PrintResults(CurrentPYRQ00.trimmed(), ybh, ybh, state);
     }
     const QString current = CurrentYBH000;
     LoadSampleList();
@@ -873,7 +902,7 @@ void TFrmJY_jyjgcl_NEW::PCChange(int index) {
 }
 
 void TFrmJY_jyjgcl_NEW::LoadResultImages() {
-    if (CmbYbh->currentText().trimmed().isEmpty()) {
+    if (shownSample().isEmpty()) {
         ImagePage->Clear();
         return;
     }

@@ -91,8 +91,12 @@ public:
     // The patient class chosen: its number caption ("住 院 号"/"挂 号 号") and the bed field.
     void CmbBoxBrlbChange();
     void CmbYbhChange();
-    // Shows the header row of CurrentYBH000; false when the sample has none (said in modes 1-4).
+    // Shows the header row of CurrentYBH000; false when the sample has none: the screen is
+    // emptied of the sample shown before, then (in modes 1-4) that is said.
     bool LoadSampleHeader();
+    // The sample every writer of the window writes into: the sample whose header row is shown
+    // (in "对 应" the number being matched); empty when the list's sample cannot be shown.
+    QString shownSample() const;
     void LockPatientPanel(bool lock);
     void FindPatientByNumber();
     // Lays a header lookup over the field it serves, with the typed character, and focuses it.
@@ -181,8 +185,11 @@ private:
     // The list's sample cannot be shown: header, sample-number combo, results and bacteria are
     // emptied together.
     void clearShownSample();
-    // True while the header shows a sample; otherwise says that nothing can be written.
+    // True while a sample is shown; otherwise says once that nothing can be written.
     bool headerShowsSample();
+    // Leaving the result grid's current row for the sample the grid holds: the text of an open
+    // cell editor goes into its cell, the editor closes, and the row's input is saved.
+    void leaveResultRow();
     void showResultMenu(const QPoint& globalPos, int row);
     void showListMenu(const QPoint& globalPos);
     void resultRowChanged(const QModelIndex& current, const QModelIndex& previous);

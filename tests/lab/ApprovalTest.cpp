@@ -13,6 +13,8 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDate>
+#include <functional>
+#include <utility>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +126,50 @@ TEST_F(Approval, EmptyItemsAskFirstAndAreDroppedFromTheApprovedResults) {
     EXPECT_EQ(rows("JY_JYJG00", "LX0005", "BGXMID IN (109, 111)"), 0);
     EXPECT_EQ(rows("JY_JYJG00", "LX0005"), 4);
     EXPECT_TRUE(critical.isEmpty());
+}
+
+// Another workstation approves the sample while this one's question is open: its approval, its
+// urgency and its approver stand, this one says so, writes nothing and prints nothing.
+TEST_F(Approval, AnApprovalAnotherWorkstationWonIsSaidAndNeitherWrittenNorPrinted) {
+    conn().exec("UPDATE JY_JYJG00_TEMP SET JYJG00 = NULL WHERE YBH000 = 'LX0002' AND BGXMID = 105");
+    conn().exec("UPDATE JY_YW0000 SET YXBZ00 = 'N' WHERE JYYWID = 600003");
+    conn().commit();
+    // The question is answered Yes after the other workstation approved on a connection of its own.
+    struct OtherWorkstationFirst : RecordingMessageService {
+        std::function<void()> meanwhile;
+        bool askYesNo(const QString& text, const QString& caption) override {
+            if (meanwhile)
+                std::exchange(meanwhile, nullptr)();
+            return RecordingMessageService::askYesNo(text, caption);
+        }
+    } service;
+    db::Connection other(QStringLiteral("workstation2"));
+    other.open(settings());
+    service.meanwhile = [&] {
+        ApprovalInput in;
+        in.ybh = QStringLiteral("LX0002");
+        in.pyrq = today();
+        in.userId = 3001;
+        QString error;
+        EXPECT_EQ(ApproveSampleInDb(other, in, &error), ApprovalWrite::Approved) << error.toStdString();
+    };
+    service.answer({true});
+    SetMessageService(&service);
+    open();
+    w->JumpToSample(QStringLiteral("2"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("LX0002"));
+    w->M_SHDYClick(); // 审核+打印
+    SetMessageService(&RecordingMessageService::global());
+    other.close();
+    EXPECT_EQ(service.texts(), (QStringList{QStringLiteral("尚有项目没结果,是否审核？"), QStringLiteral("该标本已审核")}));
+    EXPECT_EQ(state(600003), QStringLiteral("6"));
+    EXPECT_EQ(conn().scalar("SELECT BGJYR0 FROM JY_YW0000 WHERE JYYWID = 600003").toInt(), 3001);
+    EXPECT_EQ(conn().scalar("SELECT YXBZ00 FROM JY_YW0000 WHERE JYYWID = 600003").toString(), QStringLiteral("N"));
+    EXPECT_EQ(rows("JY_JYJG00", "LX0002"), 2); // the other approval kept its blank item
+    EXPECT_TRUE(critical.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_FALSE(w->ApproveThenPrint);
+    EXPECT_FALSE(listed().contains(QStringLiteral("LX0002"))); // the list shows it approved
 }
 
 TEST_F(Approval, AFailedApprovalRollsBackBeforeItsMessage) {

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QFocusEvent>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -459,6 +461,79 @@ TEST_F(Bacteria, ASampleThatCannotBeShownTakesNoBacteria) {
     EXPECT_EQ(count("XB0002"), 0);
     EXPECT_EQ(messages().texts(), (QStringList{QStringLiteral("未显示标本，不能修改！"), QStringLiteral("未显示标本，不能修改！")}));
     EXPECT_EQ(b->candidateValue(0, "XY0000"), QStringLiteral("N"));
+}
+
+// The list reloaded onto a sample whose header row cannot be read: the header keeps no number,
+// nothing of the sample shown before stays, and every writer of the window refuses once.
+TEST_F(Bacteria, AReloadOntoASampleThatCannotBeShownKeepsNothingAndTakesNoWrites) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("XB0001"));
+    ASSERT_GT(b->bacteriaCount(), 0);
+    ASSERT_FALSE(b->mmoLCPY->toPlainText().isEmpty());
+    b->chooseGroup(QStringLiteral("3"));
+    b->chooseGenus(QStringLiteral("4"));
+    b->chooseBacteria(QStringLiteral("5"));
+    ASSERT_GT(b->candidateCount(), 0);
+    // The list holds XB0002 while its header row becomes unreadable.
+    conn().exec("UPDATE JY_YW0000 SET YBLX00 = '2' WHERE YBH000 = 'XB0002'");
+    conn().commit();
+    auto header = [this] {
+        return value("SELECT MIN(JGZT00) || '/' || MIN(COALESCE(BBSM00, '-')) || '/' || MIN(COALESCE(BBBZ00, '-')) || '/' || "
+                     "MIN(COALESCE(DYBZ00, '-')) || '/' || MIN(COALESCE(YXBZ00, '-')) FROM JY_YW0000 WHERE YBH000 = 'XB0002'");
+    };
+    const QString before = header();
+    w->JumpToSample(QStringLiteral("2"));
+    auto* reload = w->findChild<QPushButton*>(QStringLiteral("SpeedButton7"));
+    for (int i = 0; i < 2; ++i) {
+        messages().clear();
+        if (i == 0)
+            reload->click(); // 刷新
+        else
+            w->setViewMode(ModePending);
+        ASSERT_EQ(w->listValue(w->listRow(), QStringLiteral("YBH000")), QStringLiteral("XB0002"));
+        EXPECT_EQ(messages().last(), QStringLiteral("此状态下不存在该病人的样本号！"));
+        EXPECT_TRUE(w->CurrentYBH000.isEmpty());
+        EXPECT_TRUE(w->shownSample().isEmpty());
+        EXPECT_TRUE(w->headerText("CmbYbh").isEmpty());
+        EXPECT_TRUE(w->headerText("EditXm").isEmpty());
+        EXPECT_EQ(b->bacteriaCount(), 0);
+        EXPECT_EQ(b->antibioticCount(), 0);
+        EXPECT_TRUE(b->mmoLCPY->toPlainText().isEmpty());
+        EXPECT_TRUE(b->IPEDt_xj->text().isEmpty());
+        EXPECT_TRUE(b->IPEDt_xjfl->text().isEmpty());
+    }
+
+    // Each writer: the antibiotics button, a candidate's tick, the bacteria lookup's Enter, the
+    // condition left, the approval.
+    const QString refused = NoSampleShownMessage();
+    messages().clear();
+    b->bbtnInsert->setEnabled(true);
+    b->bbtnInsert->click();
+    EXPECT_EQ(messages().texts(), QStringList{refused});
+    messages().clear();
+    b->QRY_KSS000->item(0, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(messages().texts(), QStringList{refused});
+    EXPECT_EQ(b->candidateValue(0, "XY0000"), QStringLiteral("N"));
+    messages().clear();
+    b->chooseBacteria(QStringLiteral("5"));
+    EXPECT_EQ(messages().texts(), QStringList{refused});
+    messages().clear();
+    auto* condition = w->findChild<QComboBox*>(QStringLiteral("EcmbBBZT"));
+    condition->setEditText(QStringLiteral("溶血"));
+    QFocusEvent out(QEvent::FocusOut);
+    w->eventFilter(condition, &out);
+    EXPECT_EQ(messages().texts(), QStringList{refused});
+    messages().clear();
+    w->TBtnConfirmClick();
+    EXPECT_EQ(messages().texts().value(0), QStringLiteral("没有数据可以审核"));
+
+    // The comments typed meanwhile are no sample's.
+    b->mmoLCPY->setPlainText(QStringLiteral("别人的评语"));
+    w->JumpToSample(QStringLiteral("1"));
+    EXPECT_EQ(count("XB0002"), 0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM JY_XJJGPY WHERE YBH000 = 'XB0002'"), QStringLiteral("0"));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM JY_XJJGPY WHERE LCPY00 = '别人的评语'"), QStringLiteral("0"));
+    EXPECT_EQ(header(), before);
 }
 
 TEST_F(Bacteria, ApprovingWithoutAHeaderSampleSaysThereIsNothing) {

@@ -8,6 +8,7 @@
 #include "tests/support/HiddenTable.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -356,7 +357,7 @@ TEST_F(LabWindow, AnApprovedOrPrintedSampleIsNotApprovedAgain) {
         in.blankItems << r.value(QStringLiteral("BGXMID")).toString();
     ASSERT_FALSE(in.blankItems.isEmpty());
     QString error;
-    EXPECT_TRUE(ApproveSampleInDb(conn(), in, &error)) << error.toStdString();
+    EXPECT_EQ(ApproveSampleInDb(conn(), in, &error), ApprovalWrite::AlreadyApproved) << error.toStdString();
     EXPECT_EQ(value("SELECT MIN(JGZT00) || MAX(JGZT00) FROM JY_YW0000 WHERE YBH000 = 'LX0004'"), QStringLiteral("88"));
     EXPECT_EQ(value("SELECT MAX(BGJYR0) FROM JY_YW0000 WHERE YBH000 = 'LX0004'"), approver);
     EXPECT_EQ(value("SELECT COUNT(*) FROM JY_JYJG00 WHERE YBH000 = 'LX0004'"), results);
@@ -405,4 +406,86 @@ TEST_F(LabWindow, AtTenTwentyFourTheGridsColumnsAreWhole) {
         EXPECT_GE(header->sectionViewportPosition(column), 0);
         EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), antibiotics->viewport()->width());
     }
+}
+
+// --- a result typed into an open cell editor --------------------------------------------------
+
+namespace {
+
+QStringList* g_qtWarnings = nullptr;
+
+void recordQtWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (g_qtWarnings)
+        *g_qtWarnings << text;
+}
+
+class TypedResult : public LabWindow {
+protected:
+    void SetUp() override {
+        LabWindow::SetUp();
+        g_qtWarnings = &warnings;
+        m_previous = qInstallMessageHandler(recordQtWarning);
+    }
+    void TearDown() override {
+        qInstallMessageHandler(m_previous);
+        g_qtWarnings = nullptr;
+        LabWindow::TearDown();
+    }
+    // The window active on a sample, the result of an item typed key by key into its cell's
+    // editor, which stays open.
+    void typeResult(const char* sample, int item, const QString& text) {
+        open();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(w->JumpToSample(QString::fromLatin1(sample)));
+        w->resultGrid()->setFocus();
+        ASSERT_GE(rowOf(item), 0);
+        w->resultGrid()->setCurrentIndex(w->results()->index(rowOf(item), TResultGridModel::ColResult));
+        for (QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && editor->parentWidget() == w->resultGrid()->viewport());
+        ASSERT_EQ(editor->text(), text);
+    }
+    QString stored(const char* table, const char* sample, int item) {
+        return conn()
+            .scalar(QStringLiteral("SELECT JYJG00 FROM %1 WHERE YBH000 = :Y AND PYRQ00 = :P AND BGXMID = :I").arg(QLatin1String(table)),
+                    {{QStringLiteral("Y"), QString::fromLatin1(sample)},
+                     {QStringLiteral("P"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))},
+                     {QStringLiteral("I"), item}})
+            .toString();
+    }
+    bool warnedOfAStrayEditor() const {
+        for (const QString& t : warnings)
+            if (t.contains(QStringLiteral("does not belong to this view")))
+                return true;
+        return false;
+    }
+    QStringList warnings;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(TypedResult, AMovingListSavesItToTheSampleItWasTypedFor) {
+    typeResult("1", 109, QStringLiteral("45"));
+    w->JumpToSample(QStringLiteral("2"));
+    ASSERT_EQ(w->CurrentYBH000, QStringLiteral("LX0002"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0001", 109), QStringLiteral("45"));
+    EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0001", 111), QStringLiteral("1.07")); // 48 / 45
+    EXPECT_EQ(rowOf(109), -1); // LX0002 has no such item, and got nothing
+    EXPECT_FALSE(warnedOfAStrayEditor()) << warnings.join(u'\n').toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(TypedResult, AnApprovalSavesItBeforeItApproves) {
+    typeResult("5", 109, QStringLiteral("25"));
+    w->TBtnConfirmClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600007")).toString(), QStringLiteral("6"));
+    EXPECT_EQ(stored("JY_JYJG00", "LX0005", 109), QStringLiteral("25"));
+    EXPECT_EQ(stored("JY_JYJG00", "LX0005", 111), QStringLiteral("0.76")); // 19 / 25
+    EXPECT_FALSE(warnedOfAStrayEditor()) << warnings.join(u'\n').toStdString();
 }

@@ -321,3 +321,34 @@ TEST_F(SampleHeader, EnterInTheListRemarkWritesItWhileWaitingOrApproved) {
     EXPECT_EQ(focused(), "Edt_TXM");
     EXPECT_FALSE(conn().inTransaction());
 }
+
+// Opening the condition combo's list is no leaving of it, nor is a message box taking the
+// focus: a sample that cannot be shown is refused once, when the focus goes elsewhere.
+TEST_F(SampleHeader, OpeningAComboListIsNoLeavingAndEachLeavingIsRefusedOnce) {
+    conn().exec("UPDATE JY_YW0000 SET YBLX00 = '2' WHERE YBH000 = 'LX0005'");
+    conn().commit();
+    auto storedCondition = [this] {
+        return conn().scalar(QStringLiteral("SELECT MIN(COALESCE(BBSM00, '-')) FROM JY_YW0000 WHERE YBH000 = 'LX0005'")).toString();
+    };
+    const QString before = storedCondition();
+    openActive();
+    w->JumpToSample(QStringLiteral("5"));
+    ASSERT_TRUE(w->shownSample().isEmpty());
+    auto& messages = RecordingMessageService::global();
+    auto* condition = child<QComboBox>("EcmbBBZT");
+    condition->setFocus();
+    settle();
+    ASSERT_EQ(focused(), "EcmbBBZT");
+    messages.clear();
+    condition->showPopup();
+    settle();
+    condition->hidePopup();
+    settle();
+    QFocusEvent boxTakesFocus(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(condition, &boxTakesFocus);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.last().toStdString();
+    child("ecmbBBBZ0")->setFocus();
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{NoSampleShownMessage()});
+    EXPECT_EQ(storedCondition(), before);
+}
