@@ -164,6 +164,15 @@ bool TFrmJY_jyjgcl_NEW::resultGridKey(QKeyEvent* key) {
     const int r = tsGrid1->currentIndex().row();
     if (viewMode() == ModeMatch && key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
         return true;
+    if (isEnterKey(key) && tsGrid1->indexWidget(tsGrid1->currentIndex())) {
+        // Enter in an open cell editor: its delegate has queued the editor's commit and close;
+        // the grid moves on after them, so that no editor is let go twice.
+        QTimer::singleShot(0, this, [this, code = key->key(), modifiers = key->modifiers()] {
+            QKeyEvent again(QEvent::KeyPress, code, modifiers);
+            resultGridKey(&again);
+        });
+        return true;
+    }
     if ((isEnterKey(key) || key->key() == Qt::Key_Down) && rows > 0 && r == rows - 1) {
         if (rows == 1)
             m_results->RowLeft(0);

@@ -489,3 +489,14 @@ TEST_F(TypedResult, AnApprovalSavesItBeforeItApproves) {
     EXPECT_EQ(stored("JY_JYJG00", "LX0005", 111), QStringLiteral("0.76")); // 19 / 25
     EXPECT_FALSE(warnedOfAStrayEditor()) << warnings.join(u'\n').toStdString();
 }
+
+TEST_F(TypedResult, EnterInTheOpenEditorSavesItAndMovesOnWithoutAStrayEditor) {
+    typeResult("1", 109, QStringLiteral("45"));
+    const int row = rowOf(109);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w->resultGrid()->currentIndex().row(), (row + 1) % w->results()->rowCount());
+    EXPECT_EQ(stored("JY_JYJG00_TEMP", "LX0001", 109), QStringLiteral("45"));
+    EXPECT_FALSE(warnedOfAStrayEditor()) << warnings.join(u'\n').toStdString();
+}
