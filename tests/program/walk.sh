@@ -7,8 +7,10 @@
 #                                      demo database
 # The road: XK01 logs in and reaches the main window; request 00003 is cross-matched from the
 # request list (F9) with one bag, saved, and issued to a collector (发血); the database then
-# holds the issue row and its fee rows. JY01 then logs in and shows a sample waiting for
-# approval in the lab window, with no error box.
+# holds the issue row and its fee rows. JY01 then logs in, moves the lab window's list by keys
+# to the second sample waiting for approval (LX0002), types one result into its result grid and
+# approves it with End; the database then holds that sample approved with the typed result, and
+# the first sample still waiting.
 set -euo pipefail
 exe=$(readlink -f "$1")
 mode=$2
@@ -269,8 +271,10 @@ charged=$(sql "SELECT COUNT(*) FROM YJ_YW0000 y JOIN ZY_BRFY00 f ON f.DJH000 = y
 echo "issued: bag $bag, $charged fee row(s)"
 stop_program
 
-# --- JY01: a sample waiting for approval in the lab window ---------------------------------
-step "JY01 logs in and shows a sample of 待审核"
+# --- JY01: a sample of 待审核 moved to by keys, one result typed, approved --------------------
+step "JY01 logs in, moves to LX0002 of 待审核, types a result and approves it"
+[ "$(sql "SELECT MIN(JGZT00) || MAX(JGZT00) FROM JY_YW0000 WHERE YBH000 = 'LX0002' AND JYYWID = 600003")" = 55 ] ||
+    fail "the demo's LX0002 is not waiting for approval"
 start_program
 login JY01
 main=$(main_window) || fail "JY01 does not reach the main window"
@@ -281,8 +285,28 @@ keys Down Return    # 检验结果处理, below 输血检验
 window "检验结果处理" 20 >/dev/null || fail "the lab window does not open"
 no_error_box "opening the lab window"
 point "$main" 500 300
-keys Down           # the next sample of the list
-no_error_box "moving to a sample"
-shot "jy01-lab"
+keys Right          # the window sends Right to the sample list, which stands on LX0001
+keys Down           # LX0002: its header and its results (血红蛋白, 红细胞压积); the approval
+                    # below takes the sample whose header is shown, so LX0002 approved shows it
+no_error_box "moving to LX0002"
+shot "jy01-lx0002"
+keys Left           # the result grid, on its first row
+keys Return         # the result cell of the next row, 红细胞压积
+typed "30"
+keys Return         # the row is saved; the grid goes on to the first row's editor
+keys Escape         # which closes unchanged, leaving the keyboard with the grid
+keys End            # 审核
+no_error_box "approving LX0002"
+shot "jy01-approved"
+# 血红蛋白 58 is below its critical limit: the dialog of critical values follows the approval.
+answer_boxes "after the approval" 2 "提示 ?" Escape
+[ "$(sql "SELECT JGZT00 FROM JY_YW0000 WHERE JYYWID = 600003")" = 6 ] || fail "LX0002 is not approved"
+[ "$(sql "SELECT COUNT(*) FROM JY_JYJG00 WHERE JYYWID = 600003 AND BGXMID = 105 AND JYJG00 = '30'")" = 1 ] ||
+    fail "the typed result of LX0002 is not stored: $(sql "SELECT BGXMID || '=' || JYJG00 FROM JY_JYJG00 WHERE JYYWID = 600003")"
+[ "$(sql "SELECT BGJYR0 FROM JY_YW0000 WHERE JYYWID = 600003")" = "$(sql "SELECT YGBH00 FROM BM_YGBM00 WHERE XKH000 = 'JY01'")" ] ||
+    fail "LX0002 is not approved by JY01"
+[ "$(sql "SELECT COUNT(*) FROM JY_YW0000 WHERE YBH000 = 'LX0001' AND JGZT00 = '4' AND PYRQ00 = (SELECT PYRQ00 FROM JY_YW0000 WHERE JYYWID = 600003)")" = 2 ] ||
+    fail "LX0001 did not stay waiting for approval"
+echo "approved: LX0002 with 红细胞压积 30"
 stop_program
 echo "the walk passed ($mode)"
