@@ -6,6 +6,7 @@
 #include "bloodbank/patients/RowsTableModel.h"
 #include "bloodbank/patients/UnitXK_BRJBXX_EDIT_NP.h"
 #include "bloodbank/queries/UnitXK_LCYXCX.h"
+#include "bloodbank/stock/StockImport.h"
 #include "bloodbank/stock/UnitXK_RKImport.h"
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "controls/DateTimeEdits.h"
@@ -71,8 +72,11 @@ protected:
 } // namespace
 
 TEST_F(StandardKeysWindows, TabLeavesTheImportReviewGridToItsButtons) {
-    conn().exec("INSERT INTO XK_XYRK00_TEMP (RKDH00, XDBH00) VALUES ('R1', 'BAG-1')");
-    conn().exec("INSERT INTO XK_XYRK00_TEMP (RKDH00, XDBH00) VALUES ('R2', 'BAG-2')");
+    // The rows held for this workstation's session, as a delivery list leaves them for review.
+    const QString session = stockimport::HoldingKey(conn());
+    for (const char* bag : {"BAG-1", "BAG-2"})
+        conn().exec("INSERT INTO XK_XYRK00_TEMP (RKDH00, XDBH00, LJBS00) VALUES (:R, :B, :S)",
+                    {{"R", QStringLiteral("R-") + bag}, {"B", QString::fromLatin1(bag)}, {"S", session}});
     conn().commit();
     TfrmXK_RKImport review;
     activate(&review);
