@@ -13,6 +13,7 @@
 #include <QDir>
 #include "controls/DateTimeEdits.h"
 #include "controls/FormKey.h"
+#include "controls/StandardKeys.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -86,6 +87,7 @@ void InitApplication() {
     InstallModalKeyboardReturn();
     InstallImmediateButtonShortcuts();
     InstallDateTimeEditing();
+    InstallStandardKeys();
 }
 
 int RunApplication() {

@@ -29,7 +29,8 @@ bool fixedWidth(const QString& format) {
 
 class DigitTyping : public QObject {
 public:
-    explicit DigitTyping(QDateTimeEdit* edit) : QObject(edit), m_edit(edit) {}
+    static constexpr const char* Name = "DigitTyping";
+    explicit DigitTyping(QDateTimeEdit* edit) : QObject(edit), m_edit(edit) { setObjectName(QLatin1String(Name)); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != m_edit || event->type() != QEvent::KeyPress || m_edit->isReadOnly())
@@ -40,8 +41,14 @@ public:
         const QString typed = key->text();
         QLineEdit* line = m_edit->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
         const QString format = m_edit->displayFormat();
-        if (typed.size() != 1 || !typed[0].isDigit() || !line || !fixedWidth(format) || line->text().size() != format.size())
+        if (typed.size() != 1 || !line || !fixedWidth(format) || line->text().size() != format.size())
             return false;
+        if (!typed[0].isDigit()) {
+            // The separator typed after a part's last digit, as in "02:20:00", is the one the
+            // cursor has just passed: it does not move on once more.
+            const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            return at > 0 && !isDigitPart(format[at - 1]) && line->text()[at - 1] == typed[0];
+        }
         // The digits typed so far stand even where the shown value had to be held in range.
         QString text = line->text() == m_shown ? m_typed : line->text();
         int pos = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
@@ -105,6 +112,7 @@ private:
 } // namespace
 
 void TakeTypedDigits(QDateTimeEdit* edit) {
-    if (edit)
+    // Once per edit: a field that the program's start-up set up already is left as it is.
+    if (edit && !edit->findChild<QObject*>(QLatin1String(DigitTyping::Name), Qt::FindDirectChildrenOnly))
         edit->installEventFilter(new DigitTyping(edit));
 }

@@ -1,6 +1,6 @@
 // The lab-result window's event filter: fields left (a lookup's choice taken, a header field
 // written) and keys, each widget's keys by a handler of its own, then the keys the window sees
-// first (Left, Right, End).
+// first (End; Left and Right through the window's key preview).
 
 #include "lab/UnitJY_jyjgcl_NEW.h"
 
@@ -191,16 +191,25 @@ bool TFrmJY_jyjgcl_NEW::resultGridKey(QKeyEvent* key) {
     return false;
 }
 
-// The window sees every key first: Left goes to the results, Right to the list, End approves.
-bool TFrmJY_jyjgcl_NEW::windowKey(QObject* watched, QKeyEvent* key) {
-    if (key->key() == Qt::Key_Left && watched != tsGrid1) {
+// The window sees Left and Right before any of its controls, wherever the focus is (a radio
+// button, a result cell's open editor): Left goes to the results, Right to the list. An open
+// cell editor leaves its text in its cell, saved when the row is left.
+bool TFrmJY_jyjgcl_NEW::arrowKey(QWidget* focus, QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_Left && focus != tsGrid1) {
         tsGrid1->setFocus();
         return true;
     }
-    if (key->key() == Qt::Key_Right && watched != tsDBGrid1) {
+    if (key->key() == Qt::Key_Right) {
         tsDBGrid1->setFocus();
         return true;
     }
+    return false;
+}
+
+// End approves the shown sample.
+bool TFrmJY_jyjgcl_NEW::windowKey(QObject*, QKeyEvent* key) {
     if (key->key() == Qt::Key_End && viewMode() == ModePending) {
         TBtnConfirmClick();
         return true;

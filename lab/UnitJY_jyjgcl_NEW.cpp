@@ -7,6 +7,7 @@
 #include "controls/ExpandComboBox.h"
 #include "controls/SkinInputEdit.h"
 #include "controls/Skindisplayinput.h"
+#include "controls/StandardKeys.h"
 #include "controls/WorkProgress.h"
 #include "lab/BacteriaPanel.h"
 #include "lab/BacteriaResults.h"
@@ -75,6 +76,7 @@ void TFrmJY_jyjgcl_NEW::FormShow() {
             sub->showMaximized();
     });
     tsGrid1->installEventFilter(this);
+    PreviewFormKeys(this, [this](QWidget* focus, QKeyEvent* key) { return arrowKey(focus, key); });
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
     for (QComboBox* c : findChildren<QComboBox*>())

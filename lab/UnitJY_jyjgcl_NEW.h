@@ -206,6 +206,7 @@ private:
     bool patternKey(QKeyEvent* key);
     bool resultGridKey(QKeyEvent* key);
     bool windowKey(QObject* watched, QKeyEvent* key);
+    bool arrowKey(QWidget* focus, QKeyEvent* key);
     QWidget* lookupField(const TInputEditBDE* lookup) const;
     // A header lookup and its field as a chosen row would leave them (nothing chosen for no name).
     void presetLookup(lab::HeaderLookup which, const QString& name, const QString& code);
