@@ -108,8 +108,10 @@ QList<QAbstractButton*> formButtons(QWidget* form, const QKeySequence& key)
     QList<QAbstractButton*> found;
     if (!form)
         return found;
+    // A frame's own buttons, not those of the child windows inside it.
+    QMdiSubWindow* child = qobject_cast<QMdiSubWindow*>(form);
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !b->isEnabled())
+        if (!b->isVisible() || !b->isEnabled() || childWindowOf(b) != child)
             continue;
         if (QKeySequence::mnemonic(b->text()) == key || (!b->shortcut().isEmpty() && b->shortcut() == key))
             found << b;
