@@ -1,12 +1,15 @@
 #include "controls/FormKey.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMetaObject>
 #include <stdexcept>
 
@@ -89,22 +92,61 @@ QWidget* activeForm()
     return window;
 }
 
-// The one shown, enabled button of the active form whose caption's Alt letter is the key;
-// nullptr when there is none or more than one.
-QAbstractButton* activeFormButton(const QKeySequence& key)
+// The child window (of a frame of child windows) that holds the widget; nullptr outside one.
+QMdiSubWindow* childWindowOf(QWidget* w)
 {
-    QWidget* form = activeForm();
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
+// The shown, enabled buttons of the form that the key presses: its caption's Alt letter or its
+// own shortcut.
+QList<QAbstractButton*> formButtons(QWidget* form, const QKeySequence& key)
+{
+    QList<QAbstractButton*> found;
     if (!form)
-        return nullptr;
-    QAbstractButton* found = nullptr;
+        return found;
+    // A frame's own buttons, not those of the child windows inside it.
+    QMdiSubWindow* child = qobject_cast<QMdiSubWindow*>(form);
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != key)
+        if (!b->isVisible() || !b->isEnabled() || childWindowOf(b) != child)
             continue;
-        if (found)
-            return nullptr;
-        found = b;
+        if (QKeySequence::mnemonic(b->text()) == key || (!b->shortcut().isEmpty() && b->shortcut() == key))
+            found << b;
     }
     return found;
+}
+
+// Opens the main menu's item of that Alt letter, when the menu bar of the window has one shown.
+bool openMenuOf(QWidget* window, const QKeySequence& key)
+{
+    auto* bar = window ? window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar || !bar->isVisible())
+        return false;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key) {
+            bar->setActiveAction(a);
+            return true;
+        }
+    return false;
+}
+
+// An Alt+letter (or digit) that no button or menu took: a field must not type its letter.
+bool isStrayAltLetter(QObject* watched, const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const int key = e->key();
+    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w != QApplication::focusWidget())
+        return false;
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractScrollArea*>(w);
 }
 
 class ImmediateButtonShortcuts : public QObject {
@@ -114,19 +156,36 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress)
+            return isStrayAltLetter(watched, static_cast<QKeyEvent*>(event));
         if (event->type() != QEvent::Shortcut)
             return false;
         auto* shortcut = static_cast<QShortcutEvent*>(event);
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (shortcut->isAmbiguous()) {
-            // A letter that the main menu (even a hidden item of it) or another window shares:
-            // the active window's own button wins. Two buttons with one letter in the window
-            // keep the toolkit's way: focus, no click.
-            button = activeFormButton(shortcut->key());
-            if (!button)
-                return false;
+        if (!button && !shortcut->isAmbiguous())
+            return false; // a menu's, an action's or a label's own key
+        // The active window's buttons of that key win over the main menu (even a hidden item
+        // of it) and over the other windows.
+        QWidget* form = activeForm();
+        const QList<QAbstractButton*> mine = formButtons(form, shortcut->key());
+        if (mine.size() == 1) {
+            mine.first()->click();
+            return true;
         }
-        if (!button || !button->isEnabled())
+        if (mine.size() > 1) {
+            // Two buttons of the window with one letter: the letter moves the focus from one to
+            // the next, pressing neither; Enter or Space presses the focused one.
+            const int at = mine.indexOf(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+            mine.at((at + 1) % mine.size())->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        // A button of a child window that is not the active one: its letter is not the active
+        // window's; it opens the main menu's item of that letter, if any.
+        if (button && childWindowOf(button) && childWindowOf(button) != form) {
+            openMenuOf(button->window(), shortcut->key());
+            return true;
+        }
+        if (shortcut->isAmbiguous() || !button || !button->isEnabled())
             return false;
         button->click();
         return true;

@@ -34,9 +34,12 @@ inline QTableView* readOnlyGrid(const char* name) {
 #include <QToolButton>
 
 // A tool-bar button with its component name; its action carries the caption, so that hiding
-// it goes through the action as a tool bar wants.
+// it goes through the action as a tool bar wants. A caption's "&" letter stays on the button
+// (underlined, its Alt+letter pressing it, as on any button of the window).
 inline QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption) {
     QAction* action = bar->addAction(caption);
+    if (caption.contains(QLatin1Char('&')))
+        action->setIconText(caption);
     action->setObjectName(QLatin1String(name) + QStringLiteral("Action"));
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
     button->setObjectName(QLatin1String(name));

@@ -172,6 +172,8 @@ TFrmXK_SXJL00::TFrmXK_SXJL00(QWidget* parent) : QWidget(parent) {
         rg->addWidget(new QLabel(QString::fromUtf8(d.title)), row, 0);
         rg->addWidget(*d.date, row, 1);
         rg->addWidget(*d.time, row, 2);
+        (*d.date)->installEventFilter(this);
+        (*d.time)->installEventFilter(this);
         ++row;
     }
     rg->addWidget(new QLabel(QStringLiteral("输血过程记录")), row, 0);
@@ -260,6 +262,14 @@ void TFrmXK_SXJL00::showEvent(QShowEvent* e) {
     sEDTSXDH->setVisible(!byIssueNo);
     sEDTFXDH->setVisible(byIssueNo);
     QueryIssuedRequests();
+}
+
+// Enter moves through the record in this order, the course memo ending the first run (Enter
+// in it starts a new line); the record's own time and its recorder follow one another.
+QList<QList<QWidget*>> TFrmXK_SXJL00::enterOrders() const {
+    return {{edtJYZ, edtPXZ, edtFJZ, dtFXRQ, tmFXSJ, edtFXZ, edtQXZ, edtSXZ, dtSXRQ, tmSXSJ, edtHD1, edtHD2, edtHS1,
+             edtHS2, dtKSRQ, tmKSSJ, dtJSRQ, tmJSSJ, memSXGC},
+            {dtJLRQ, tmJLSJ, edtJLZ}};
 }
 
 QList<QLineEdit*> TFrmXK_SXJL00::nameEdits() const {
@@ -405,6 +415,19 @@ bool TFrmXK_SXJL00::eventFilter(QObject* watched, QEvent* e) {
         if (!toPopup && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             FlushStaffEdits();
         return QWidget::eventFilter(watched, e);
+    }
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QList<QList<QWidget*>> orders = enterOrders();
+            for (const QList<QWidget*>& order : orders) {
+                const int at = order.indexOf(qobject_cast<QWidget*>(watched));
+                if (at >= 0 && at + 1 < order.size()) {
+                    order.at(at + 1)->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
+        }
     }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
         auto* edit = qobject_cast<QLineEdit*>(watched);

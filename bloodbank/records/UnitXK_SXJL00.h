@@ -62,6 +62,7 @@ protected:
 private:
     void ListRowChanged();
     QList<QLineEdit*> nameEdits() const;
+    QList<QList<QWidget*>> enterOrders() const;
     QLineEdit* m_staffTarget = nullptr;
     bool m_shown = false;
 };

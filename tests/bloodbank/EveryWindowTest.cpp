@@ -5,13 +5,30 @@
 #include "app/SessionParameters.h"
 #include "app/UnitMain.h"
 #include "app/WindowRegistry.h"
+#include "controls/FormKey.h"
+#include "controls/SkinInputEdit.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -36,6 +53,82 @@ protected:
         DbTest::TearDown();
     }
 };
+
+// A shown, enabled control that takes the focus.
+bool focusable(const QWidget* w) {
+    return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+// The kinds of control a window's focus can be in, each with the first of its kind.
+QList<QPair<const char*, QWidget*>> controlKinds(QWidget* form) {
+    const QList<QPair<const char*, std::function<bool(QWidget*)>>> kinds{
+        {"edit",
+         [](QWidget* w) {
+             auto* e = qobject_cast<QLineEdit*>(w);
+             return e && !qobject_cast<TLookupEdit*>(w) && !e->isReadOnly() &&
+                    !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget());
+         }},
+        {"read-only edit",
+         [](QWidget* w) {
+             auto* e = qobject_cast<QLineEdit*>(w);
+             return e && e->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+         }},
+        {"lookup", [](QWidget* w) { return qobject_cast<TLookupEdit*>(w) != nullptr; }},
+        {"date field", [](QWidget* w) { return qobject_cast<QDateTimeEdit*>(w) != nullptr; }},
+        {"other spin box",
+         [](QWidget* w) { return qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QDateTimeEdit*>(w); }},
+        {"list", [](QWidget* w) { return qobject_cast<QComboBox*>(w) != nullptr; }},
+        {"grid", [](QWidget* w) { return qobject_cast<QAbstractItemView*>(w) != nullptr; }},
+        {"memo", [](QWidget* w) { return qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w); }},
+        {"radio button", [](QWidget* w) { return qobject_cast<QRadioButton*>(w) != nullptr; }},
+        {"check box", [](QWidget* w) { return qobject_cast<QCheckBox*>(w) != nullptr; }},
+    };
+    QList<QPair<const char*, QWidget*>> found;
+    const QList<QWidget*> all = form->findChildren<QWidget*>();
+    for (const auto& kind : kinds)
+        for (QWidget* w : all)
+            if (focusable(w) && kind.second(w)) {
+                found << qMakePair(kind.first, w);
+                break;
+            }
+    return found;
+}
+
+// What the fields of a window hold and where the grids stand.
+std::string fieldsOf(QWidget* form) {
+    QStringList texts;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            texts << e->objectName() + QLatin1Char('=') + e->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            texts << c->objectName() + QLatin1Char('=') + c->currentText();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            texts << m->objectName() + QLatin1Char('=') + m->toPlainText();
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            texts << t->objectName() + QLatin1Char('=') + t->toPlainText();
+        else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->isVisible())
+            texts << v->objectName() + QStringLiteral("@%1,%2").arg(v->currentIndex().row()).arg(v->currentIndex().column());
+    }
+    return texts.join(QLatin1Char(' ')).toStdString();
+}
+
+// The Alt letter of a button's caption ("查询(&Q)" gives Q); Qt::Key_unknown when it has none.
+// A tool-bar button's caption is its action's.
+Qt::Key altLetter(const QAbstractButton* b) {
+    QString caption = b->text();
+    if (auto* t = qobject_cast<const QToolButton*>(b); t && t->defaultAction())
+        caption = t->defaultAction()->text();
+    const QKeySequence k = QKeySequence::mnemonic(caption);
+    if (k.isEmpty())
+        return Qt::Key_unknown;
+    return Qt::Key(k[0].key());
+}
+
+void closePopups() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QApplication::processEvents();
+}
 
 } // namespace
 
@@ -103,5 +196,117 @@ TEST_F(EveryWindow, TheMaximisedWindowsOpenMaximisedWhateverTheOthersAreAndFitTh
     for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
         if (sub != main->MdiArea->subWindowList().first())
             EXPECT_TRUE(sub->isMaximized()) << sub->objectName().toStdString();
+    main->CloseAllChildren();
+}
+
+// In every window, a shown, enabled button's Alt letter presses that button whatever control of
+// the window has the focus, and types nothing; two buttons with one letter take the focus in
+// turn, pressing neither; the letter of a hidden or disabled button presses nothing and types
+// nothing. The windows opened before stay open behind, their buttons with the same letters.
+TEST_F(EveryWindow, AnAltLetterPressesItsWindowsButtonFromEveryKindOfControl) {
+    Msg().answer({false}); // the expiring blood at the first showing is not listed
+    InstallImmediateButtonShortcuts();
+    auto main = std::make_unique<TfrmMain>();
+    main->resize(1400, 900);
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    QApplication::processEvents();
+    // Every press of a letter-bearing button is counted instead of done.
+    QHash<QAbstractButton*, int> presses;
+    const auto probe = [&presses](QWidget* form) {
+        for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+            if (altLetter(b) == Qt::Key_unknown || presses.contains(b))
+                continue;
+            QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+            QObject::disconnect(b, &QAbstractButton::toggled, nullptr, nullptr);
+            if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) {
+                QObject::disconnect(t->defaultAction(), &QAction::triggered, nullptr, nullptr);
+                QObject::disconnect(t->defaultAction(), &QAction::toggled, nullptr, nullptr);
+            }
+            if (b->group())
+                b->group()->blockSignals(true);
+            presses.insert(b, 0);
+            QObject::connect(b, &QAbstractButton::clicked, [&presses, b] { ++presses[b]; });
+        }
+    };
+    const auto pressed = [&presses] {
+        QStringList names;
+        for (auto it = presses.begin(); it != presses.end(); ++it)
+            if (it.value())
+                names << it.key()->objectName() + QLatin1Char('/') + it.key()->text();
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
+    int checked = 0;
+    for (const QString& cls : RegisteredFormClasses()) {
+        if (cls.compare(QLatin1String("TfrmXK_XYRK00"), Qt::CaseInsensitive) == 0)
+            continue; // run modally by its own action
+        SCOPED_TRACE(cls.toStdString());
+        Msg().clear();
+        QPointer<QWidget> w = main->ShowFormByName(cls.mid(1));
+        QApplication::processEvents();
+        ASSERT_TRUE(w);
+        QWidget* form = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w->window();
+        if (form->isWindow())
+            QApplication::setActiveWindow(form);
+        probe(form);
+        QMap<int, QList<QAbstractButton*>> live, dead;
+        for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+            const Qt::Key k = altLetter(b);
+            if (k != Qt::Key_unknown)
+                (b->isVisible() && b->isEnabled() ? live : dead)[k] << b;
+        }
+        for (const auto& [kind, control] : controlKinds(form)) {
+            SCOPED_TRACE(std::string(kind) + " " + control->objectName().toStdString());
+            // The focus in the control, then the Alt key; what the fields hold before it.
+            std::string before;
+            const auto press = [&](int key) {
+                // (A grid's first focus may load its row and move the focus on: once more.)
+                for (int i = 0; i < 2; ++i) {
+                    control->setFocus(Qt::OtherFocusReason);
+                    QApplication::processEvents();
+                }
+                QWidget* focus = QApplication::focusWidget();
+                ASSERT_TRUE(focus == control || control->isAncestorOf(focus));
+                before = fieldsOf(form);
+                QTest::keyClick(focus, Qt::Key(key), Qt::AltModifier);
+                QApplication::processEvents();
+                closePopups();
+            };
+            const auto reset = [&presses] {
+                for (auto p = presses.begin(); p != presses.end(); ++p)
+                    p.value() = 0;
+            };
+            for (auto it = live.begin(); it != live.end(); ++it) {
+                const QList<QAbstractButton*>& buttons = it.value();
+                SCOPED_TRACE(buttons.first()->text().toStdString());
+                press(it.key());
+                ++checked;
+                if (buttons.size() == 1) {
+                    EXPECT_EQ(pressed(), (buttons.first()->objectName() + QLatin1Char('/') + buttons.first()->text()).toStdString());
+                } else {
+                    // Two of one letter: the focus goes to the first, then to the next; none pressed.
+                    EXPECT_EQ(pressed(), "");
+                    EXPECT_EQ(QApplication::focusWidget(), buttons.first());
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key(it.key()), Qt::AltModifier);
+                    EXPECT_EQ(QApplication::focusWidget(), buttons.at(1));
+                    EXPECT_EQ(pressed(), "");
+                }
+                EXPECT_EQ(fieldsOf(form), before) << "a field took the letter";
+                reset();
+            }
+            for (auto it = dead.begin(); it != dead.end(); ++it) {
+                if (live.contains(it.key()))
+                    continue;
+                SCOPED_TRACE(("hidden or disabled " + it.value().first()->text()).toStdString());
+                press(it.key());
+                EXPECT_EQ(pressed(), "");
+                EXPECT_EQ(fieldsOf(form), before) << "a field took the letter";
+                reset();
+            }
+        }
+        if (w && w->isWindow())
+            w->close(); // a window of its own leaves the frame's windows to the next
+    }
+    EXPECT_GT(checked, 100);
     main->CloseAllChildren();
 }

@@ -1,6 +1,7 @@
 // The transfusion record window on the demo's requests.
 #include "bloodbank/crossmatch/QueryGridModel.h"
 #include "bloodbank/records/UnitXK_SXJL00.h"
+#include "controls/FormKey.h"
 #include "controls/Skindisplayinput.h"
 #include "platform/db/ServerClock.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
@@ -11,10 +12,13 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimeEdit>
 
 namespace {
 
@@ -164,4 +168,71 @@ TEST_F(TransfusionRecordOnTheList, FilterNarrowsTheListAndRefreshClearsItFirst) 
     w->TBtnRefresh->click();
     EXPECT_EQ(shown->rowCount(), issued);
     EXPECT_TRUE(w->ListGridFilter->GetFilterText().isEmpty());
+}
+
+// Enter walks the record in its order, from 检验者 to the course memo, where it starts a new
+// line; the record's time and its recorder follow one another. Digits typed after the Enter in
+// 收血者 go to the receipt date, not into the name.
+TEST_F(TransfusionRecordOnTheList, EnterWalksTheRecordInItsOrder) {
+    const QList<QList<QWidget*>> orders{{w->edtJYZ, w->edtPXZ, w->edtFJZ, w->dtFXRQ, w->tmFXSJ, w->edtFXZ, w->edtQXZ,
+                                         w->edtSXZ, w->dtSXRQ, w->tmSXSJ, w->edtHD1, w->edtHD2, w->edtHS1, w->edtHS2,
+                                         w->dtKSRQ, w->tmKSSJ, w->dtJSRQ, w->tmJSSJ, w->memSXGC},
+                                        {w->dtJLRQ, w->tmJLSJ, w->edtJLZ}};
+    const auto holds = [](QWidget* w) {
+        QWidget* f = QApplication::focusWidget();
+        return f == w || w->isAncestorOf(f);
+    };
+    for (const QList<QWidget*>& order : orders) {
+        order.first()->setFocus();
+        Settle();
+        for (int i = 1; i < order.size(); ++i) {
+            SCOPED_TRACE(order.at(i - 1)->objectName().toStdString());
+            ASSERT_TRUE(holds(order.at(i - 1)));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Settle();
+            EXPECT_TRUE(holds(order.at(i))) << "focus in "
+                                            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+        }
+    }
+    // Enter in the memo is a new line.
+    w->memSXGC->setFocus();
+    w->memSXGC->setPlainText(QStringLiteral("顺利"));
+    w->memSXGC->moveCursor(QTextCursor::End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w->memSXGC->hasFocus());
+    EXPECT_EQ(w->memSXGC->toPlainText(), QStringLiteral("顺利\n"));
+
+    const QString receiver = w->edtSXZ->text();
+    w->edtSXZ->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2026"));
+    EXPECT_EQ(w->edtSXZ->text(), receiver);
+    EXPECT_TRUE(holds(w->dtSXRQ));
+}
+
+// "查询(&Q)" and "退出(&Q)" share a letter: Alt+Q moves the focus from one to the other and
+// presses neither; Space presses the focused one.
+TEST_F(TransfusionRecordOnTheList, AltQMovesBetweenQueryAndExitWithoutPressingEither) {
+    InstallImmediateButtonShortcuts();
+    conn().exec("UPDATE XK_SXSQ00 SET SQZT00 = '3', QXRQ00 = TO_CHAR(sysdate, 'YYYYMMDD'), FXDH00 = '7' WHERE SQDH00 = '00002'");
+    conn().commit();
+    const int listed = w->QueryList->rowCount();
+    w->edtzyh000->setFocus();
+    for (QPushButton* expected : {w->TBtnQuery, w->TBtnExit, w->TBtnQuery, w->TBtnExit}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->QueryList->rowCount(), listed); // not queried again
+    }
+    EXPECT_TRUE(w->edtzyh000->text().isEmpty());
+    // Space on 退出 closes the window.
+    QPointer<QWidget> open(w.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(open);
+    if (!open)
+        (void)w.release();
 }

@@ -474,3 +474,57 @@ TEST_F(IntegratedReports, ObjectsThePreviewCannotShowAreNamedOnceWhenTheReportIs
 }
 
 } // namespace
+
+// Opening a report, by Enter in the tree or by a click, says nothing and puts the focus in its
+// first editor; an editor is checked when it is left, or on "确定".
+TEST_F(IntegratedReports, OpeningAReportByEnterOrByClickShowsNoMessage) {
+    TFRMBB_FORM form;
+    form.resize(900, 600);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QList<QTreeWidgetItem*> found =
+        form.Treereport->findItems(QStringLiteral("血液库存汇总"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    QTreeWidgetItem* stock = found.first();
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(10);
+            QApplication::processEvents();
+        }
+    };
+    // By Enter: the type opens, Down goes to the report, Enter opens it.
+    form.Treereport->setFocus();
+    form.Treereport->setCurrentItem(stock->parent());
+    RecordingMessageService::global().clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(stock->parent()->isExpanded());
+    form.Treereport->setCurrentItem(stock);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form.reportId(), 2);
+    EXPECT_EQ(RecordingMessageService::global().texts(), QStringList());
+    auto* groups = form.findChild<TSkinExpandComboBox*>(QStringLiteral("param1"));
+    ASSERT_TRUE(groups);
+    EXPECT_TRUE(groups->hasFocus());
+
+    // By a click, after Esc has taken the focus back to the tree.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    ASSERT_TRUE(form.Treereport->hasFocus());
+    form.Treereport->setCurrentItem(stock->parent());
+    QTest::mouseClick(form.Treereport->viewport(), Qt::LeftButton, {}, form.Treereport->visualItemRect(stock).center());
+    settle();
+    EXPECT_EQ(form.reportId(), 2);
+    EXPECT_EQ(RecordingMessageService::global().texts(), QStringList());
+
+    // Leaving the empty list for the date is checked.
+    groups = form.findChild<TSkinExpandComboBox*>(QStringLiteral("param1"));
+    ASSERT_TRUE(groups && groups->hasFocus());
+    QTest::keyClick(groups, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(RecordingMessageService::global().texts(), QStringList(QStringLiteral("请输入正确的值!")));
+    EXPECT_TRUE(groups->hasFocus());
+}
