@@ -581,6 +581,47 @@ TEST_F(FirstShowTest, AFailingStepStopsTheRestButTheWindowsStayOpenable) {
     EXPECT_TRUE(main->ShowFormByName(QStringLiteral("frmTestA")));
 }
 
+// The caption carries the name of the maximised active child only while it is open: bare when
+// no child is open, also after a switch of user.
+TEST_F(FirstShowTest, TheCaptionNamesTheMaximisedChildOnlyWhileItIsOpen) {
+    main->FormShowFirst();
+    RecordingMessageService::global().clear();
+    main->show();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    };
+    QWidget* a = main->ShowFormByName(QStringLiteral("frmTestA"));
+    QWidget* b = main->ShowFormByName(QStringLiteral("frmTestB"));
+    a->parentWidget()->showMaximized();
+    b->parentWidget()->showMaximized();
+    main->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
+    settle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统 - [测试窗口B]"));
+    b->parentWidget()->close();
+    settle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统 - [测试窗口A]"));
+    a->parentWidget()->close();
+    settle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统"));
+
+    main->ShowFormByName(QStringLiteral("frmTestB"))->parentWidget()->showMaximized();
+    main->ShowFormByName(QStringLiteral("frmTestA"))->parentWidget()->showMaximized();
+    settle();
+    MainHooks().logoutOrLock = [&](int) {
+        loginAs(1001, 101);
+        return true;
+    };
+    main->SwitchUser();
+    settle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统"));
+    RecordingMessageService::global().answer({true});
+    main->close();
+    RecordingMessageService::global().clear();
+}
+
 // Shows the main window of a logged-in user with two windows open; XK_GRAB names a file that
 // receives a picture of it.
 TEST_F(FirstShowTest, TheMainWindowOfALoggedInUser) {
