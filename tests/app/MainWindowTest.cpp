@@ -593,22 +593,34 @@ TEST_F(FirstShowTest, TheCaptionNamesTheMaximisedChildOnlyWhileItIsOpen) {
             QCoreApplication::processEvents();
         }
     };
-    QWidget* a = main->ShowFormByName(QStringLiteral("frmTestA"));
-    QWidget* b = main->ShowFormByName(QStringLiteral("frmTestB"));
-    a->parentWidget()->showMaximized();
-    b->parentWidget()->showMaximized();
-    main->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
-    settle();
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统 - [测试窗口B]"));
-    b->parentWidget()->close();
-    settle();
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统 - [测试窗口A]"));
-    a->parentWidget()->close();
-    settle();
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统"));
+    // Module windows open maximised, as they ask in their constructors.
+    for (const char* name : {"frmTestA", "frmTestB"})
+        RegisterFormClass(QStringLiteral("T") + QLatin1String(name), [name] {
+            auto* w = new TfrmOperateModel;
+            w->setObjectName(QLatin1String(name));
+            w->setWindowTitle(QStringLiteral("测试窗口") + QLatin1Char(name[7]));
+            w->setWindowState(Qt::WindowMaximized);
+            return static_cast<QWidget*>(w);
+        });
+    // Closed in the order they were opened, and the other way round.
+    for (const bool firstOpenedFirst : {true, false}) {
+        QWidget* a = main->ShowFormByName(QStringLiteral("frmTestA"));
+        settle();
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统 - [测试窗口A]"));
+        QWidget* b = main->ShowFormByName(QStringLiteral("frmTestB"));
+        settle();
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统 - [测试窗口B]"));
+        (firstOpenedFirst ? a : b)->parentWidget()->close();
+        settle();
+        EXPECT_EQ(main->windowTitle(), firstOpenedFirst ? QStringLiteral("临床输血管理系统 - [测试窗口B]")
+                                                        : QStringLiteral("临床输血管理系统 - [测试窗口A]"));
+        (firstOpenedFirst ? b : a)->parentWidget()->close();
+        settle();
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统"));
+    }
 
-    main->ShowFormByName(QStringLiteral("frmTestB"))->parentWidget()->showMaximized();
-    main->ShowFormByName(QStringLiteral("frmTestA"))->parentWidget()->showMaximized();
+    main->ShowFormByName(QStringLiteral("frmTestB"));
+    main->ShowFormByName(QStringLiteral("frmTestA"));
     settle();
     MainHooks().logoutOrLock = [&](int) {
         loginAs(1001, 101);
