@@ -52,6 +52,7 @@ void HeldEditsModel::load(db::Connection& connection, const QString& select, con
     m_rows = rows;
     m_loaded = rows;
     m_deleted.clear();
+    m_drawn.clear();
     endResetModel();
 }
 
@@ -167,13 +168,15 @@ db::Params HeldEditsModel::paramsOf(const Row& row) const {
     return p;
 }
 
-QString HeldEditsModel::insertStatement() const {
+QString HeldEditsModel::insertStatement() const { return insertStatement({}); }
+
+QString HeldEditsModel::insertStatement(const QSet<QString>& bound) const {
     if (!m_table.insertSql.isEmpty())
         return m_table.insertSql;
     const QStringList columns = m_table.insertColumns.isEmpty() ? m_columns : m_table.insertColumns;
     QStringList values;
     for (const QString& c : columns) {
-        const QString expr = m_table.insertExpressions.value(c.toUpper());
+        const QString expr = bound.contains(c.toUpper()) ? QString() : m_table.insertExpressions.value(c.toUpper());
         values << (expr.isEmpty() ? QStringLiteral(":") + c.toUpper() : expr);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table.name, columns.join(QStringLiteral(", ")),
@@ -241,13 +244,36 @@ void HeldEditsModel::apply(db::Connection& connection) const {
             if (r.state == RowState::Modified)
                 execOne(connection, sql, r, true);
     }
+    m_drawn.clear();
     if (anyInsert) {
         if (!m_table.allowInsert)
             throw db::DbError(QStringLiteral("不能向 %1 增加记录").arg(m_table.name));
-        const QString sql = insertStatement();
-        for (const Row& r : m_rows)
-            if (r.state == RowState::Inserted)
-                execOne(connection, sql, r, false);
+        // The expressions of the grid's own columns are drawn first and bound as the row's values.
+        QHash<int, QString> drawnColumns;
+        if (m_table.insertSql.isEmpty()) {
+            const QStringList columns = m_table.insertColumns.isEmpty() ? m_columns : m_table.insertColumns;
+            for (const QString& c : columns) {
+                const QString expr = m_table.insertExpressions.value(c.toUpper());
+                const int i = columnIndex(c);
+                if (!expr.isEmpty() && i >= 0)
+                    drawnColumns.insert(i, expr);
+            }
+        }
+        QSet<QString> bound;
+        for (auto it = drawnColumns.cbegin(); it != drawnColumns.cend(); ++it)
+            bound.insert(m_columns[it.key()]);
+        const QString sql = insertStatement(bound);
+        for (int r = 0; r < m_rows.size(); ++r) {
+            if (m_rows[r].state != RowState::Inserted)
+                continue;
+            Row row = m_rows[r];
+            for (auto it = drawnColumns.cbegin(); it != drawnColumns.cend(); ++it) {
+                const QVariant v = connection.scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(it.value()));
+                row.current[it.key()] = v;
+                m_drawn[r].insert(it.key(), v);
+            }
+            execOne(connection, sql, row, false);
+        }
     }
 }
 
@@ -267,6 +293,14 @@ bool HeldEditsModel::applyAndCommit(db::Connection& connection, QString* error) 
 }
 
 void HeldEditsModel::acceptChanges() {
+    for (auto it = m_drawn.cbegin(); it != m_drawn.cend(); ++it) {
+        if (it.key() >= m_rows.size())
+            continue;
+        for (auto c = it.value().cbegin(); c != it.value().cend(); ++c)
+            m_rows[it.key()].current[c.key()] = c.value();
+        emit dataChanged(index(it.key(), 0), index(it.key(), int(m_columns.size()) - 1));
+    }
+    m_drawn.clear();
     for (Row& r : m_rows) {
         r.original = r.current;
         r.state = RowState::Unchanged;
@@ -276,6 +310,7 @@ void HeldEditsModel::acceptChanges() {
 }
 
 void HeldEditsModel::cancelChanges() {
+    m_drawn.clear();
     beginResetModel();
     m_rows = m_loaded;
     m_deleted.clear();

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -22,6 +23,9 @@
 // (by the old key) and the inserts of new rows. It changes nothing in the model, so a failed
 // apply that the caller rolled back can be applied again as a whole; acceptChanges() after the
 // commit makes the current values the original ones. cancelChanges() drops every held edit.
+// A column inserted by an expression (a key from a sequence) is drawn before its insert and
+// bound; acceptChanges() gives the new row that value, so the row just saved is the row that
+// a later change or delete finds.
 class HeldEditsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -126,6 +130,8 @@ private:
         RowState state = RowState::Unchanged;
     };
     db::Params paramsOf(const Row& row) const;
+    // The insert with the columns named in bound taking their row's value instead of their expression.
+    QString insertStatement(const QSet<QString>& bound) const;
     void execOne(db::Connection& connection, const QString& sql, const Row& row, bool mustFindRow) const;
 
     Table m_table;
@@ -135,6 +141,9 @@ private:
     QList<Row> m_rows;
     QList<Row> m_deleted;
     QList<Row> m_loaded; // the rows as loaded, for cancel
+    // Values the database drew for new rows during the last apply (by row, then column): the
+    // rows take them once the caller has committed.
+    mutable QHash<int, QHash<int, QVariant>> m_drawn;
     bool m_readOnly = false;
     std::function<bool(int)> m_rowEditable;
     std::function<void(HeldEditsModel&, int)> m_newRow;

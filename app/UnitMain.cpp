@@ -32,7 +32,8 @@ TfrmMain* frmMain = nullptr;
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("血库管理系统"));
+    m_baseTitle = QStringLiteral("血库管理系统");
+    setWindowTitle(m_baseTitle);
     QFont f(QStringLiteral("宋体"));
     f.setPointSize(9);
     setFont(f);
@@ -52,6 +53,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     // the user comes to it from a maximised one.
     MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     MdiArea->viewport()->installEventFilter(this);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::scheduleCaption);
     layout->addWidget(MdiArea, 1);
     setCentralWidget(ClientArea);
 
@@ -288,7 +290,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::FormShowFirst() {
-    setWindowTitle(AppTitle());
+    m_baseTitle = AppTitle();
+    setWindowTitle(m_baseTitle);
     try {
         ApplyUserRightsAndMenus(Menus());
         SBarPanels[0]->setText(LoginUserName);
@@ -416,7 +419,34 @@ void TfrmMain::updateBackground() {
                                                       Qt::SmoothTransformation)));
 }
 
+void TfrmMain::scheduleCaption() {
+    if (m_captionPending)
+        return;
+    m_captionPending = true;
+    QMetaObject::invokeMethod(this, &TfrmMain::updateCaption, Qt::QueuedConnection);
+}
+
+void TfrmMain::updateCaption() {
+    m_captionPending = false;
+    // The child area decorates the caption while a child is maximised, and may leave the name
+    // of a closed child behind: the caption is made again from what is open.
+    QString title = m_baseTitle;
+    const QMdiSubWindow* sub = MdiArea->currentSubWindow();
+    if (sub && sub->isVisible() && sub->isMaximized() && !sub->windowTitle().isEmpty())
+        title += QStringLiteral(" - [%1]").arg(sub->windowTitle());
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        scheduleCaption();
+}
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MdiArea->viewport() && event->type() == QEvent::ChildRemoved)
+        scheduleCaption(); // a child window went
     if (watched == this && m_lockCover && event->type() == QEvent::Resize)
         m_lockCover->setGeometry(rect());
     if (watched == MdiArea->viewport() && event->type() == QEvent::Resize && !m_background.isNull())

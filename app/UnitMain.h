@@ -64,8 +64,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The caption: the program's name, with the name of the maximised active child in brackets.
+    void scheduleCaption();
+    void updateCaption();
     QAction* addAction(const QString& name, const QString& category, const QString& caption,
                        const QString& formName = {}, const QKeySequence& key = {});
     void buildActions();
@@ -76,6 +80,8 @@ private:
     void endAfterLogout();
 
     QList<QAction*> m_actions;
+    QString m_baseTitle;
+    bool m_captionPending = false;
     QPixmap m_background;
     // Over the whole window while the program is locked.
     QPointer<QWidget> m_lockCover;

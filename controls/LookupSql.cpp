@@ -59,6 +59,14 @@ LookupStatement BuildLookupSQL(const TQueryOption& option, TSRMValue field, TPPF
     const QString x = typedText.trimmed().toLower();
     const QString k = option.InputFieldBM;
     const bool withCode = IsAllDigits(x) && k != c;
+    // Codes and initials are found whatever case the dictionary holds them in: typed letters are
+    // compared with the column's lower-case text (each large dictionary has an index on it). A
+    // name is compared as it stands, and so is any column when the text has no letters with case.
+    const bool cased = x != x.toUpper();
+    const auto caseless = [cased](const QString& column) {
+        return cased ? QStringLiteral("LOWER(") + column + QLatin1Char(')') : column;
+    };
+    const QString cWhere = field == svMC ? c : caseless(c);
 
     const QString plainHead = QStringLiteral("select ") + select + QStringLiteral(" from ") + option.TableName;
     const QString head = dbType == dvSQL
@@ -74,10 +82,11 @@ LookupStatement BuildLookupSQL(const TQueryOption& option, TSRMValue field, TPPF
 
     QString where;
     if (field == svALL) {
-        where = QStringLiteral(" where (") + option.InputFieldBM + QStringLiteral(" like :BM0000 or ") + option.InputFieldPYM +
-                QStringLiteral(" like :BM0000 or ") + option.InputFieldWBM + QStringLiteral(" like :BM0000 )");
+        where = QStringLiteral(" where (") + caseless(option.InputFieldBM) + QStringLiteral(" like :BM0000 or ") +
+                caseless(option.InputFieldPYM) + QStringLiteral(" like :BM0000 or ") + caseless(option.InputFieldWBM) +
+                QStringLiteral(" like :BM0000 )");
     } else {
-        where = QStringLiteral(" where (") + c + QStringLiteral(" Like :BM0000");
+        where = QStringLiteral(" where (") + cWhere + QStringLiteral(" Like :BM0000");
         if (withCode)
             where += QStringLiteral(" or ") + k + QStringLiteral(" Like :BM0000");
         where += QLatin1Char(')');

@@ -1,5 +1,7 @@
 #include "lab/BacteriaPanel.h"
 
+#include "controls/ColumnFit.h"
+
 #include "app/MessageService.h"
 #include "app/Session.h"
 #include "controls/SkinInputEdit.h"
@@ -84,10 +86,8 @@ void TBacteriaMode::buildResultGroup(QWidget* parent) {
     DG_XJJG00->setModel(QRY_XJJG00);
     DG_XJJG00->verticalHeader()->hide();
     DG_XJJG00->setSelectionMode(QAbstractItemView::SingleSelection);
-    DG_XJJG00->setColumnWidth(BcName, 150);
-    DG_XJJG00->setColumnWidth(BcResult, 220);
-    DG_XJJG00->setColumnWidth(BcRemark, 150);
-    DG_XJJG00->setColumnWidth(BcReport, 70);
+    // Every column in sight, also in the narrow window of a small screen.
+    FitColumnsToView(DG_XJJG00, {150, 220, 150, 70});
     DG_XJJG00->setContextMenuPolicy(Qt::CustomContextMenu);
     DG_XJJG00->installEventFilter(this);
     bl->addWidget(DG_XJJG00);

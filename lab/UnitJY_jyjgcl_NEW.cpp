@@ -373,6 +373,10 @@ void TFrmJY_jyjgcl_NEW::tsDBGrid1HeadingClick(int column) {
     m_listOrder = QString::fromLatin1(kListFields[column]);
     m_listDescending = SortAscending;
     SortAscending = !SortAscending;
+    // The title shows the order, which every later reload keeps.
+    QHeaderView* header = tsDBGrid1->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, m_listDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     LoadSampleList();
 }
 

@@ -115,15 +115,17 @@ void DictionaryMaintenanceForm::BuildLayout(const QString& comboLabel, const QSt
     connect(BtnExit, &QPushButton::clicked, this, &TFrmQueryModel::BtnExitClick);
     connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintGrid(m_grid, PrintTitle(), QString(), QString()); });
     connect(Combo, &QComboBox::currentIndexChanged, this, [this] {
-        if (Combo->currentIndex() >= 0)
+        if (Combo->currentIndex() >= 0) {
             Query();
+            ShowFirstRow();
+        }
     });
 }
 
 void DictionaryMaintenanceForm::FormShow() {
     TFrmQueryModel::FormShow();
     FillCombo();
-    SetCurrentCell(0, 0);
+    ShowFirstRow();
     SetButtonState(QStringLiteral("BROWSE"));
     SkinDBgridEhAgent1->AgentCreate();
 }
@@ -131,6 +133,20 @@ void DictionaryMaintenanceForm::FormShow() {
 int DictionaryMaintenanceForm::CurrentRow() const { return m_proxy->sourceRow(m_grid->currentIndex()); }
 
 void DictionaryMaintenanceForm::SetCurrentCell(int row, int column) { m_grid->setCurrentIndex(m_proxy->shownIndex(row, column)); }
+
+void DictionaryMaintenanceForm::ShowFirstRow() {
+    // A reload leaves no row current: the first row listed becomes current, in its first shown column.
+    if (m_proxy->rowCount() == 0)
+        return;
+    const QHeaderView* header = m_grid->horizontalHeader();
+    int column = 0;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual))) {
+            column = header->logicalIndex(visual);
+            break;
+        }
+    m_grid->setCurrentIndex(m_proxy->index(0, column));
+}
 
 bool DictionaryMaintenanceForm::RowShown(int row) const { return m_proxy->shownIndex(row, 0).isValid(); }
 
@@ -266,6 +282,7 @@ bool DictionaryMaintenanceForm::BtnSaveClick() {
 
 void DictionaryMaintenanceForm::BtnCancelClick() {
     m_model->cancelChanges();
+    ShowFirstRow();
     m_grid->setFocus();
     ExecGeneralSQL(QStringLiteral("RollBack"));
     SetButtonState(QStringLiteral("BROWSE"));
@@ -278,6 +295,7 @@ void DictionaryMaintenanceForm::BtnRefreshClick() {
         return;
     }
     Query();
+    ShowFirstRow();
     SetButtonState(QStringLiteral("BROWSE"));
 }
 

@@ -69,6 +69,7 @@ protected:
     // held-edits model.
     int CurrentRow() const;
     void SetCurrentCell(int row, int column);
+    void ShowFirstRow();
     bool RowShown(int row) const;
     void ClearGridFilter();
 

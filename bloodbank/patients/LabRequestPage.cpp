@@ -133,10 +133,13 @@ TLabRequestPage::TLabRequestPage(LabRequestWindow window, QWidget* parent) : QWi
     m_requests->editCheck = [this](int, const QString& field, const QVariant& value) {
         return field != QLatin1String("TXM000") || acceptTypedBarcode(value.toString());
     };
-    // Every title of the lab-request window sorts the list.
-    DBGridEhJYSQ->setSortingEnabled(np);
-    if (np)
+    // Every title of the lab-request window sorts the list; until one is clicked the list keeps
+    // the order its statement gives (the executed ones newest first) and no title is marked.
+    if (np) {
+        DBGridEhJYSQ->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        DBGridEhJYSQ->setSortingEnabled(true);
         DBGridEhJYSQ->horizontalHeader()->setSortIndicatorShown(true);
+    }
     outer->addWidget(DBGridEhJYSQ, 1);
 
     connect(BtnQuery, &QPushButton::clicked, this, [this] {

@@ -10,8 +10,21 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The shelf-life unit is "天" or "年", set by the keys T and N on its cell: the cell opens no
+// editor, so that no other text reaches it, also when Tab comes from an open editor.
+class ShelfUnitDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+} // namespace
 
 TfrmXK_JGWH00::TfrmXK_JGWH00(QWidget* parent) : TfrmOperateModel(parent), Qry_xyjg(new HeldEditsModel(this)) {
     setObjectName(QStringLiteral("frmXK_JGWH00"));
@@ -48,6 +61,7 @@ TfrmXK_JGWH00::TfrmXK_JGWH00(QWidget* parent) : TfrmOperateModel(parent), Qry_xy
     for (const auto& r : HisDB().rows(QStringLiteral("select * from bm_tyzd00 where zdmc00='血液库存单位' order by XSXH00, BH0000")))
         units << r.value(QStringLiteral("MC0000")).toString();
     m_units = new PickListDelegate(units, {}, DBGridEh1);
+    m_shelfUnit = new ShelfUnitDelegate(DBGridEh1);
 
     connect(ToolButton1, &QPushButton::clicked, this, &TfrmXK_JGWH00::ToolButton1Click);
     connect(ToolButton2, &QPushButton::clicked, this, &TfrmXK_JGWH00::ToolButton2Click);
@@ -85,6 +99,7 @@ void TfrmXK_JGWH00::LoadPriceList() {
     for (const char* fixed : {"NBBH00", "BH0000", "MC0000"})
         Qry_xyjg->setColumnReadOnly(QString::fromLatin1(fixed), true);
     DBGridEh1->setItemDelegateForColumn(Qry_xyjg->columnIndex(QStringLiteral("JLDW00")), m_units);
+    DBGridEh1->setItemDelegateForColumn(Qry_xyjg->columnIndex(QStringLiteral("XQDW00")), m_shelfUnit);
     SetBrowse(true);
 }
 

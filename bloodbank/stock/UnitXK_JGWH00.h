@@ -4,6 +4,7 @@
 
 class HeldEditsModel;
 class PickListDelegate;
+class QAbstractItemDelegate;
 class QPushButton;
 class QTableView;
 
@@ -30,4 +31,5 @@ protected:
 private:
     void SetBrowse(bool browse);
     PickListDelegate* m_units = nullptr;
+    QAbstractItemDelegate* m_shelfUnit = nullptr;
 };

@@ -367,8 +367,9 @@ void TfrmXK_XYCK00::closeEvent(QCloseEvent* event) {
         }
         TBtnCancelClick();
     }
-    SetStatusHint(QStringLiteral("提示"));
     TfrmOperateModel::closeEvent(event);
+    if (event->isAccepted())
+        SetStatusHint(QString()); // the hint goes with the window that wrote it
 }
 
 bool TfrmXK_XYCK00::eventFilter(QObject* watched, QEvent* event) {

@@ -581,6 +581,59 @@ TEST_F(FirstShowTest, AFailingStepStopsTheRestButTheWindowsStayOpenable) {
     EXPECT_TRUE(main->ShowFormByName(QStringLiteral("frmTestA")));
 }
 
+// The caption carries the name of the maximised active child only while it is open: bare when
+// no child is open, also after a switch of user.
+TEST_F(FirstShowTest, TheCaptionNamesTheMaximisedChildOnlyWhileItIsOpen) {
+    main->FormShowFirst();
+    RecordingMessageService::global().clear();
+    main->show();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    };
+    // Module windows open maximised, as they ask in their constructors.
+    for (const char* name : {"frmTestA", "frmTestB"})
+        RegisterFormClass(QStringLiteral("T") + QLatin1String(name), [name] {
+            auto* w = new TfrmOperateModel;
+            w->setObjectName(QLatin1String(name));
+            w->setWindowTitle(QStringLiteral("测试窗口") + QLatin1Char(name[7]));
+            w->setWindowState(Qt::WindowMaximized);
+            return static_cast<QWidget*>(w);
+        });
+    // Closed in the order they were opened, and the other way round.
+    for (const bool firstOpenedFirst : {true, false}) {
+        QWidget* a = main->ShowFormByName(QStringLiteral("frmTestA"));
+        settle();
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统 - [测试窗口A]"));
+        QWidget* b = main->ShowFormByName(QStringLiteral("frmTestB"));
+        settle();
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统 - [测试窗口B]"));
+        (firstOpenedFirst ? a : b)->parentWidget()->close();
+        settle();
+        EXPECT_EQ(main->windowTitle(), firstOpenedFirst ? QStringLiteral("临床输血管理系统 - [测试窗口B]")
+                                                        : QStringLiteral("临床输血管理系统 - [测试窗口A]"));
+        (firstOpenedFirst ? b : a)->parentWidget()->close();
+        settle();
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统"));
+    }
+
+    main->ShowFormByName(QStringLiteral("frmTestB"));
+    main->ShowFormByName(QStringLiteral("frmTestA"));
+    settle();
+    MainHooks().logoutOrLock = [&](int) {
+        loginAs(1001, 101);
+        return true;
+    };
+    main->SwitchUser();
+    settle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("临床输血管理系统"));
+    RecordingMessageService::global().answer({true});
+    main->close();
+    RecordingMessageService::global().clear();
+}
+
 // Shows the main window of a logged-in user with two windows open; XK_GRAB names a file that
 // receives a picture of it.
 TEST_F(FirstShowTest, TheMainWindowOfALoggedInUser) {

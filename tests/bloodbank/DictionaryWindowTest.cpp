@@ -238,6 +238,47 @@ TEST_F(DictionaryWindowTest, ReportItemsNeedAResultType) {
     EXPECT_EQ(conn().scalar("select JYXMMC from XK_JYBGXM where JYXMBH = 'PLT'").toString(), "血小板计数");
 }
 
+// The key of an item is drawn before its insert: the row just saved is the row changed and
+// deleted next, without a reload.
+TEST_F(DictionaryWindowTest, AReportItemJustAddedIsChangedAndDeletedAtOnce) {
+    TFrmXK_JYBGXMWH w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    HeldEditsModel* m = w.Model();
+    w.SEcmbJYBGD->setCurrentIndex(w.SEcmbJYBGD->findText("输血前检查"));
+    w.BtnAddClick();
+    const int row = m->rowCount() - 1;
+    m->setData(m->index(row, m->columnIndex("JYXMBH")), "PLT");
+    m->setData(m->index(row, m->columnIndex("JYXMMC")), "血小板计数");
+    m->setData(m->index(row, m->columnIndex("JGLX00")), "0");
+    ASSERT_TRUE(w.BtnSaveClick());
+    const QVariant id = conn().scalar("select JYXMID from XK_JYBGXM where JYXMBH = 'PLT'");
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(m->value(row, "JYXMID").toLongLong(), id.toLongLong());
+
+    w.BtnEditClick();
+    m->setData(m->index(row, m->columnIndex("JYXMMC")), "血小板");
+    ASSERT_TRUE(w.BtnSaveClick()) << messages().texts().join(" | ").toStdString();
+    EXPECT_EQ(conn().scalar("select JYXMMC from XK_JYBGXM where JYXMBH = 'PLT'").toString(), "血小板");
+
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(row, m->columnIndex("JYXMMC")));
+    messages().answer({true});
+    w.BtnDeleteClick();
+    EXPECT_EQ(conn().scalar("select count(*) from XK_JYBGXM where JYXMBH = 'PLT'").toInt(), 0);
+    EXPECT_EQ(m->rowCount(), 6);
+}
+
+// A reload leaves the first row current, so that delete finds a row to delete.
+TEST_F(DictionaryWindowTest, AfterRefreshTheFirstRowIsCurrent) {
+    auto w = openType("存放位置");
+    w->BtnRefresh->click();
+    EXPECT_EQ(w->Grid()->currentIndex().row(), 0);
+    messages().answer({false});
+    w->BtnDelete->click();
+    EXPECT_FALSE(messages().texts().contains("无记录可删除！")) << messages().texts().join(" | ").toStdString();
+    EXPECT_EQ(messages().last(), "真得要删除记录吗?");
+}
+
 TEST_F(DictionaryWindowTest, QueryWindowListsOneTypeWithItsValidityWord) {
     TFrmXK_TYZDCX w;
     w.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -121,6 +121,11 @@ TEST_F(HeldEditsModelTest, InsertExpressionsAndOwnStatements) {
     model.setValue(row, "NAME", "seq");
     ASSERT_TRUE(save());
     EXPECT_EQ(tableRows().last(), "100:seq:");
+    // The row keeps the key it was written with: a change finds it.
+    EXPECT_EQ(model.value(row, "ID").toInt(), 100);
+    model.setValue(row, "NAME", "seq2");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(tableRows().last(), "100:seq2:");
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "tests/controls/ControlsTestUtil.h"
 
 #include <QApplication>
+#include <QAbstractProxyModel>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -383,6 +385,30 @@ TEST_F(LabRequestsTest, WindowShowsThePatientOfTheCurrentOrderAndTheExecutedOnes
     findPatient(page, "260005");
     EXPECT_GE(rowOf(page, 410004), 0);
     EXPECT_EQ(page->requests()->text(rowOf(page, 410004), "TXM000"), QStringLiteral("1812160001"));
+}
+
+// The executed orders come newest first, as the statement orders them: no title is marked
+// sorted and the grid shows the rows in the statement's order until the user clicks a title.
+TEST_F(LabRequestsTest, ExecutedOrdersKeepTheirOrderUntilATitleIsClicked) {
+    TFrmXK_BRJBXX_EDIT_NP window;
+    window.show();
+    TLabRequestPage* page = window.TabSheet2;
+    page->EdtZYH000->clear();
+    page->ChkYZX->click();
+    ASSERT_GE(rowOf(page, 410004), 0);
+    QHeaderView* header = page->DBGridEhJYSQ->horizontalHeader();
+    const int marked = header->sortIndicatorSection();
+    EXPECT_TRUE(marked < 0 || marked >= header->count()) << "sorted on " << marked;
+    QAbstractItemModel* shown = page->DBGridEhJYSQ->model();
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(shown);
+    for (int r = 0; proxy && r < shown->rowCount(); ++r)
+        EXPECT_EQ(proxy->mapToSource(shown->index(r, 0)).row(), r);
+    QString last = QStringLiteral("99999999 99:99:99");
+    for (int r = 0; r < page->requests()->rowCount(); ++r) {
+        const QString when = page->requests()->text(r, "ZXRQ00") + u' ' + page->requests()->text(r, "ZXSJ00");
+        EXPECT_LE(when, last) << r;
+        last = when;
+    }
 }
 
 TEST_F(LabRequestsTest, ItemChosenInTheLookupBecomesAnOrder) {

@@ -9,9 +9,11 @@
 #include "tests/bloodbank/IssuedRequest.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -291,6 +293,38 @@ TEST_F(OtherIssueTest, TheBrowseListOfAPeriodShowsTransfusionAndOtherIssues) {
 }
 
 } // namespace
+
+// The issue window's hint in the main window's status bar goes when the window closes.
+TEST_F(OtherIssueTest, TheStatusHintGoesWithTheIssueWindow) {
+    stockBag("T1", "B-001");
+    ClearFormRegistry();
+    RegisterFormClass<TfrmXK_XYCK00>(QStringLiteral("TfrmXK_XYCK00"));
+    MainHooks() = MainWindowHooks();
+    messages().answer({false}); // the expiry question of the first showing
+    TfrmMain main;
+    main.show();
+    QApplication::processEvents();
+    messages().clear();
+    QPointer<TfrmXK_XYCK00> w = qobject_cast<TfrmXK_XYCK00*>(main.ShowFormByName(QStringLiteral("frmXK_XYCK00")));
+    ASSERT_TRUE(w);
+    QLabel* panel = main.SBarPanels[2];
+    w->TBtnAddClick();
+    EXPECT_EQ(panel->text(), QStringLiteral("提示:双击入库单进行出库"));
+    messages().answer({true});
+    w->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(panel->text().isEmpty()) << panel->text().toStdString();
+
+    w = qobject_cast<TfrmXK_XYCK00*>(main.ShowFormByName(QStringLiteral("frmXK_XYCK00")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(panel->text(), QStringLiteral("提示"));
+    w->TBtnExit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel->text().isEmpty()) << panel->text().toStdString();
+    messages().clear();
+    ClearFormRegistry();
+}
 
 // "注销" closes the module windows as their own exit does: an unsaved issue asks first, and a
 // "no" keeps the window, its rows and the user.

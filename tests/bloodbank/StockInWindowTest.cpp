@@ -10,12 +10,14 @@
 #include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -348,6 +350,43 @@ TEST_F(PriceWindowTest, KeysTAndNSetTheShelfUnit) {
     QKeyEvent t(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, "t");
     QCoreApplication::sendEvent(w.DBGridEh1, &t);
     EXPECT_EQ(m->value(0, "XQDW00").toString(), "年");
+}
+
+// Tab from an open cell editor comes onto the shelf-life unit: T and N still set "天" and "年",
+// and no other text reaches the column.
+TEST_F(PriceWindowTest, TabIntoTheShelfUnitTakesOnlyTAndN) {
+    TfrmXK_JGWH00 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.ToolButton1Click();
+    HeldEditsModel* m = w.Qry_xyjg;
+    int row = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->value(r, "MC0000").toString() == "洗涤红细胞")
+            row = r;
+    ASSERT_GE(row, 0);
+    const QVariant nbbh = m->value(row, "NBBH00");
+    w.DBGridEh1->setFocus();
+    w.DBGridEh1->setCurrentIndex(m->index(row, m->columnIndex("DJ0000")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5, Qt::NoModifier); // opens the price's editor
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), w.DBGridEh1); // in the cell's editor
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(w.DBGridEh1->currentIndex().column(), m->columnIndex("XQDW00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+    QApplication::processEvents();
+    EXPECT_EQ(m->value(row, "XQDW00").toString(), "年");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(m->value(row, "XQDW00").toString(), "年");
+    w.DBGridEh1->setCurrentIndex(m->index(row, m->columnIndex("XQDW00")));
+    w.DBGridEh1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T);
+    EXPECT_EQ(m->value(row, "XQDW00").toString(), "天");
+    ASSERT_TRUE(w.ToolButton2Click());
+    EXPECT_EQ(conn().scalar("select XQDW00 from BM_XYXX00 where NBBH00 = :N", {{"N", nbbh}}).toString(), "天");
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST_P(BuildLookupSQLTable, BuildsStatementAndPattern)
 }
 
 const QString kWhereDigits = QStringLiteral(" where (pysm00 Like :BM0000 or ygbh00 Like :BM0000) and( ygbh00<>0 ) ");
-const QString kWherePy = QStringLiteral(" where (pysm00 Like :BM0000) and( ygbh00<>0 ) ");
+const QString kWherePy = QStringLiteral(" where (LOWER(pysm00) Like :BM0000) and( ygbh00<>0 ) ");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildLookupSQLTable,
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"all columns share one pattern, ordered by pinyin", svALL, pvXHPP, dvOracle, "", "wj",
              LookupOrdering::Skinned,
              "Select * from (" + kSelect +
-                 " where (ygbh00 like :BM0000 or pysm00 like :BM0000 or wbsm00 like :BM0000 ) and( ygbh00<>0 )  "
+                 " where (LOWER(ygbh00) like :BM0000 or LOWER(pysm00) like :BM0000 or LOWER(wbsm00) like :BM0000 ) "
+                 "and( ygbh00<>0 )  "
                  "Order By pysm00) where Rownum<=30",
              "wj%", 30},
         Case{"code search with digits does not repeat the code column", svBM, pvXHPP, dvOracle, "", "10",
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Select * from (" + kSelect + " where (ygbh00 Like :BM0000) and( ygbh00<>0 )  Order By ygbh00) where Rownum<=30",
              "10%", 30},
         Case{"Top clause", svWBM, pvXHPP, dvSQL, "", "gv", LookupOrdering::Skinned,
-             "select Top 30 ZWXM00,YGBH00,XKH000,WBSM00,PYSM00 from bm_ygbm00 where (wbsm00 Like :BM0000) and( ygbh00<>0 )  "
+             "select Top 30 ZWXM00,YGBH00,XKH000,WBSM00,PYSM00 from bm_ygbm00 where (LOWER(wbsm00) Like :BM0000) and( ygbh00<>0 )  "
              "Order By wbsm00",
              "gv%", 30},
         Case{"order field first", svPYM, pvXHPP, dvOracle, "XKH000", "1", LookupOrdering::Skinned,

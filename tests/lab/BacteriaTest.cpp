@@ -28,6 +28,8 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace lab;
@@ -384,6 +386,80 @@ TEST_F(Bacteria, LookupsByANumberFindTheirRowsOnEveryEngine) {
         for (const QVariantList& row : found.rows)
             listed = listed || row.value(column).toString() == number;
         EXPECT_TRUE(listed);
+    }
+}
+
+// The demo dictionaries hold the instruments' codes and initials in capitals and the antibiotic
+// groups' initials too; the lookups find them by whatever case the user types.
+TEST_F(Bacteria, LookupsFindCodesAndInitialsWhateverTheirCase) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    auto* instrument = w->findChild<TInputEditBDE*>(QStringLiteral("InputEditBDE_yq"));
+    ASSERT_NE(instrument, nullptr);
+    struct Case {
+        const TQueryOption& option;
+        TSRMValue field;
+        TPPFXValue ppfx;
+        const char* typed;
+        const char* column;
+        QStringList expected;
+    };
+    const QStringList xbXe{QStringLiteral("XB"), QStringLiteral("XE")};
+    const Case cases[] = {
+        {instrument->QueryOption, svBM, pvXHPP, "x", "YQDH00", xbXe},
+        {instrument->QueryOption, svBM, pvXHPP, "XE", "YQDH00", {QStringLiteral("XE")}},
+        {instrument->QueryOption, svBM, pvQHPP, "uf", "YQDH00", {QStringLiteral("UF")}},
+        {instrument->QueryOption, svALL, pvXHPP, "xe", "YQDH00", {QStringLiteral("XE")}},
+        {instrument->QueryOption, svPYM, pvXHPP, "x", "YQDH00", xbXe},
+        {instrument->QueryOption, svPYM, pvWQPP, "XXBF", "YQDH00", {QStringLiteral("XE")}},
+        {instrument->QueryOption, svWBM, pvXHPP, "niiw", "YQDH00", {QStringLiteral("UF")}},
+        {b->ipeFZLB->QueryOption, svPYM, pvXHPP, "ffj", "FZMC00", {QStringLiteral("非发酵菌药敏组")}},
+        {b->ipeFZLB->QueryOption, svPYM, pvQHPP, "FFJ", "FZMC00", {QStringLiteral("非发酵菌药敏组")}},
+        {b->ipeFZLB->QueryOption, svALL, pvXHPP, "Ffj", "FZMC00", {QStringLiteral("非发酵菌药敏组")}},
+        // letters typed into a search over a number column find nothing and fail nothing
+        {b->ipeFZLB->QueryOption, svBM, pvXHPP, "ffj", "FZMC00", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 by %2: \"%3\"")
+                         .arg(c.option.TableName)
+                         .arg(int(c.field))
+                         .arg(QString::fromUtf8(c.typed))
+                         .toStdString());
+        const LookupStatement st = BuildLookupSQL(c.option, c.field, c.ppfx, dvOracle, QString(),
+                                                  QString::fromUtf8(c.typed), LookupOrdering::Skinned);
+        const LookupRows found = RunLookupStatement(QStringLiteral("His_DB"), st);
+        ASSERT_TRUE(found.ok);
+        int column = -1;
+        for (int i = 0; i < found.columns.size(); ++i)
+            if (found.columns[i].compare(QString::fromLatin1(c.column), Qt::CaseInsensitive) == 0)
+                column = i;
+        ASSERT_GE(column, 0);
+        QStringList listed;
+        for (const QVariantList& row : found.rows)
+            listed << row.value(column).toString().trimmed();
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(listed.contains(e)) << e.toStdString() << " not in " << listed.join(u',').toStdString();
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(listed.isEmpty()) << listed.join(u',').toStdString();
+    }
+}
+
+// The window maximised on a 1024x768 screen (the main window's menu, tool bar and status bar
+// take the rest): every column of the bacteria list is in sight without scrolling.
+TEST_F(Bacteria, TheBacteriaListShowsEveryColumnOnASmallScreen) {
+    TBacteriaMode* b = openOn(1, QStringLiteral("1"));
+    for (const QSize size : {QSize(1016, 600), QSize(1200, 760)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        QTableView* g = b->DG_XJJG00;
+        ASSERT_TRUE(g->isVisible());
+        int sum = 0;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) {
+                EXPECT_GT(g->columnWidth(c), 0) << c;
+                sum += g->columnWidth(c);
+            }
+        EXPECT_LE(sum, g->viewport()->width()) << size.width();
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << size.width();
     }
 }
 

@@ -108,6 +108,31 @@ TEST_F(LabWindow, HeadingClickSortsDescendingThenAscending) {
     EXPECT_EQ(listed().last(), QStringLiteral("LX0005"));
 }
 
+// A click on a title sorts the list; the order stays through every reload: 刷新, a mode switch
+// and a change of instrument.
+TEST_F(LabWindow, TheListKeepsTheOrderOfAClickedTitleThroughReloads) {
+    open();
+    QTableView* list = w->listGrid();
+    QHeaderView* header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+    ASSERT_EQ(listed().first(), QStringLiteral("LX0005")); // 钱志刚 sorts last by name, first descending
+    const QStringList sorted = listed();
+    auto* refresh = w->findChild<QPushButton*>(QStringLiteral("SpeedButton7"));
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    EXPECT_EQ(listed(), sorted) << "after 刷新";
+    QList<QRadioButton*> modes = w->findChild<QWidget*>(QStringLiteral("RGZt"))->findChildren<QRadioButton*>();
+    ASSERT_EQ(modes.size(), 5);
+    modes[2]->click(); // 已审核
+    modes[1]->click(); // 待审核
+    EXPECT_EQ(listed(), sorted) << "after a mode switch";
+    w->selectInstrument(QStringLiteral("LD"));
+    w->selectInstrument(QStringLiteral("LX"));
+    EXPECT_EQ(listed(), sorted) << "after an instrument change";
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
 TEST_F(LabWindow, JumpEditMovesTheListOrWarns) {
     open();
     EXPECT_TRUE(w->JumpToSample(QStringLiteral("5")));
