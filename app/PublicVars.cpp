@@ -36,7 +36,7 @@ void PublicModuleMenuClick(QAction* item) {
         QString reason;
         library = publicmodule::LoadSharedLibrary(path, &reason);
         if (!library) {
-            ShowWarning(QStringLiteral("公共模块库\"%1\"无法使用，无法打开\"%2\"：%3").arg(path, shown, reason));
+            ShowWarning(QStringLiteral("无法打开\"%1\"：%2").arg(shown, reason));
             return;
         }
     }

@@ -154,10 +154,12 @@ QWidget* ShowFormInArea(QMdiArea* area, const QString& name) {
     sub->move(QPoint(step, step) * (n % qMax(1, room)));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A form that closes itself (its own exit button) takes its child window with it: no empty
-    // frame stays behind.
-    QObject::connect(form, &QObject::destroyed, sub, [guard = QPointer<QMdiSubWindow>(sub)] {
-        if (guard)
-            guard->close();
+    // frame stays behind. When the frame itself is going (closed, or the main window ending), it
+    // deletes the form from its own destructor: by then it is no child window any more and is left
+    // alone, so the cast asks the object what it still is instead of assuming it.
+    QObject::connect(form, &QObject::destroyed, sub, [guard = QPointer<QObject>(sub)] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(guard.data()))
+            frame->close();
     });
     sub->setProperty(kOpensMaximized, maximized);
     sub->setObjectName(form->objectName());

@@ -219,7 +219,7 @@ bool TPrintTemplate::LoadTables() {
     db::Connection* c = connection();
     try {
         if (!c)
-            throw db::DbError(QStringLiteral("数据库连接 His_DB 未打开"));
+            throw db::DbError(QStringLiteral("数据库连接未打开"));
         const db::Params key{{QStringLiteral("SYSID"), SystemCodeValue}, {QStringLiteral("TEMPID"), TemplateId}};
         const QString where = QStringLiteral(" WHERE F_SYSID = :SYSID AND F_TEMPID = :TEMPID");
         auto read = [&](const char* table, const char* order) {
@@ -524,7 +524,7 @@ bool ReadTemplateRows(db::Connection* c, const QString& sql, const QVariantMap& 
     data.clear();
     if (!c) {
         if (error)
-            *error = QStringLiteral("数据库连接 His_DB 未打开");
+            *error = QStringLiteral("数据库连接未打开");
         return false;
     }
     try {
@@ -534,7 +534,7 @@ bool ReadTemplateRows(db::Connection* c, const QString& sql, const QVariantMap& 
         data.Columns = result.columns;
         data.Rows = maxRows >= 0 ? result.rows.mid(0, maxRows) : result.rows;
         for (int i = 0; i < data.Columns.size(); ++i)
-            data.Types << int(QMetaType::UnknownType);
+            data.Types << result.types.value(i, int(QMetaType::UnknownType));
     } catch (const db::DbError& e) {
         data.clear();
         if (error)
@@ -544,7 +544,7 @@ bool ReadTemplateRows(db::Connection* c, const QString& sql, const QVariantMap& 
     // A column whose declared type says nothing takes the type of its first value.
     for (int i = 0; i < data.Types.size(); ++i) {
         const int t = data.Types[i];
-        if (t == QMetaType::UnknownType || t == QMetaType::QVariant || t == QMetaType::QString)
+        if (t == QMetaType::UnknownType || t == QMetaType::QVariant)
             for (const QVariantList& row : data.Rows)
                 if (!row.at(i).isNull()) {
                     data.Types[i] = row.at(i).typeId();

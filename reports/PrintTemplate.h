@@ -143,7 +143,7 @@ struct TxxGrid {
 struct TemplateData {
     bool Open = false;
     QStringList Columns; // upper case
-    QList<int> Types;    // QMetaType ids of the columns' first non-null values
+    QList<int> Types;    // QMetaType ids of the columns as declared, else of their first non-null values
     QList<QVariantList> Rows;
     int Current = 0;
 

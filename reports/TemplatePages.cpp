@@ -505,7 +505,7 @@ int TemplatePages::drawBody(Origin o, TxxGrid& g, const QList<int>& cols, const 
             }
         }
         if (m_exporting)
-            exportRow(cols, texts, g);
+            exportRow(cols, texts, g, false);
         ++n;
         rowLines(y, height, n);
         y += height;
@@ -588,7 +588,7 @@ void TemplatePages::drawTotalRow(Origin o, TxxGrid& g, const QList<int>& cols, d
         for (TxxGridCol& col : g.Columns)
             col.PageTotal.clear();
     if (m_exporting)
-        exportRow(cols, texts, g);
+        exportRow(cols, texts, g, true);
 }
 
 void TemplatePages::exportTitleLines(bool above) {
@@ -657,11 +657,32 @@ void TemplatePages::exportHeader(TxxGrid& g, const QList<int>& cols) {
     });
 }
 
-void TemplatePages::exportRow(const QList<int>& cols, const QStringList& texts, const TxxGrid& g) {
-    Q_UNUSED(g);
+bool TemplatePages::numberCell(const TxxGridCol& col, bool totals) const {
+    // A total row's counts and sums are numbers.
+    if (totals)
+        return true;
+    // A detail cell is a number when its field is declared one, or when it is reckoned from
+    // fields; a text field (a bag or document number, a date as digits, a code), a joined text
+    // and a system value stay texts whatever they look like.
+    const QString field = col.Field.trimmed();
+    if (field.isEmpty() || IsSystemValueName(field))
+        return false;
+    const TemplateData& data = m_tpl.GridData;
+    const int c = data.columnIndex(field);
+    if (c >= 0)
+        return sheet::IsNumberType(data.Types.value(c));
+    const QString op = ExpressionOperator(field);
+    return !op.isEmpty() && op != QLatin1String("||");
+}
+
+void TemplatePages::exportRow(const QList<int>& cols, const QStringList& texts, const TxxGrid& g, bool totals) {
     const int row = ++m_sheetRow;
-    for (int p = 0; p < cols.size() && p < texts.size(); ++p)
-        m_sheet.setText(row, p + 1, texts[p]);
+    for (int p = 0; p < cols.size() && p < texts.size(); ++p) {
+        if (numberCell(g.Columns[cols[p]], totals))
+            m_sheet.setTyped(row, p + 1, texts[p]);
+        else
+            m_sheet.setText(row, p + 1, texts[p]);
+    }
 }
 
 bool ParsePageRange(const QString& text, int pageCount, int* from, int* to, QString* message) {

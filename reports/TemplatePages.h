@@ -64,7 +64,9 @@ private:
     // Export
     void exportTitleLines(bool above);
     void exportHeader(TxxGrid& g, const QList<int>& cols);
-    void exportRow(const QList<int>& cols, const QStringList& texts, const TxxGrid& g);
+    // A row of the grid into the sheet: detail cells by their fields' types, or a total row.
+    void exportRow(const QList<int>& cols, const QStringList& texts, const TxxGrid& g, bool totals);
+    bool numberCell(const TxxGridCol& col, bool totals) const;
 
     TPrintTemplate& m_tpl;
     bool m_exporting = false;

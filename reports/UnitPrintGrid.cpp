@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/MessageService.h"
+#include "controls/DbGridEhFilter.h"
 #include "controls/DecisionGrid.h"
 #include "platform/reportengine/Output.h"
 #include "platform/sheet/SheetPrint.h"
@@ -336,10 +337,21 @@ void TfrmPrintGrid::FillSheet()
     bodyRight.hAlign = HAlign::Right;
     if (decision)
         r = fillDecisionCells(*decision, cellSize);
+    // A value whose field is a number (a quantity, a price, an amount) goes in as a number; any
+    // other (a bag, document or patient number, a date as digits, a code) as a text, whatever it
+    // looks like. The column's declared field type decides, else the value's own type.
+    QHash<int, QVariant> declared;
+    for (int i : shown)
+        declared.insert(i, model->headerData(i, Qt::Horizontal, FieldTypeRole));
     for (int row = 0; row < rows && !decision; ++row, ++r) {
         for (int i : shown) {
-            const QString t = model->index(row, i).data(Qt::DisplayRole).toString().trimmed();
-            Book.setText(r, i + 1, t);
+            const QModelIndex index = model->index(row, i);
+            const QString t = index.data(Qt::DisplayRole).toString().trimmed();
+            const QVariant type = declared.value(i);
+            if (sheet::IsNumberType(type.isValid() ? type.toInt() : index.data(Qt::EditRole).typeId()))
+                Book.setTyped(r, i + 1, t);
+            else
+                Book.setText(r, i + 1, t);
             const bool right = g.WithFooterRow && IsNumberText(t);
             Book.formatRange({r, i + 1, r, i + 1}, [&](sheet::CellFormat& f) { f = right ? bodyRight : body; });
         }
@@ -412,7 +424,13 @@ int TfrmPrintGrid::fillDecisionCells(const TDecisionGrid& grid, double cellSize)
         lastRow = row;
         for (int j = 1 - fc; j <= grid.ColCount() - 1; ++j) {
             const int col = j + fc;
-            Book.setText(row, col, DecisionCaption(grid.Cell(i, j).trimmed(), i == grid.RowCount() - 1, j == grid.ColCount() - 1));
+            // The data cells hold the measure's sums; the titles (a dimension's values, which
+            // may be dates or codes as digits) stay texts.
+            const QString text = DecisionCaption(grid.Cell(i, j).trimmed(), i == grid.RowCount() - 1, j == grid.ColCount() - 1);
+            if (i >= 1 && j >= 1)
+                Book.setTyped(row, col, text);
+            else
+                Book.setText(row, col, text);
             Book.formatRange({row, col, row, col}, [&](sheet::CellFormat& f) {
                 f.hAlign = HAlign::Left;
                 f.vAlign = VAlign::Center;

@@ -3,6 +3,7 @@
 #include "app/GridDelegates.h"
 #include "controls/DbGridEhFilter.h"
 
+#include <QSqlField>
 #include <QSqlRecord>
 
 void TQueryGridModel::setColumns(const QList<Column>& columns) {
@@ -20,10 +21,12 @@ void TQueryGridModel::mapShownColumns() {
 
 void TQueryGridModel::readFields(const QSqlQuery& query) {
     m_fields.clear();
+    m_fieldTypes.clear();
     m_fieldIndex.clear();
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
         m_fields << record.fieldName(i).toUpper();
+        m_fieldTypes << record.field(i).metaType().id();
         m_fieldIndex.insert(m_fields.last(), i); // a repeated name reads as its last column
     }
     mapShownColumns();
@@ -229,6 +232,13 @@ QVariant TQueryGridModel::headerData(int section, Qt::Orientation orientation, i
     // The grid filter names its conditions by the field.
     if (role == FieldNameRole && orientation == Qt::Horizontal)
         return section < m_columns.size() ? QVariant(m_columns[section].field) : QVariant();
+    // The field's type as the select declares it (a text column stays a text whatever its
+    // values look like); nothing when the engine does not say.
+    if (role == FieldTypeRole && orientation == Qt::Horizontal) {
+        const int f = m_shown.value(section, -1);
+        const int type = f < 0 ? int(QMetaType::UnknownType) : m_fieldTypes.value(f, int(QMetaType::UnknownType));
+        return type == QMetaType::UnknownType ? QVariant() : QVariant(type);
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

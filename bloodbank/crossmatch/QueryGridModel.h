@@ -76,6 +76,7 @@ private:
 
     QList<QVariantList> m_rows;
     QStringList m_fields;
+    QList<int> m_fieldTypes; // QMetaType ids as the select declares the fields
     QHash<QString, int> m_fieldIndex;
     QList<int> m_shown; // the field index of each column, -1 when the select lacks it
     bool m_open = false;

@@ -133,8 +133,9 @@ Select StockSummarySelect(const StockFilter& f) {
 }
 
 QString StockSubTitle(const StockFilter& f, const QString& productText, const QString& groupText) {
-    const QString dates = f.byStockDate ? QStringLiteral("库存日期:") + f.stockYmd
-                                        : QStringLiteral("起始日期:") + f.fromYmd + QStringLiteral("--") + f.toYmd;
+    // The print states the stock-in range in either mode: as at a day, the range fields of the
+    // query are what the print has always shown.
+    const QString dates = QStringLiteral("起始日期:") + f.fromYmd + QStringLiteral("--") + f.toYmd;
     return dates + QStringLiteral("  用血单位:") + productText + QStringLiteral("  血型:") + groupText;
 }
 

@@ -30,7 +30,7 @@ struct StockFilter {
 Select StockDetailSelect(const StockFilter& f);
 // XYPZMC, XX0000, the sum of RKSL00 and RKDW00, by product, group and unit.
 Select StockSummarySelect(const StockFilter& f);
-// The print's sub-title: the dates that selected the rows (the range, or the stock date).
+// The print's sub-title: the stock-in range of the query (as at a day too), the product and the group.
 QString StockSubTitle(const StockFilter& f, const QString& productText, const QString& groupText);
 
 // The expiry list: bags in stock that expire up to the cut-off date and, unless the expired

@@ -44,9 +44,16 @@ INSERT INTO BM_ZLZD00 (ZLXMID, ZLXMJC, ZLXMMC, XMFL00, DW0000, DJ0000, ZXKS00, P
     (6001, '血型鉴定', 'ABO血型鉴定+RhD血型鉴定', 'JY', '次', 25.00, 101, 'XXJD', 'TGKJ', '1'),
     (6002, '交叉配血', '交叉配血试验', 'JY', '次', 30.00, 101, 'JCPX', 'UEST', '1'),
     (6003, '抗体筛查', '不规则抗体筛查', 'JY', '次', 40.00, 101, 'KTSC', 'RWTS', '1'),
-    (7001, '悬浮红细胞', '去白细胞悬浮红细胞', 'SX', 'U', 0, 101, 'XFHXB', 'JIXWQ', '1'),
-    (7002, '新鲜冰冻血浆', '新鲜冰冻血浆', 'SX', 'ml', 0, 101, 'XXBDXJ', 'UQUTTU', '1'),
-    (7003, '单采血小板', '机采血小板', 'SX', '治疗量', 0, 101, 'DCXXB', 'UETIS', '1') ON CONFLICT DO NOTHING;
+    -- the blood products' charges, each named after the product it charges
+    (7001, '悬浮红细胞', '悬浮红细胞', 'SX', 'U', 0, 101, 'XFHXB', 'EIXXE', '1'),
+    (7002, '新鲜冰冻血浆', '新鲜冰冻血浆', 'SX', 'ml', 0, 101, 'XXBDXJ', 'UQUUTI', '1'),
+    (7003, '机采血小板', '机采血小板', 'SX', '治疗量', 0, 101, 'JCXXB', 'SETIS', '1'),
+    (7004, '去白细胞悬浮红细胞', '去白细胞悬浮红细胞', 'SX', 'U', 0, 101, 'QBXBXFHXB', 'FRXETIXXE', '1'),
+    (7005, '洗涤红细胞', '洗涤红细胞', 'SX', 'U', 0, 101, 'XDHXB', 'IIXXE', '1'),
+    (7006, '普通冰冻血浆', '普通冰冻血浆', 'SX', 'ml', 0, 101, 'PTBDXJ', 'UCUUTI', '1'),
+    (7007, '病毒灭活血浆', '病毒灭活血浆', 'SX', 'ml', 0, 101, 'BDMHXJ', 'UGGITI', '1'),
+    (7008, '冷沉淀', '冷沉淀', 'SX', 'U', 0, 101, 'LCD', 'UII', '1'),
+    (7009, '全血', '全血', 'SX', 'ml', 0, 101, 'QX', 'WT', '1') ON CONFLICT DO NOTHING;
 
 -- Ward transfusion orders of today: patients with and without a blood-group record.
 INSERT INTO YJ_YW0000 (YJDJH0, ZLXMID, BRID00, ZYGHID, MZZYBZ, YZMXID, SL0000, DW0000, XMZT00, SFBZ00, KDYS00, KDKSBH, YJKSBH, KDRQ00, KDSJ00, LRY000) VALUES

@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <sqlite3.h>
@@ -81,8 +82,10 @@ void checkEmbedded(Connection& connection, sqlite3* handle, const QString& sql, 
 StoredResult ReadWhole(QSqlQuery& query) {
     StoredResult result;
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
+    for (int i = 0; i < record.count(); ++i) {
         result.columns << record.fieldName(i).toUpper();
+        result.types << record.field(i).metaType().id();
+    }
     while (query.next()) {
         QVariantList row;
         row.reserve(result.columns.size());

@@ -12,6 +12,9 @@ namespace db {
 // The rows of a statement read whole: column names upper-case, in the select's order.
 struct StoredResult {
     QStringList columns;
+    // The QMetaType id of each column as the statement declares it (a table column's declared
+    // type; an expression's type as the engine gives it), UnknownType when it says nothing.
+    QList<int> types;
     QList<QVariantList> rows;
 };
 

@@ -2,8 +2,10 @@
 
 #include "platform/db/Connection.h"
 
+#include <QFile>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <dlfcn.h>
 #include <map>
 #include <memory>
 
@@ -55,6 +57,24 @@ int PublicModuleLibrary::dll_public(const QString& moduleName, const QString&, c
     return 0;
 }
 
+namespace {
+
+// Why the system's loader does not load the file, in its own words ("…: cannot open shared
+// object file: No such file or directory", "…: undefined symbol: …"), asked again as the
+// library loader asks it; `fallback` when it gives none.
+QString loaderReason(const QString& path, const QString& fallback) {
+    const QByteArray file = QFile::encodeName(path);
+    dlerror();
+    if (void* handle = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL)) {
+        dlclose(handle);
+        return fallback;
+    }
+    const char* why = dlerror();
+    return why && *why ? QString::fromLocal8Bit(why) : fallback;
+}
+
+} // namespace
+
 PublicModuleLibrary* LoadSharedLibrary(const QString& path, QString* reason) {
     auto& libraries = loaded();
     if (auto it = libraries.find(path); it != libraries.end())
@@ -62,13 +82,13 @@ PublicModuleLibrary* LoadSharedLibrary(const QString& path, QString* reason) {
     auto library = std::make_unique<QLibrary>(path);
     if (!library->load()) {
         if (reason)
-            *reason = library->errorString();
+            *reason = QStringLiteral("公共模块库\"%1\"无法加载：%2").arg(path, loaderReason(path, library->errorString()));
         return nullptr;
     }
     const auto entry = reinterpret_cast<DllPublicEntry>(library->resolve("dll_public"));
     if (!entry) {
         if (reason)
-            *reason = library->errorString();
+            *reason = QStringLiteral("公共模块库\"%1\"中没有函数 dll_public").arg(path);
         library->unload();
         return nullptr;
     }

@@ -39,7 +39,8 @@ using DllPublicEntry = int (*)(const char*, const char*, const char*, std::int32
 }
 
 // The library a site names, loaded once: the same path answers the library already loaded.
-// nullptr with the reason when it does not load or has no entry "dll_public".
+// nullptr with the reason, in the user's words, when it does not load (公共模块库"…"无法加载：
+// and the loader's own reason) or has no entry (公共模块库"…"中没有函数 dll_public).
 PublicModuleLibrary* LoadSharedLibrary(const QString& path, QString* reason);
 
 // A library installed in place of the site's (tests); nullptr returns to the site's.

@@ -50,6 +50,19 @@ QString PrintServiceError(const QString& printer)
     }
 }
 
+// The print service's media for a page of that size in mm: a named size matched exactly in
+// either orientation ("A4" for 210 x 297 and 297 x 210), else "Custom.WxHmm".
+QByteArray MediaOf(const QSizeF& mm)
+{
+    for (const QSizeF& size : {mm, mm.transposed()}) {
+        const QPageSize named(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        if (named.isValid() && named.id() != QPageSize::Custom)
+            return named.key().toUtf8();
+    }
+    const auto number = [](double v) { return QByteArray::number(v, 'g', 6); };
+    return "Custom." + number(mm.width()) + 'x' + number(mm.height()) + "mm";
+}
+
 // The pages as a PDF job of the print service on the printer that the QPrinter names, with the
 // QPrinter's copies, sides and dialog options. Qt's own print engine hands its file over without
 // looking at the answer; this asks for the job and reads the answer.
@@ -85,9 +98,10 @@ bool SubmitToPrintService(const Document& doc, QPrinter& printer, int from, int 
 
     std::vector<std::pair<QByteArray, QByteArray>> options;
     const auto add = [&options](const QByteArray& name, const QByteArray& value) { options.emplace_back(name, value); };
-    const QPageSize size(doc.pages.value(qMax(from, 1) - 1).sizeMm, QPageSize::Millimeter);
-    if (size.id() != QPageSize::Custom)
-        add("media", size.key().toUtf8());
+    // The paper is the page as laid out, whatever the queue's default: the size's name when it
+    // is a named size in either orientation, else its width and height. No orientation is asked
+    // for: the pages are laid out width by height already, and a flag would turn them again.
+    add("media", MediaOf(doc.pages.value(qMax(from, 1) - 1).sizeMm));
     if (printer.copyCount() > 1) {
         add("copies", QByteArray::number(printer.copyCount()));
         if (printer.collateCopies())

@@ -25,12 +25,42 @@ void Sheet::grow(int row, int col)
 
 void Sheet::setText(int row, int col, const QString& text)
 {
-    cellRef(row, col).value = text;
+    Cell& cell = cellRef(row, col);
+    cell.value = text;
+    cell.typed = false;
 }
 
 void Sheet::setNumber(int row, int col, double value)
 {
-    cellRef(row, col).value = value;
+    Cell& cell = cellRef(row, col);
+    cell.value = value;
+    cell.typed = false;
+}
+
+void Sheet::setTyped(int row, int col, const QString& text)
+{
+    Cell& cell = cellRef(row, col);
+    cell.value = text;
+    cell.typed = true;
+}
+
+bool IsNumberType(int metaTypeId)
+{
+    switch (metaTypeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QVariant Sheet::value(int row, int col) const

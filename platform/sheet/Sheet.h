@@ -41,6 +41,9 @@ struct CellFormat {
 struct Cell {
     QVariant value; // text or number
     CellFormat format;
+    // A text typed into the sheet, saved as a number when it reads as one; any other text is
+    // saved as a text, whatever it looks like.
+    bool typed = false;
 };
 
 // A rectangle of cells, 1-based and inclusive.
@@ -69,9 +72,13 @@ public:
 
     void clear();
 
-    // Values
+    // Values. A text stays a text in the saved file whatever it looks like (a bag number, a
+    // code with a leading zero, a date as digits); a number is a number.
     void setText(int row, int col, const QString& text);
     void setNumber(int row, int col, double value);
+    // A text as typed into the sheet: saved as a number when it reads as one (an optional "-",
+    // digits without a leading zero, decimals, at most 15 significant digits), as it stands.
+    void setTyped(int row, int col, const QString& text);
     QVariant value(int row, int col) const;
     QString text(int row, int col) const;
     bool hasCell(int row, int col) const { return m_cells.contains(key(row, col)); }
@@ -141,6 +148,10 @@ private:
     int m_maxRow = 0;
     int m_maxCol = 0;
 };
+
+// Whether a value or a field of that type (a QMetaType id) goes into a sheet as a number:
+// integers and decimals; texts, dates and anything else do not.
+bool IsNumberType(int metaTypeId);
 
 // A number as the sheet shows it in a number format.
 QString FormatNumber(double value, NumberFormat format);

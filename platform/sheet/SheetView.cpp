@@ -127,7 +127,7 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     if (!m_sheet || role != Qt::EditRole || !editable)
         return false;
-    m_sheet->setText(index.row() + 1, index.column() + 1, value.toString());
+    m_sheet->setTyped(index.row() + 1, index.column() + 1, value.toString());
     emit dataChanged(index, index);
     return true;
 }

@@ -130,10 +130,10 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
         formats.insert(k, x);
         return x;
     };
-    // A text that reads as a number is written as a number, as typing it into the sheet would
-    // make it, with as many decimals shown as it has.
+    // A typed text that reads as a number is written as a number, as typing it into the sheet
+    // would make it, with as many decimals shown as it has; any other text is written as a text.
     QHash<QString, lxw_format*> decimalFormats;
-    auto write = [&](int r, int c, const QVariant& v, const CellFormat& f) {
+    auto write = [&](int r, int c, const QVariant& v, const CellFormat& f, bool typed) {
         if (v.typeId() == QMetaType::Double)
             return worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), v.toDouble(), fmt(f));
         const QString text = v.isValid() ? v.toString() : QString();
@@ -141,7 +141,7 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
             return worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fmt(f));
         double number = 0;
         int decimals = 0;
-        if (!f.date && numberOfText(text, &number, &decimals)) {
+        if (typed && !f.date && numberOfText(text, &number, &decimals)) {
             lxw_format* x = fmt(f);
             if (decimals > 0 && f.numberFormat == NumberFormat::General) {
                 const QString k = formatKey(f) + QStringLiteral("|") + QString::number(decimals);
@@ -177,7 +177,7 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
             mergedTail = m->row1 != r || m->col1 != c;
         if (mergedTail)
             continue; // written with its merged area below
-        e = write(r, c, it->value, it->format);
+        e = write(r, c, it->value, it->format, it->typed);
     }
     for (const Range& m : m_merges) {
         if (e != LXW_NO_ERROR || m.row1 > rows || m.col1 > cols)
@@ -187,10 +187,12 @@ bool Sheet::saveXlsx(const QString& path, QString* error) const
             continue;
         const CellFormat first = format(m.row1, m.col1);
         const QVariant v = value(m.row1, m.col1);
+        const auto head = m_cells.constFind(key(m.row1, m.col1));
+        const bool typed = head != m_cells.cend() && head->typed;
         e = worksheet_merge_range(ws, lxw_row_t(clipped.row1 - 1), lxw_col_t(clipped.col1 - 1),
                                   lxw_row_t(clipped.row2 - 1), lxw_col_t(clipped.col2 - 1), "", fmt(first));
         if (e == LXW_NO_ERROR && (v.typeId() == QMetaType::Double || !v.toString().isEmpty()))
-            e = write(m.row1, m.col1, v, first);
+            e = write(m.row1, m.col1, v, first, typed);
         // The other cells of the area keep their own lines; only the cells that exist are
         // visited, as an area may cover the whole sheet.
         for (auto it = m_cells.cbegin(); it != m_cells.cend() && e == LXW_NO_ERROR; ++it) {

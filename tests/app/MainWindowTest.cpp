@@ -308,17 +308,27 @@ TEST_F(MainWindowTest, TheSitesPublicModuleLibraryGetsTheCurrentUsersValues) {
             item = a;
     ASSERT_TRUE(item);
     auto& rec = RecordingMessageService::global();
-    for (const char* broken : {"/no/such/libpublic.so", XK_TEST_PUBLIC_MODULE_NOENTRY}) {
-        const SiteFile site(QByteArray("[Site]\nPublicModuleLibrary=") + broken + "\n");
+    // A file that is not there and a library the loader refuses say the loader's own reason; a
+    // library without the entry says so.
+    const struct {
+        const char* path;
+        QString message;
+    } broken[] = {
+        {"/no/such/libpublic.so",
+         QStringLiteral("无法打开\"科室信息查询\"：公共模块库\"/no/such/libpublic.so\"无法加载：/no/such/libpublic.so: "
+                        "cannot open shared object file: No such file or directory")},
+        {XK_TEST_PUBLIC_MODULE_UNLOADABLE,
+         QStringLiteral("无法打开\"科室信息查询\"：公共模块库\"%1\"无法加载：%1: undefined symbol: xk_nowhere_defined")
+             .arg(QStringLiteral(XK_TEST_PUBLIC_MODULE_UNLOADABLE))},
+        {XK_TEST_PUBLIC_MODULE_NOENTRY,
+         QStringLiteral("无法打开\"科室信息查询\"：公共模块库\"%1\"中没有函数 dll_public").arg(QStringLiteral(XK_TEST_PUBLIC_MODULE_NOENTRY))},
+    };
+    for (const auto& b : broken) {
+        const SiteFile site(QByteArray("[Site]\nPublicModuleLibrary=") + b.path + "\n");
         rec.clear();
         item->trigger();
-        ASSERT_EQ(rec.shown.size(), 1) << broken;
-        EXPECT_TRUE(rec.last().startsWith(QStringLiteral("公共模块库\"%1\"无法使用，无法打开\"科室信息查询\"：")
-                                              .arg(QString::fromUtf8(broken))))
-            << rec.last().toStdString();
-        EXPECT_GT(rec.last().size(), QStringLiteral("公共模块库\"\"无法使用，无法打开\"科室信息查询\"：").size() +
-                                         int(strlen(broken)))
-            << "the reason is shown";
+        ASSERT_EQ(rec.shown.size(), 1) << b.path;
+        EXPECT_EQ(rec.last(), b.message);
     }
     rec.clear();
     const SiteFile site("[Site]\nPublicModuleLibrary=" XK_TEST_PUBLIC_MODULE "\n");
@@ -373,6 +383,30 @@ TEST_F(MainWindowTest, OneWindowPerNameWhateverTheCase) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(self.isNull());
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+}
+
+// A frame that is going (closed, or the main window ending with the child window open) deletes
+// its form; the form's end then leaves the frame alone instead of closing it again.
+TEST_F(MainWindowTest, AFrameThatIsGoingIsNotClosedAgainByItsForm) {
+    struct Watcher : QObject {
+        QStringList late; // what reached a frame that was no child window any more
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (!qobject_cast<QMdiSubWindow*>(watched) &&
+                (e->type() == QEvent::Close || e->type() == QEvent::Hide || e->type() == QEvent::HideToParent))
+                late << QString::number(int(e->type()));
+            return false;
+        }
+    } watcher;
+    main->resize(800, 600);
+    QWidget* a = main->ShowFormByName(QStringLiteral("frmTestA"));
+    QWidget* b = main->ShowFormByName(QStringLiteral("frmTestB"));
+    ASSERT_TRUE(a && b);
+    for (QWidget* w : {a, b})
+        w->parentWidget()->installEventFilter(&watcher);
+    delete a->parentWidget();
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+    main.reset(); // the main window ends with frmTestB open
+    EXPECT_TRUE(watcher.late.isEmpty()) << watcher.late.join(',').toStdString();
 }
 
 TEST_F(MainWindowTest, AFormThatFailsWhileCreatedAnswersNotRegistered) {

@@ -7,6 +7,7 @@
 #include "controls/DecisionGrid.h"
 #include "controls/ExpandComboBox.h"
 #include "platform/db/ServerClock.h"
+#include "platform/sheet/Sheet.h"
 #include "reports/UnitPrintGrid.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace bloodquery;
@@ -165,23 +167,76 @@ TEST_F(BloodQueriesTest, StockPrintStatesTheDatesThatSelectedItsRows) {
     f.toYmd = "20300131";
     f.stockYmd = "20300305";
     EXPECT_EQ(StockSubTitle(f, "测试血浆", "A"), QStringLiteral("起始日期:20300101--20300131  用血单位:测试血浆  血型:A"));
+    // As at a day the print still states the stock-in range.
     f.byStockDate = true;
-    EXPECT_EQ(StockSubTitle(f, "测试血浆", ""), QStringLiteral("库存日期:20300305  用血单位:测试血浆  血型:"));
+    EXPECT_EQ(StockSubTitle(f, "测试血浆", ""), QStringLiteral("起始日期:20300101--20300131  用血单位:测试血浆  血型:"));
 
     // The window prints the dates of its last query, not what was typed since.
     bag("P1", "测试血浆", "A", 2, "20300303", "20300401");
     TFrmXK_XYKCCX w;
     w.RbKCRQ->setChecked(true);
+    w.edFromDate->setDate(QDate(2030, 2, 1));
+    w.edToDate->setDate(QDate(2030, 2, 28));
     w.edKCDate->setDate(QDate(2030, 3, 5));
     choose(w.CmbXylx, "测试血浆");
     w.BtnQueryClick();
     ASSERT_EQ(w.DBGridEh1->rowCount(), 1);
     w.RbRKRQ->setChecked(true);
+    w.edFromDate->setDate(QDate(2030, 1, 1));
     w.edKCDate->setDate(QDate(2030, 3, 9));
     QString printed;
     SetPrintGridHook([&](TfrmPrintGrid& p) { printed = p.Book.text(2, 1); });
     w.BtnPrintClick();
-    EXPECT_TRUE(printed.startsWith(QStringLiteral("库存日期:20300305"))) << printed.toStdString();
+    EXPECT_TRUE(printed.startsWith(QStringLiteral("起始日期:20300201--20300228  "))) << printed.toStdString();
+}
+
+// The stock list saved as a workbook: the numbers of the bags and of the stock-ins and the
+// dates are text fields, kept as texts with every digit whatever they look like (12 and 16
+// digits, a leading zero); the quantities and their sum stay numbers.
+TEST_F(BloodQueriesTest, TheSavedStockListKeepsTextFieldsTextsAndQuantitiesNumbers) {
+    const QStringList bags = {"0450026000124", "450026000123", "4500260001234567"};
+    bag(bags[0], "测试血浆", "A", 3, "20300303", "20300401");
+    bag(bags[1], "测试血浆", "A", 2, "20300304", "20300401");
+    bag(bags[2], "测试血浆", "A", 1.5, "20300305", "20300401");
+    TFrmXK_XYKCCX w;
+    w.edFromDate->setDate(QDate(2030, 3, 1));
+    w.edToDate->setDate(QDate(2030, 3, 31));
+    choose(w.CmbXylx, "测试血浆");
+    w.BtnQueryClick();
+    ASSERT_EQ(w.DBGridEh1->rowCount(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("库存.xlsx"));
+    bool saved = false;
+    int titleRow = 0;
+    SetPrintGridHook([&](TfrmPrintGrid& p) {
+        titleRow = p.TitleRow;
+        saved = p.SaveToFile(path);
+    });
+    w.BtnPrintClick();
+    ASSERT_TRUE(saved);
+    sheet::Sheet back;
+    QString error;
+    ASSERT_TRUE(back.loadXlsx(path, &error)) << error.toStdString();
+    QHash<QString, int> col;
+    for (int c = 1; c <= back.maxCol(); ++c)
+        col.insert(back.text(titleRow, c), c);
+    for (const char* title : {"血袋号", "入库单号", "入库日期", "血量"})
+        ASSERT_TRUE(col.contains(QString::fromUtf8(title))) << title;
+    QStringList savedBags;
+    for (int i = 0; i < 3; ++i) {
+        const int r = titleRow + 1 + i;
+        SCOPED_TRACE(r);
+        for (const char* field : {"血袋号", "入库单号", "入库日期"})
+            EXPECT_EQ(back.value(r, col.value(QString::fromUtf8(field))).typeId(), QMetaType::QString) << field;
+        savedBags << back.value(r, col.value(QStringLiteral("血袋号"))).toString();
+        EXPECT_EQ(back.value(r, col.value(QStringLiteral("入库单号"))).toString(), savedBags.last());
+        EXPECT_EQ(back.value(r, col.value(QStringLiteral("入库日期"))).toString(), QStringLiteral("2030030%1").arg(3 + i));
+        EXPECT_EQ(back.value(r, col.value(QStringLiteral("血量"))).typeId(), QMetaType::Double);
+    }
+    EXPECT_EQ(savedBags, bags);
+    const QVariant sum = back.value(titleRow + 4, col.value(QStringLiteral("血量")));
+    EXPECT_EQ(sum.typeId(), QMetaType::Double);
+    EXPECT_EQ(sum.toDouble(), 6.5);
 }
 
 TEST_F(BloodQueriesTest, ExpiryListShowsTheBagsThatExpireByTheCutOffAndTodayWithNoWarningDays) {

@@ -493,6 +493,33 @@ TEST_F(CrossMatchDb, DemoCrossMatchesAreReadyAndCharged) {
     EXPECT_FALSE(rec.value("BRNL00").toString().isEmpty());
 }
 
+// Each blood product of the demo is charged under an item named after it, as the issue finds
+// the item by the product's name; the demo's issued bags show their own product in the fee row.
+TEST_F(CrossMatchDb, TheDemosChargeItemsAreNamedAfterTheProductsTheyCharge) {
+    const QList<QVariantMap> products =
+        conn().rows("SELECT MC0000 FROM BM_TYZD00 WHERE ZDMC00 = '血液品种' AND YXBZ00 = '1' ORDER BY NBBH00");
+    ASSERT_GE(products.size(), 9);
+    for (const QVariantMap& p : products) {
+        const QString product = p.value("MC0000").toString();
+        SCOPED_TRACE(product.toStdString());
+        const QList<QVariantMap> items = conn().rows(
+            "SELECT ZLXMJC, ZLXMMC FROM BM_ZLZD00 WHERE ZLXMID = (SELECT MIN(ZLXMID) FROM BM_ZLZD00 WHERE XMFL00 = 'SX' "
+            "AND FLAG00 = '1' AND (ZLXMJC = :P OR ZLXMMC = :P))",
+            {{"P", product}});
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].value("ZLXMJC").toString(), product);
+        EXPECT_EQ(items[0].value("ZLXMMC").toString(), product);
+    }
+    const QList<QVariantMap> charged = conn().rows(
+        "SELECT k.XYPZMC, d.ZLXMJC, d.ZLXMMC FROM XK_XYCK00 k JOIN YJ_YW0000 y ON y.BZ0000 = '发血:' || k.SQDH00 || ':' || "
+        "k.XDBH00 JOIN BM_ZLZD00 d ON d.ZLXMID = y.ZLXMID WHERE k.CKLXMC = '输血出库'");
+    ASSERT_FALSE(charged.isEmpty());
+    for (const QVariantMap& c : charged) {
+        EXPECT_EQ(c.value("ZLXMJC").toString(), c.value("XYPZMC").toString());
+        EXPECT_EQ(c.value("ZLXMMC").toString(), c.value("XYPZMC").toString());
+    }
+}
+
 // The stock grid reads the stock a page at a time. Bags with the same expiry and bags without
 // one are kept in the engine's order; a bag that leaves the stock or comes in while the grid
 // is open is neither repeated nor does it push another bag out of the list.

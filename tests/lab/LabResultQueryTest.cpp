@@ -141,11 +141,34 @@ TEST_F(LabResultQueryTest, TheLibrarysQueryOpensTheWindowOnlyWhenItFindsSamples)
         return int(QDialog::Accepted);
     });
     const QStringList empties(10, QString());
-    EXPECT_FALSE(labresult::Library().QueryJgFromLis(0, &conn(), empties, QStringLiteral("101"), {}, "1", {}, 0));
+    EXPECT_FALSE(labresult::Library().QueryJgFromLis(0, &conn(), empties, QStringLiteral("999"), {}, "1", {}, 0));
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(labresult::Library().QueryJgFromLis(0, &conn(), empties, QStringLiteral("207"), {}, "1", {}, 0));
     SetControlDialogRunner(previous);
     labresult::SetResultQuery({});
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen, QStringList({"LX0090/郑海涛", "182↑危急", "LX0003/住院"}));
+}
+
+// On a fresh demo database the blood bank (XK01's department, 101) opens the query and finds the
+// approved samples it requested in the window's default last 30 days: 王小明's and 李桂兰's.
+TEST_F(LabResultQueryTest, TheBloodBankFindsItsDemoSamples) {
+    labresult::SetResultQuery(RunLabResultQuery);
+    QStringList seen;
+    const ControlDialogRunner previous = SetControlDialogRunner([&](QDialog& d) {
+        auto& w = static_cast<TFrmJY_JYJGCX&>(d);
+        for (int r = 0; r < w.samples->rowCount(); ++r)
+            seen << w.samples->item(r, 2)->text() + QLatin1Char('/') + w.samples->item(r, 6)->text();
+        if (w.results->rowCount() > 0)
+            seen << w.results->item(0, 0)->text() + QLatin1Char('=') + w.results->item(0, 1)->text();
+        return int(QDialog::Accepted);
+    });
+    const bool found = labresult::Library().QueryJgFromLis(0, &conn(), QStringList(10, QString()),
+                                                           QStringLiteral("101"), {}, "1", {}, 0);
+    SetControlDialogRunner(previous);
+    labresult::SetResultQuery({});
+    EXPECT_TRUE(found);
+    // The newest first: 李桂兰's blood count, approved, with its first result; then 王小明's
+    // printed sample.
+    EXPECT_EQ(seen, QStringList({"李桂兰/已审核", "王小明/已打印", "血红蛋白=82"}));
 }

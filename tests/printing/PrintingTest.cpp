@@ -6,7 +6,9 @@
 #include "platform/reportengine/Output.h"
 #include "platform/reportengine/Report.h"
 #include "platform/sheet/SheetPrint.h"
+#include "reports/PrintTemplate.h"
 #include "reports/ReportPreview.h"
+#include "reports/TemplatePages.h"
 #include "reports/UnitPrintGrid.h"
 #include "tests/bloodbank/BloodBankWindowFixture.h"
 #include "tests/bloodbank/IssuedRequest.h"
@@ -111,6 +113,46 @@ TEST_F(PrintingOnAQueue, TheIssuesDocumentsPrintOnTheDefaultPrinterWithoutADialo
     EXPECT_EQ(copies[1].pages, 1);
     EXPECT_EQ(copies[0].title, copies[1].title);
     EXPECT_EQ(previewed.size(), 2);
+}
+
+// Every job asks for the paper of its page as laid out, reports and templates alike: a named
+// size by its name in either orientation, any other by its width and height; none asks for an
+// orientation, the pages being laid out width by height already.
+TEST_F(PrintingOnAQueue, EachJobAsksForThePaperOfItsPageAndNoOrientation) {
+    issue();
+    PrintCrossMatchReport(matched.requestNo, "0", "1");
+    PrintAdverseReactionReport(matched.requestNo, 1);
+    PrintTransfusionRecord(matched.requestNo, 1, "0");
+    const struct {
+        double width, height;
+        int orientation;
+    } papers[] = {{210, 297, 0}, {210, 297, 1}, {210, 148.5, 0}, {180, 135, 0}};
+    TPrintTemplate::SetParamsAsker([](const QString&, QList<TSqlParamList>&, QString*, const QList<QVariantMap>&) {
+        return true;
+    });
+    for (const auto& paper : papers) {
+        TPrintTemplate t;
+        ASSERT_TRUE(t.Load({}, QStringLiteral("O"), 4));
+        t.PaperWidth = paper.width;
+        t.PaperHeight = paper.height;
+        t.Orientation = paper.orientation;
+        rep::Document doc;
+        TemplatePages(t, false).RenderAll(doc);
+        ASSERT_FALSE(doc.isEmpty());
+        QString error;
+        EXPECT_TRUE(rep::PrintToDefaultPrinter(doc, 1, 1, &error)) << error.toStdString();
+    }
+    TPrintTemplate::SetParamsAsker(nullptr);
+    const QStringList expected = {"Custom.210x148.5mm", "Custom.180x135mm", "Custom.200x130mm",
+                                  "A4", "A4", "Custom.210x148.5mm", "Custom.180x135mm"};
+    const QList<Job> arrived = jobs();
+    ASSERT_EQ(arrived.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(arrived[i].title.toStdString());
+        EXPECT_EQ(arrived[i].media, expected[i]);
+        EXPECT_FALSE(arrived[i].orientationRequested);
+    }
+    EXPECT_TRUE(messages().shown.isEmpty()) << messages().last().toStdString();
 }
 
 TEST_F(PrintingOnAQueue, TheGridPrintsTheChosenPagesOnTheChosenPrinter) {

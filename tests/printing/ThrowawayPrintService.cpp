@@ -22,6 +22,26 @@ bool WriteFile(const QString& path, const QString& text) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
 }
 
+// The job's paper and orientation attributes, as the scheduler answers Get-Job-Attributes.
+void ReadJobAttributes(ThrowawayPrintService::Job& job) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job.id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const wanted[] = {"media", "orientation-requested"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return;
+    if (ipp_attribute_t* media = ippFindAttribute(response, "media", IPP_TAG_ZERO)) {
+        char text[256] = {};
+        ippAttributeString(media, text, sizeof text);
+        job.media = QString::fromUtf8(text);
+    }
+    job.orientationRequested = ippFindAttribute(response, "orientation-requested", IPP_TAG_ZERO) != nullptr;
+    ippDelete(response);
+}
+
 } // namespace
 
 int PdfPageCount(const QByteArray& pdf) {
@@ -214,6 +234,7 @@ QList<ThrowawayPrintService::Job> ThrowawayPrintService::jobsAfter(int afterId) 
         QFile file(QStringLiteral("%1/spool/d%2-001").arg(m_dir->path()).arg(job.id, 5, 10, QLatin1Char('0')));
         if (file.open(QIODevice::ReadOnly))
             job.pages = PdfPageCount(file.readAll());
+        ReadJobAttributes(job);
         result << job;
     }
     cupsFreeJobs(n, jobs);

@@ -38,6 +38,8 @@ public:
         QString queue;
         QString title;
         int pages = -1; // counted in the job's file; -1 when it cannot be read
+        QString media;  // the job's "media" attribute as the scheduler keeps it; empty when none
+        bool orientationRequested = false; // whether the job carries "orientation-requested"
     };
     // The jobs the scheduler took after the job `afterId`, oldest first.
     QList<Job> jobsAfter(int afterId) const;

@@ -10,6 +10,7 @@
 #include "tests/support/RecordingMessageService.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <cmath>
 
 namespace {
@@ -381,6 +382,54 @@ TEST_F(PrintTemplateTest, RowsFillPagesWithPageAndGrandTotals) {
     EXPECT_EQ(*exported.mergeAt(1, 2), (sheet::Range{1, 1, 1, 2}));
 }
 
+// A template exported to a workbook: a text field stays a text whatever it looks like (bag
+// numbers of 12 and 16 digits, a number with a leading zero, a date as digits); a number field
+// and its total stay numbers.
+TEST_F(PrintTemplateTest, TheExportKeepsTextFieldsTextsAndNumberFieldsNumbers) {
+    exec(QStringLiteral("CREATE TABLE TX (XDBH00 TEXT, RKDH00 TEXT, RKRQ00 TEXT, RKSL00 NUMERIC)"));
+    const struct {
+        const char *bag, *number, *day;
+        double quantity;
+    } rows[] = {{"450026000123", "0001234", "20260309", 2}, {"4500260001234567", "0001235", "20260310", 1.5}};
+    for (const auto& r : rows)
+        conn().exec(QStringLiteral("INSERT INTO TX VALUES (:B, :N, :D, :Q)"),
+                    {{QStringLiteral("B"), QString::fromLatin1(r.bag)}, {QStringLiteral("N"), QString::fromLatin1(r.number)},
+                     {QStringLiteral("D"), QString::fromLatin1(r.day)}, {QStringLiteral("Q"), r.quantity}});
+    gridTemplate(QStringLiteral("SELECT XDBH00, RKDH00, RKRQ00, RKSL00 FROM TX ORDER BY XDBH00"));
+    column(0, QStringLiteral("血袋编号"), QStringLiteral("XDBH00"), 300);
+    column(1, QStringLiteral("入库单号"), QStringLiteral("RKDH00"));
+    column(2, QStringLiteral("入库日期"), QStringLiteral("RKRQ00"));
+    column(3, QStringLiteral("数量"), QStringLiteral("RKSL00"), 200, 1, 2);
+    TPrintTemplate t;
+    ASSERT_TRUE(t.Load({}, QStringLiteral("O"), 90));
+    sheet::Sheet exported;
+    render(t, true, &exported);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
+    QString error;
+    ASSERT_TRUE(exported.saveXlsx(path, &error)) << error.toStdString();
+    sheet::Sheet back;
+    ASSERT_TRUE(back.loadXlsx(path, &error)) << error.toStdString();
+    ASSERT_EQ(back.text(1, 1), QStringLiteral("血袋编号"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const int r = 2 + i;
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(back.value(r, c).typeId(), QMetaType::QString) << c;
+        EXPECT_EQ(back.value(r, 1).toString(), QString::fromLatin1(rows[i].bag));
+        EXPECT_EQ(back.value(r, 2).toString(), QString::fromLatin1(rows[i].number));
+        EXPECT_EQ(back.value(r, 3).toString(), QString::fromLatin1(rows[i].day));
+        EXPECT_EQ(back.value(r, 4).typeId(), QMetaType::Double);
+        EXPECT_EQ(back.value(r, 4).toDouble(), rows[i].quantity);
+    }
+    // The grand total of the quantities, after the rows.
+    bool total = false;
+    for (int r = 4; r <= back.maxRow(); ++r)
+        if (back.value(r, 4).typeId() == QMetaType::Double && back.value(r, 4).toDouble() == 3.5)
+            total = true;
+    EXPECT_TRUE(total);
+}
+
 TEST_F(PrintTemplateTest, AWideGridIsSplitIntoSlicesWithItsFixedColumnOnEach) {
     exec(QStringLiteral("CREATE TABLE TW (K TEXT, A TEXT, B TEXT, C TEXT)"));
     exec(QStringLiteral("INSERT INTO TW VALUES ('甲', 'a1', 'b1', 'c1'), ('乙', 'a2', 'b2', 'c2')"));
@@ -608,3 +657,16 @@ TEST_F(PrintTemplateTest, AFailingMasterStatementIsSaidAndTheFormIsDrawnWithoutI
 }
 
 } // namespace
+
+// Without the database a template says so as the data layer says it, without the internal
+// name of the connection.
+TEST(PrintTemplateWithoutDatabase, SaysTheDatabaseIsNotOpen) {
+    ASSERT_EQ(db::Connection::find(QStringLiteral("His_DB")), nullptr);
+    TPrintTemplate t;
+    EXPECT_FALSE(t.LoadTables());
+    EXPECT_EQ(t.LastError, QStringLiteral("数据库连接未打开"));
+    TemplateData data;
+    QString error;
+    EXPECT_FALSE(ReadTemplateRows(nullptr, QStringLiteral("SELECT 1 FROM DUAL"), {}, data, &error));
+    EXPECT_EQ(error, QStringLiteral("数据库连接未打开"));
+}

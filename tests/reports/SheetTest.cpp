@@ -78,7 +78,9 @@ TEST(Sheet, SavesXlsxAndReadsItBack)
     EXPECT_EQ(RenderSheet(back).pageCount(), 2); // the break starts a new page
 }
 
-TEST(Sheet, TextsThatReadAsNumbersAreSavedAsNumbersAndCodesStayTexts)
+// A text typed into the sheet that reads as a number is saved as a number; a text put in as a
+// text stays one whatever it looks like.
+TEST(Sheet, TypedTextsThatReadAsNumbersAreSavedAsNumbersAndOtherTextsStayTexts)
 {
     struct Case {
         const char* text;
@@ -96,8 +98,10 @@ TEST(Sheet, TextsThatReadAsNumbersAreSavedAsNumbersAndCodesStayTexts)
         {"血袋", false, 0},
     };
     Sheet s;
-    for (int i = 0; i < int(std::size(cases)); ++i)
-        s.setText(i + 1, 1, QString::fromUtf8(cases[i].text));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        s.setTyped(i + 1, 1, QString::fromUtf8(cases[i].text));
+        s.setText(i + 1, 2, QString::fromUtf8(cases[i].text));
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("数字.xlsx"));
     QString error;
@@ -111,6 +115,9 @@ TEST(Sheet, TextsThatReadAsNumbersAreSavedAsNumbersAndCodesStayTexts)
             EXPECT_EQ(v.toDouble(), cases[i].value) << cases[i].text;
         else
             EXPECT_EQ(v.toString(), QString::fromUtf8(cases[i].text));
+        const QVariant t = back.value(i + 1, 2);
+        EXPECT_EQ(t.typeId(), QMetaType::QString) << cases[i].text;
+        EXPECT_EQ(t.toString(), QString::fromUtf8(cases[i].text));
     }
     // "12.50" keeps its two decimals on show.
     EXPECT_TRUE(zipEntry(path, "xl/styles.xml").contains("formatCode=\"0.00\""));

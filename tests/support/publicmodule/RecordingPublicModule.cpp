@@ -1,6 +1,7 @@
 // A public-module library for the tests: it records every call of dll_public as one line of
 // what it was given and what it could reach through it (the application's name, whether the
-// named connection is open, the screen's name). Built a second time without the entry.
+// named connection is open, the screen's name). Built a second time without the entry, and a
+// third time needing a variable that no library defines.
 #include <QApplication>
 #include <QScreen>
 #include <QSqlDatabase>
@@ -38,4 +39,10 @@ __attribute__((visibility("default"))) int dll_public(const char* moduleName, co
 #endif
 
 __attribute__((visibility("default"))) const char* xk_recorded_calls() { return calls().c_str(); }
+
+#ifdef XK_UNRESOLVED
+// A variable that no library defines: the loader refuses the library.
+extern int xk_nowhere_defined;
+__attribute__((visibility("default"))) int xk_reads_nowhere() { return xk_nowhere_defined; }
+#endif
 }
