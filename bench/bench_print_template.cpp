@@ -1,15 +1,17 @@
-// A print template over 5,000 grid rows: the template loaded, its statement run, every page
-// laid out and the preview given the pages (its first page shown).
+// A print template over 5,000 grid rows in its preview window: the template loaded, its
+// statement run and its first page shown (the rest is laid out while the window waits); and,
+// beside it, every page laid out before the preview shows any.
 #include "bench/BenchDatabase.h"
 #include "platform/reportengine/PreviewWidget.h"
 #include "reports/PrintTemplate.h"
-#include "reports/TemplatePages.h"
+#include "reports/UnitTpl_Preview.h"
 
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void BM_TemplateOf5000RowsToFirstPage(benchmark::State& state) {
+void run(benchmark::State& state, bool wholeLayout) {
     BenchDatabase bench(QStringLiteral("His_DB"), false);
     db::Connection& c = bench.conn;
     c.exec(QStringLiteral("CREATE TABLE BENCH_BAGS (XDBH00 TEXT, XYPZMC TEXT, XX0000 TEXT, RKSL00 NUMERIC, YXRQ00 TEXT, JE0000 NUMERIC)"));
@@ -33,24 +35,31 @@ void BM_TemplateOf5000RowsToFirstPage(benchmark::State& state) {
                           "('O', 95, 1, 3, '数量', 'RKSL00', 200, '2', '2', NULL), "
                           "('O', 95, 1, 4, '失效日期', 'YXRQ00', 300, '0', '0', NULL), "
                           "('O', 95, 1, 5, '金额', 'JE0000', 300, '2', '2', NULL)"));
-    rep::PreviewWidget preview;
-    preview.resize(1000, 800);
+    TFrm_Tpl_Preview window;
+    window.resize(1000, 800);
+    // the template offers its export: the export sheet is filled as the pages are laid out
+    window.TlBtnExport->setProperty("xkShown", true);
     for (auto _ : state) {
-        TPrintTemplate t;
-        if (!t.Load({}, QStringLiteral("O"), 95)) {
+        if (!window.Template().Load({}, QStringLiteral("O"), 95)) {
             state.SkipWithError("template not loaded");
             break;
         }
-        rep::Document doc;
-        TemplatePages pages(t, true);
-        pages.RenderAll(doc);
-        preview.setDocument(doc);
-        preview.setCurrentPage(1);
-        benchmark::DoNotOptimize(doc.pageCount());
-        state.counters["pages"] = doc.pageCount();
+        if (wholeLayout)
+            window.RenderAllPages();
+        else
+            window.ShowFirstPage();
+        benchmark::DoNotOptimize(window.Preview->currentPage());
+        state.PauseTiming();
+        window.FinishLayout();
+        state.counters["pages"] = window.Document().pageCount();
+        state.ResumeTiming();
     }
 }
+
+void BM_TemplateOf5000RowsToFirstPage(benchmark::State& state) { run(state, false); }
+void BM_TemplateOf5000RowsWholeLayout(benchmark::State& state) { run(state, true); }
 BENCHMARK(BM_TemplateOf5000RowsToFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TemplateOf5000RowsWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

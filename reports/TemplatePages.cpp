@@ -136,126 +136,162 @@ QList<int> TemplatePages::gridRows() const {
 }
 
 void TemplatePages::RenderAll(rep::Document& doc) {
+    Begin(doc);
+    while (Step()) {
+    }
+}
+
+void TemplatePages::Begin(rep::Document& doc) {
     m_doc = &doc;
     m_canvas = std::make_unique<rep::Canvas>(doc);
     doc.title = QStringLiteral("岚峰科技票据打印");
     TPrintTemplate& t = m_tpl;
-    const bool hasGrid = !t.Grids.isEmpty() && t.Grids.first().Visible;
+    m_hasGrid = !t.Grids.isEmpty() && t.Grids.first().Visible;
     // Each master row gets its forms (with a grid, when the grid follows the master row by its
     // master field); without master rows the form is drawn once.
-    bool followsMaster = !hasGrid;
-    if (hasGrid) {
+    bool followsMaster = !m_hasGrid;
+    if (m_hasGrid) {
         const QString field = t.Grids.first().MasterField;
         followsMaster = !field.isEmpty() && t.GridData.hasColumn(field) && t.Master.hasColumn(field);
     }
-    const int masterRows = t.Master.Open && followsMaster ? int(t.Master.Rows.size()) : 0;
-    const int passes = qMax(1, masterRows);
+    m_masterRows = t.Master.Open && followsMaster ? int(t.Master.Rows.size()) : 0;
+    m_passes = qMax(1, m_masterRows);
+    m_pass = 0;
+    m_passStarted = false;
+    m_cellCol = 0;
+    m_cellRow = 0;
+    m_pageOpen = false;
+}
 
+int TemplatePages::PagesLaidOut() const {
+    if (!m_doc)
+        return m_pagesDone;
+    // Several forms on a page: the last page begun may take the next form.
+    return m_tpl.Model == 1 ? qMax(0, int(m_doc->pages.size()) - 1) : int(m_doc->pages.size());
+}
+
+TemplatePages::Origin TemplatePages::nextOrigin() {
+    const TPrintTemplate& t = m_tpl;
+    if (t.Model != 1) {
+        if (m_pageOpen)
+            pageDone();
+        newPage();
+        m_pageOpen = true;
+        return Origin{};
+    }
     const QSizeF paper = PaperSizeMm() * rep::kUnitsPerMm;
-    const double cellW = t.Model == 1 && t.ModelColCount > 0 ? paper.width() / t.ModelColCount : paper.width();
-    const double cellH = t.Model == 1 && t.ModelRowCount > 0 ? paper.height() / t.ModelRowCount : paper.height();
-    const int cellCols = t.Model == 1 ? qMax(1, t.ModelColCount) : 1;
-    const int cellRows = t.Model == 1 ? qMax(1, t.ModelRowCount) : 1;
-    int cellCol = 0, cellRow = 0;
-    bool pageOpen = false;
-    // The origin of the next form: a new page when the page is full.
-    auto nextOrigin = [&]() {
-        if (t.Model != 1) {
-            if (pageOpen)
-                pageDone();
-            newPage();
-            pageOpen = true;
-            return Origin{};
-        }
-        if (pageOpen && cellCol >= cellCols) {
-            cellCol = 0;
-            ++cellRow;
-        }
-        if (!pageOpen || cellRow >= cellRows) {
-            if (pageOpen)
-                pageDone();
-            newPage();
-            pageOpen = true;
-            cellCol = 0;
-            cellRow = 0;
-        }
-        Origin o{cellCol * cellW, cellRow * cellH};
-        ++cellCol;
-        return o;
-    };
+    const double cellW = t.ModelColCount > 0 ? paper.width() / t.ModelColCount : paper.width();
+    const double cellH = t.ModelRowCount > 0 ? paper.height() / t.ModelRowCount : paper.height();
+    const int cellCols = qMax(1, t.ModelColCount);
+    const int cellRows = qMax(1, t.ModelRowCount);
+    if (m_pageOpen && m_cellCol >= cellCols) {
+        m_cellCol = 0;
+        ++m_cellRow;
+    }
+    if (!m_pageOpen || m_cellRow >= cellRows) {
+        if (m_pageOpen)
+            pageDone();
+        newPage();
+        m_pageOpen = true;
+        m_cellCol = 0;
+        m_cellRow = 0;
+    }
+    Origin o{m_cellCol * cellW, m_cellRow * cellH};
+    ++m_cellCol;
+    return o;
+}
 
-    for (int pass = 0; pass < passes; ++pass) {
-        if (masterRows > 0)
-            t.Master.Current = pass;
-        if (!hasGrid) {
+bool TemplatePages::Step() {
+    if (!m_doc)
+        return false;
+    TPrintTemplate& t = m_tpl;
+    if (m_pass < m_passes && !m_passStarted) {
+        if (m_masterRows > 0)
+            t.Master.Current = m_pass;
+        if (!m_hasGrid) {
             drawForm(nextOrigin());
             if (m_exporting) {
                 exportTitleLines(true);
                 exportTitleLines(false);
             }
-            continue;
+            ++m_pass;
+            return notFinished();
         }
         TxxGrid& g = t.Grids.first();
-        const QList<int> rows = gridRows();
-        if (rows.isEmpty()) {
+        m_rows = gridRows();
+        if (m_rows.isEmpty()) {
             const Origin o = nextOrigin();
             drawForm(o);
             int last = -1;
             const QList<int> cols = sliceColumns(g, 0, &last);
             const double header = g.PrintHeader ? drawHeader(o, g, cols) : 0;
             drawEmptyNote(o, g, cols, header);
-            continue;
+            ++m_pass;
+            return notFinished();
         }
         // Every slice sizes its rows by the texts of all slices, so that the slices of a page
         // hold the same rows at the same heights.
-        QList<int> allCols;
-        {
-            int first = 0, last = -1;
-            for (QList<int> cols = sliceColumns(g, first, &last); !cols.isEmpty(); cols = sliceColumns(g, first, &last)) {
-                for (int c : cols)
-                    if (!allCols.contains(c))
-                        allCols << c;
-                first = last + 1;
-            }
-            std::sort(allCols.begin(), allCols.end());
+        m_allCols.clear();
+        int first = 0, last = -1;
+        for (QList<int> cols = sliceColumns(g, first, &last); !cols.isEmpty(); cols = sliceColumns(g, first, &last)) {
+            for (int c : cols)
+                if (!m_allCols.contains(c))
+                    m_allCols << c;
+            first = last + 1;
         }
+        std::sort(m_allCols.begin(), m_allCols.end());
         // The grand totals cover this grid's rows; every slice's grand-total row shows them.
         for (TxxGridCol& col : g.Columns)
             col.GrandTotal.clear();
-        int pos = 0;
-        while (pos < rows.size()) {
-            int first = 0, last = -1, pageRows = -1;
-            QList<int> cols = sliceColumns(g, first, &last);
-            do {
-                const Origin o = nextOrigin();
-                drawForm(o);
-                if (m_exporting)
-                    exportTitleLines(true);
-                g.SliceFirst = first;
-                g.SliceLast = last;
-                const double header = g.PrintHeader ? drawHeader(o, g, cols) : 0;
-                // the first slice takes the rows that fit; each further slice draws those same rows
-                const bool firstSlice = pageRows < 0;
-                if (g.PrintDetail)
-                    pageRows = drawBody(o, g, cols, allCols, header, rows, pos, firstSlice ? -1 : pageRows, firstSlice);
-                else
-                    pageRows = int(rows.size()) - pos;
-                if (m_exporting)
-                    exportTitleLines(false);
-                first = last + 1;
-                cols = sliceColumns(g, first, &last);
-            } while (!cols.isEmpty() && pageRows > 0);
-            pos += qMax(1, pageRows);
-        }
-        for (TxxGridCol& col : g.Columns)
-            col.GrandTotal.clear();
+        m_pos = 0;
+        m_passStarted = true;
     }
-    if (pageOpen)
+    if (m_pass < m_passes) {
+        // The rows of one page, in each column slice.
+        TxxGrid& g = t.Grids.first();
+        int first = 0, last = -1, pageRows = -1;
+        QList<int> cols = sliceColumns(g, first, &last);
+        do {
+            const Origin o = nextOrigin();
+            drawForm(o);
+            if (m_exporting)
+                exportTitleLines(true);
+            g.SliceFirst = first;
+            g.SliceLast = last;
+            const double header = g.PrintHeader ? drawHeader(o, g, cols) : 0;
+            // the first slice takes the rows that fit; each further slice draws those same rows
+            const bool firstSlice = pageRows < 0;
+            if (g.PrintDetail)
+                pageRows = drawBody(o, g, cols, m_allCols, header, m_rows, m_pos, firstSlice ? -1 : pageRows, firstSlice);
+            else
+                pageRows = int(m_rows.size()) - m_pos;
+            if (m_exporting)
+                exportTitleLines(false);
+            first = last + 1;
+            cols = sliceColumns(g, first, &last);
+        } while (!cols.isEmpty() && pageRows > 0);
+        m_pos += qMax(1, pageRows);
+        if (m_pos >= m_rows.size()) {
+            for (TxxGridCol& col : g.Columns)
+                col.GrandTotal.clear();
+            m_passStarted = false;
+            ++m_pass;
+        }
+    }
+    return notFinished();
+}
+
+bool TemplatePages::notFinished() {
+    if (m_pass < m_passes)
+        return true;
+    if (m_pageOpen)
         pageDone();
-    if (doc.pages.isEmpty())
+    if (m_doc->pages.isEmpty())
         newPage();
+    m_pagesDone = int(m_doc->pages.size());
     m_canvas.reset();
     m_doc = nullptr;
+    return false;
 }
 
 void TemplatePages::drawForm(Origin o) {

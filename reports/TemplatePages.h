@@ -29,6 +29,15 @@ public:
 
     // Draws every page into the document.
     void RenderAll(rep::Document& doc);
+    // The same a few pages at a time, for a preview that shows the first page at once: Begin,
+    // then Step until it returns false (every page drawn). Each step draws the forms of one
+    // master row, or one page's rows of the grid in each of its column slices. The document
+    // must outlive the steps.
+    void Begin(rep::Document& doc);
+    bool Step();
+    bool Done() const { return m_doc == nullptr; }
+    // The pages that no later step draws on.
+    int PagesLaidOut() const;
 
     sheet::Sheet& Sheet() { return m_sheet; }
     QSizeF PaperSizeMm() const;
@@ -38,6 +47,10 @@ private:
         double x = 0, y = 0;
     };
     void newPage();
+    // Where the next form goes: a new page, or the next free cell of a page of several forms.
+    Origin nextOrigin();
+    // True while master rows are left to draw; else ends the layout (the last page done).
+    bool notFinished();
     void drawForm(Origin o);
     void drawText(Origin o, const TxxFont& font, int left, int top, int width, int height, int hAlign, int vAlign,
                   bool disperse, const QString& text, const QString& name);
@@ -77,6 +90,16 @@ private:
     sheet::Sheet m_sheet;
     int m_sheetRow = 0;      // the last row written
     int m_firstBodyRow = 0;  // where the current page's body starts in the sheet
+
+    // Where the layout stands between steps.
+    bool m_hasGrid = false;
+    int m_masterRows = 0, m_passes = 0, m_pass = 0;
+    bool m_passStarted = false; // the grid of master row m_pass is partly drawn
+    QList<int> m_rows, m_allCols;
+    int m_pos = 0;              // the next of m_rows to draw
+    int m_cellCol = 0, m_cellRow = 0;
+    bool m_pageOpen = false;
+    int m_pagesDone = 0;
 };
 
 // The page-range text of the print panel: empty gives all pages (0, 0); "a-b" the pages a to b;

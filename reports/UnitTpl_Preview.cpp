@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +31,9 @@ TemplatePreviewHook& previewHook() {
 }
 
 const QString kCaption = QStringLiteral("打印预览");
+const QString kLayingOut = QStringLiteral(" - 创建打印页...");
+// How long the layout runs at a time before the window answers the user again.
+constexpr int kLayoutSliceMs = 30;
 
 } // namespace
 
@@ -65,6 +70,7 @@ TFrm_Tpl_Preview::TFrm_Tpl_Preview(QWidget* parent) : QDialog(parent), m_templat
     });
     actPrintNo = action("actPrintNo", QStringLiteral("打印指定页"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { askRangeAndPrint(); });
     actPrinter = action("actPrinter", QStringLiteral("打印机"), {}, [this] {
+        FinishLayout();
         if (!m_printer)
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (rep::ExecPrintDialog(*m_printer, 1, qMax(1, m_doc.pageCount()), this))
@@ -74,8 +80,14 @@ TFrm_Tpl_Preview::TFrm_Tpl_Preview(QWidget* parent) : QDialog(parent), m_templat
     actClose = action("actClose", QStringLiteral("关  闭"), {}, [this] { reject(); });
     actFirst = action("actFirst", QStringLiteral("第一笔"), {}, [this] { Preview->firstPage(); });
     actPrior = action("actPrior", QStringLiteral("上一笔"), {}, [this] { Preview->priorPage(); });
-    actNext = action("actNext", QStringLiteral("下一笔"), {}, [this] { Preview->nextPage(); });
-    actLast = action("actLast", QStringLiteral("末一笔"), {}, [this] { Preview->lastPage(); });
+    actNext = action("actNext", QStringLiteral("下一笔"), {}, [this] {
+        FinishLayout();
+        Preview->nextPage();
+    });
+    actLast = action("actLast", QStringLiteral("末一笔"), {}, [this] {
+        FinishLayout();
+        Preview->lastPage();
+    });
     actOrg = action("actOrg", QStringLiteral("缩放至100%"), {}, [this] { ApplyZoomText(QStringLiteral("100%")); });
     actPageWidth = action("actPageWidth", QStringLiteral("缩放至页宽"), {}, [this] { ApplyZoomText(QStringLiteral("适合宽度")); });
     actFullPage = action("actFullPage", QStringLiteral("整页"), {}, [this] { ApplyZoomText(QStringLiteral("整页")); });
@@ -95,6 +107,7 @@ TFrm_Tpl_Preview::TFrm_Tpl_Preview(QWidget* parent) : QDialog(parent), m_templat
     EdtPage->setFixedWidth(50);
     bar->addWidget(EdtPage);
     connect(EdtPage, &QLineEdit::editingFinished, this, [this] {
+        FinishLayout();
         bool ok = false;
         const int page = EdtPage->text().trimmed().toInt(&ok);
         Preview->setCurrentPage(ok ? page : 1);
@@ -158,6 +171,10 @@ TFrm_Tpl_Preview::TFrm_Tpl_Preview(QWidget* parent) : QDialog(parent), m_templat
     panelLayout->addWidget(group);
     pnlPrintPage->hide();
 
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &TFrm_Tpl_Preview::layOutMore);
+
     connect(Preview, &rep::PreviewWidget::currentPageChanged, this, [this] { updatePageField(); });
     connect(Preview, &rep::PreviewWidget::zoomChanged, this, [this] {
         using Z = rep::PreviewWidget::ZoomMode;
@@ -186,14 +203,60 @@ TFrm_Tpl_Preview::TFrm_Tpl_Preview(QWidget* parent) : QDialog(parent), m_templat
 TFrm_Tpl_Preview::~TFrm_Tpl_Preview() = default;
 
 void TFrm_Tpl_Preview::RenderAllPages() {
+    ShowFirstPage();
+    FinishLayout();
+}
+
+void TFrm_Tpl_Preview::ShowFirstPage() {
+    m_layoutTimer->stop();
     const bool exporting = TlBtnExport->property("xkShown").toBool();
     m_pages = std::make_unique<TemplatePages>(*m_template, exporting);
     m_doc = rep::Document();
-    setWindowTitle(kCaption + QStringLiteral(" - 创建打印页..."));
-    m_pages->RenderAll(m_doc);
-    setWindowTitle(kCaption);
-    Preview->setDocument(m_doc);
+    setWindowTitle(kCaption + kLayingOut);
+    m_pages->Begin(m_doc);
+    while (m_pages->PagesLaidOut() < 1 && m_pages->Step()) {
+    }
+    if (m_pages->Done()) {
+        layoutFinished(false);
+        return;
+    }
+    // The first page alone until the rest is laid out.
+    rep::Document first;
+    first.title = m_doc.title;
+    first.pages = m_doc.pages.mid(0, 1);
+    Preview->setDocument(first);
     Preview->setCurrentPage(1);
+    updatePageField();
+    updateActions();
+    m_layoutTimer->start();
+}
+
+void TFrm_Tpl_Preview::layOutMore() {
+    QElapsedTimer clock;
+    clock.start();
+    while (m_pages && !m_pages->Done() && clock.elapsed() < kLayoutSliceMs)
+        m_pages->Step();
+    if (LayoutDone())
+        layoutFinished(true);
+}
+
+void TFrm_Tpl_Preview::FinishLayout() {
+    if (LayoutDone())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (m_pages->Step()) {
+    }
+    QApplication::restoreOverrideCursor();
+    layoutFinished(true);
+}
+
+void TFrm_Tpl_Preview::layoutFinished(bool keepPage) {
+    m_layoutTimer->stop();
+    setWindowTitle(kCaption);
+    // the page being looked at stays in view
+    const int page = Preview->currentPage();
+    Preview->setDocument(m_doc);
+    Preview->setCurrentPage(keepPage ? qMax(1, page) : 1);
     updatePageField();
     updateActions();
 }
@@ -232,6 +295,8 @@ void TFrm_Tpl_Preview::ApplyZoomText(const QString& text) {
 }
 
 bool TFrm_Tpl_Preview::PrintPages(int from, int to) {
+    if (!m_busy)
+        FinishLayout();
     if (m_busy || m_doc.isEmpty())
         return false;
     m_busy = true;
@@ -261,6 +326,7 @@ bool TFrm_Tpl_Preview::PrintPages(int from, int to) {
 }
 
 bool TFrm_Tpl_Preview::RangeFromPanel(int* from, int* to) {
+    FinishLayout();
     const int count = m_doc.pageCount();
     if (rbCurPage->isChecked()) {
         *from = *to = qBound(1, Preview->currentPage(), qMax(1, count));
@@ -282,6 +348,7 @@ bool TFrm_Tpl_Preview::RangeFromPanel(int* from, int* to) {
 void TFrm_Tpl_Preview::askRangeAndPrint() {
     if (m_busy)
         return;
+    FinishLayout();
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("指定打印页码范围"));
     dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
@@ -308,6 +375,7 @@ void TFrm_Tpl_Preview::askRangeAndPrint() {
 }
 
 bool TFrm_Tpl_Preview::ExportTo(const QString& path) {
+    FinishLayout();
     QString error;
     const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     const bool ok = pdf ? rep::ExportPdf(m_doc, path, &error) : (m_pages && m_pages->Sheet().saveXlsx(path, &error));
@@ -347,8 +415,9 @@ bool ShowTemplatePreview(int templateId) {
         window.TlBtnExport->setProperty("xkShown", exportShown);
         for (QAction* a : window.findChildren<QAction*>(QStringLiteral("TlBtnExportAction")))
             a->setVisible(exportShown);
-        window.RenderAllPages();
+        window.ShowFirstPage();
         if (previewHook()) {
+            window.FinishLayout();
             previewHook()(window);
         } else {
             window.setWindowState(window.windowState() | Qt::WindowMaximized);

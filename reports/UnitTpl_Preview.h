@@ -13,6 +13,7 @@ class QGroupBox;
 class QLineEdit;
 class QPrinter;
 class QRadioButton;
+class QTimer;
 class QToolButton;
 class QWidget;
 class TQWAdvComboBox;
@@ -33,6 +34,12 @@ public:
     TPrintTemplate& Template() { return *m_template; }
     // Lays every page out (and the export sheet when the export button is shown) and shows page 1.
     void RenderAllPages();
+    // Lays out and shows page 1 at once; the rest is laid out while the window waits for the
+    // user (a few pages at a time), and the other pages are shown when the last is laid out.
+    // Whatever needs every page (another page, printing, the export) finishes the layout first.
+    void ShowFirstPage();
+    void FinishLayout();
+    bool LayoutDone() const { return !m_pages || m_pages->Done(); }
     const rep::Document& Document() const { return m_doc; }
     sheet::Sheet& ExportSheet() { return m_pages->Sheet(); }
 
@@ -64,6 +71,9 @@ private:
     void updateActions();
     void askRangeAndPrint();
     void exportWithDialog();
+    void layOutMore();
+    // Shows every page: the one in view stays when keepPage, page 1 otherwise.
+    void layoutFinished(bool keepPage);
 
     std::unique_ptr<TPrintTemplate> m_template;
     std::unique_ptr<TemplatePages> m_pages;
@@ -72,6 +82,7 @@ private:
     rep::Document m_doc;
     bool m_busy = false;
     bool m_refresh = false;
+    QTimer* m_layoutTimer = nullptr;
 };
 
 // Opens the template: its parameters are asked, its pages laid out and shown in the preview.

@@ -13,20 +13,24 @@ namespace {
 // its own: the bags in stock by the stock-in date; the bags out of stock by the bag numbers of
 // the issue rows of the days after it (the embedded database looks each of those up among the
 // bags stocked in by the day; the server hashes them), so that a day close to today reads a
-// few thousand issue rows, not every bag stocked in before it.
-const QString kStockAtDay = QStringLiteral(
-    "(SELECT * FROM XK_XYRK00 WHERE RKRQ00 <= :KCRQ00 AND CKZT00 = '0' "
-    "UNION ALL "
-    "SELECT * FROM XK_XYRK00 o WHERE o.RKRQ00 <= :KCRQ00 AND o.CKZT00 = '1' "
-    "AND o.XDBH00 IN (SELECT c.XDBH00 FROM XK_XYCK00 c WHERE c.CKRQ00 > :KCRQ00))");
+// few thousand issue rows, not every bag stocked in before it. Each part reads the columns its
+// query asks for alone, so that the summary adds up what its indexes hold.
+QString stockAtDay(const QString& columns) {
+    return QStringLiteral("(SELECT %1 FROM XK_XYRK00 WHERE RKRQ00 <= :KCRQ00 AND CKZT00 = '0' "
+                          "UNION ALL "
+                          "SELECT %1 FROM XK_XYRK00 o WHERE o.RKRQ00 <= :KCRQ00 AND o.CKZT00 = '1' "
+                          "AND o.XDBH00 IN (SELECT c.XDBH00 FROM XK_XYCK00 c WHERE c.CKRQ00 > :KCRQ00))")
+        .arg(columns);
+}
 
-// The rows of the stock query and the conditions of its filter, on the stock-in rows r.
-QString stockSource(const StockFilter& f, db::Params& p, QStringList& where) {
+// The rows of the stock query and the conditions of its filter, on the stock-in rows r; as at a
+// day, r has the stock-in columns named (those the filter reads among them).
+QString stockSource(const StockFilter& f, const QString& columns, db::Params& p, QStringList& where) {
     const QString product = f.product.trimmed();
     const QString group = f.group.trimmed();
     QString from;
     if (f.byStockDate) {
-        from = kStockAtDay + QStringLiteral(" r");
+        from = stockAtDay(columns) + QStringLiteral(" r");
         p.insert(QStringLiteral("KCRQ00"), f.stockYmd);
     } else {
         from = QStringLiteral("XK_XYRK00 r");
@@ -99,13 +103,20 @@ QString useWhere(const UseFilter& f, db::Params& p) {
 const QString kUnits = QStringLiteral(
     "CASE WHEN p.DWXS00 IS NULL OR p.DWXS00 = 0 THEN t.CKSL00 ELSE t.CKSL00 * 1.0 / p.DWXS00 END");
 
+// The clinical-use statistics of all departments name their groups with the product first:
+// grouped by department first, the embedded database would read the requests of the period
+// department by department (its index by department and date, skipped through), which costs
+// more than the one range of its index by date; the groups and their sums are the same.
+const QString kGroupsProductFirst = QStringLiteral("c.XYPZMC, s.KSMC00");
+
 // The issued quantity of each department and product of the transfusion issues (the
-// quantities are summed before they are converted, each product having one factor).
-QString useByProduct(const UseFilter& f, db::Params& p) {
+// quantities are summed before they are converted, each product having one factor), grouped
+// by `groups`.
+QString useByProduct(const UseFilter& f, db::Params& p, const QString& groups) {
     return QStringLiteral("(SELECT s.KSMC00, c.XYPZMC, SUM(c.CKSL00) AS CKSL00 FROM XK_XYCK00 c "
                           "JOIN XK_SXSQ00 s ON s.SQDH00 = c.SQDH00 ") +
-           useWhere(f, p) + QStringLiteral(" AND c.CKLXMC = '输血出库' GROUP BY s.KSMC00, c.XYPZMC) t "
-                                           "LEFT JOIN VW_XYPZBM p ON p.PZMC00 = t.XYPZMC");
+           useWhere(f, p) + QStringLiteral(" AND c.CKLXMC = '输血出库' GROUP BY ") + groups +
+           QStringLiteral(") t LEFT JOIN VW_XYPZBM p ON p.PZMC00 = t.XYPZMC");
 }
 
 } // namespace
@@ -113,7 +124,10 @@ QString useByProduct(const UseFilter& f, db::Params& p) {
 Select StockDetailSelect(const StockFilter& f) {
     Select s;
     QStringList where;
-    const QString from = stockSource(f, s.params, where);
+    const QString from = stockSource(f,
+                                     QStringLiteral("RKDH00, XYLYMC, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
+                                                    "RKDW00, CXZXM0, YXRQ00, JE0000, RKRQ00, RKSJ00, BZ0000, LRYGBH"),
+                                     s.params, where);
     // the columns of the detail grid: a stock as at a day may run to tens of thousands of rows
     s.sql = QStringLiteral("SELECT r.RKDH00, r.XYLYMC, r.XYPZMC, r.XX0000, r.RHXX00, r.XXZXM0, r.XDBH00, r.CXRQ00, "
                            "r.RKSL00, r.RKDW00, r.CXZXM0, r.YXRQ00, r.JE0000, r.RKRQ00, r.RKSJ00, r.BZ0000, "
@@ -126,7 +140,7 @@ Select StockDetailSelect(const StockFilter& f) {
 Select StockSummarySelect(const StockFilter& f) {
     Select s;
     QStringList where;
-    const QString from = stockSource(f, s.params, where);
+    const QString from = stockSource(f, QStringLiteral("XYPZMC, XX0000, RKSL00, RKDW00"), s.params, where);
     s.sql = QStringLiteral("SELECT r.XYPZMC, r.XX0000, SUM(r.RKSL00) AS RKSL00, r.RKDW00 FROM ") + from + whereText(where) +
             QStringLiteral(" GROUP BY r.XYPZMC, r.XX0000, r.RKDW00 ORDER BY r.XYPZMC, r.XX0000, r.RKDW00");
     return s;
@@ -217,19 +231,20 @@ Select UseDetailSelect(const UseFilter& f) {
 Select UseByDepartmentSelect(const UseFilter& f) {
     Select s;
     // Every issue row of a request whose patient is known; the issuing user (BM_YGBM00 by its
-    // key FXRBH0) can neither add nor remove a row and is not read.
+    // key FXRBH0) can neither add nor remove a row and is not read. The groups are named product
+    // first (kGroupsProductFirst), then listed by department.
     s.sql = QStringLiteral("SELECT s.KSMC00, c.XYPZMC, SUM(c.CKSL00) AS CKSL00, c.CKDW00 FROM XK_XYCK00 c "
                            "JOIN XK_SXSQ00 s ON s.SQDH00 = c.SQDH00 "
                            "JOIN XK_BRXX00 b ON b.BRID00 = s.BRID00") +
             useWhere(f, s.params) +
-            QStringLiteral(" GROUP BY s.KSMC00, c.XYPZMC, c.CKDW00 ORDER BY s.KSMC00, c.XYPZMC, c.CKDW00");
+            QStringLiteral(" GROUP BY c.XYPZMC, c.CKDW00, s.KSMC00 ORDER BY s.KSMC00, c.XYPZMC, c.CKDW00");
     return s;
 }
 
 Select UseUnitsByProductSelect(const UseFilter& f) {
     Select s;
     s.sql = QStringLiteral("SELECT t.KSMC00, CASE WHEN p.CFXYBZ = 0 THEN '成分血' ELSE '非成分血' END AS LBMC00, t.XYPZMC, ") +
-            kUnits + QStringLiteral(" AS SL0000 FROM ") + useByProduct(f, s.params);
+            kUnits + QStringLiteral(" AS SL0000 FROM ") + useByProduct(f, s.params, kGroupsProductFirst);
     return s;
 }
 
@@ -243,7 +258,8 @@ QList<QVariantMap> ComponentShareRows(db::Connection& c, const UseFilter& f) {
     Select s;
     s.sql = QStringLiteral("SELECT t.KSMC00, SUM(") + kUnits + QStringLiteral(") AS ZCKSL0, "
             "SUM(CASE WHEN p.CFXYBZ = 0 THEN ") + kUnits + QStringLiteral(" ELSE 0 END) AS CFYXSL FROM ") +
-            useByProduct(f, s.params) + QStringLiteral(" GROUP BY t.KSMC00 ORDER BY t.KSMC00");
+            useByProduct(f, s.params, QStringLiteral("s.KSMC00, c.XYPZMC")) +
+            QStringLiteral(" GROUP BY t.KSMC00 ORDER BY t.KSMC00");
     QList<QVariantMap> rows = Rows(c, s);
     for (QVariantMap& r : rows)
         r.insert(QStringLiteral("CFYXL0"), ShareText(r.value(QStringLiteral("CFYXSL")).toDouble(),

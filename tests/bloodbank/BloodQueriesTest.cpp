@@ -161,6 +161,67 @@ TEST_F(BloodQueriesTest, StockAtADayHoldsTheBagsStockedByThenAndNotIssuedByThen)
     }
 }
 
+TEST_F(BloodQueriesTest, StockAtADayIsAddedUpByProductGroupAndUnitFromTheBagsInStockThen) {
+    bag("S1", "测试血浆", "O", 2, "20300303", "20300401", "20300310", "输血出库");
+    bag("S2", "测试血浆", "O", 3, "20300301", "20300401");
+    bag("S3", "测试血浆", "A", 4, "20300302", "20300401", "20300304", "报废出库");
+    bag("S4", "测试全血", "O", 1, "20300306", "20300401");
+    struct Case {
+        QString day, product, group;
+        QStringList sums; // product|group|unit=quantity, of this test's products, in the summary's order
+    };
+    const Case cases[] = {
+        {"20300302", "", "", {"测试血浆|A|U=4", "测试血浆|O|U=3"}},
+        {"20300305", "", "", {"测试血浆|O|U=5"}},
+        {"20300306", "", "", {"测试全血|O|U=1", "测试血浆|O|U=5"}},
+        {"20300310", "", "", {"测试全血|O|U=1", "测试血浆|O|U=3"}},
+        {"20300306", "测试全血", "", {"测试全血|O|U=1"}},
+        {"20300302", "测试血浆", "A", {"测试血浆|A|U=4"}},
+    };
+    for (const Case& c : cases) {
+        StockFilter f;
+        f.byStockDate = true;
+        f.stockYmd = c.day;
+        f.product = c.product;
+        f.group = c.group;
+        QStringList sums;
+        for (const QVariantMap& r : Rows(conn(), StockSummarySelect(f)))
+            if (r["XYPZMC"].toString().startsWith("测试"))
+                sums << r["XYPZMC"].toString() + "|" + r["XX0000"].toString() + "|" + r["RKDW00"].toString() + "=" +
+                            QString::number(r["RKSL00"].toDouble());
+        EXPECT_EQ(sums, c.sums) << c.day.toStdString() << " " << c.product.toStdString();
+    }
+}
+
+TEST_F(BloodQueriesTest, UseByDepartmentListsEachDepartmentsProductsInOrderAndTheCrossTabTheirUnits) {
+    used("Y1", "外科甲", "测试血浆", 2, "20300601");
+    used("Y2", "外科甲", "测试血浆", 4, "20300615");
+    used("Y3", "外科甲", "测试全血", 1, "20300601");
+    used("Y4", "内科乙", "测试全血", 3, "20300630");
+    used("Y5", "内科乙", "测试血浆", 2, "20300602");
+    used("Y6", "外科甲", "测试血浆", 8, "20300701"); // outside the range
+    auto texts = [](const QList<QVariantMap>& rows, const QStringList& fields) {
+        QStringList out;
+        for (const QVariantMap& r : rows) {
+            QStringList t;
+            for (const QString& f : fields)
+                t << (r[f].typeId() == QMetaType::QString ? r[f].toString() : QString::number(r[f].toDouble()));
+            out << t.join('|');
+        }
+        return out;
+    };
+    const UseFilter june{"20300601", "20300630", "", ""};
+    EXPECT_EQ(texts(Rows(conn(), UseByDepartmentSelect(june)), {"KSMC00", "XYPZMC", "CKSL00", "CKDW00"}),
+              QStringList({"内科乙|测试全血|3|U", "内科乙|测试血浆|2|U", "外科甲|测试全血|1|U", "外科甲|测试血浆|6|U"}));
+    EXPECT_EQ(texts(Rows(conn(), UseByDepartmentSelect({"20300601", "20300630", "外科甲", ""})), {"KSMC00", "XYPZMC", "CKSL00"}),
+              QStringList({"外科甲|测试全血|1", "外科甲|测试血浆|6"}));
+    // the cross-tab's rows, in whatever order: units by the product's factor
+    QStringList units = texts(Rows(conn(), UseUnitsByProductSelect(june)), {"KSMC00", "LBMC00", "XYPZMC", "SL0000"});
+    units.sort();
+    EXPECT_EQ(units, QStringList({"内科乙|成分血|测试血浆|1", "内科乙|非成分血|测试全血|3", "外科甲|成分血|测试血浆|3",
+                                  "外科甲|非成分血|测试全血|1"}));
+}
+
 TEST_F(BloodQueriesTest, StockPrintStatesTheDatesThatSelectedItsRows) {
     StockFilter f;
     f.fromYmd = "20300101";

@@ -1,5 +1,6 @@
 // The template parameter dialog and the template preview: editors built by edit type and read
 // back, the alternative statements, and the preview's pages, printing, ranges, export and refresh.
+#include "app/Globals.h"
 #include "controls/ExpandComboBox.h"
 #include "controls/QWEditVCL.h"
 #include "controls/SkinInputEdit.h"
@@ -253,6 +254,48 @@ TEST_F(TemplatePreviewTest, TheStockSheetIsPreviewedPrintedByRangeAndExported) {
     EXPECT_TRUE(ShowTemplatePreview(1));
     EXPECT_TRUE(seen);
     EXPECT_EQ(printed, (QList<QPair<int, int>>{{0, 0}, {2, 3}}));
+}
+
+TEST_F(TemplatePreviewTest, TheFirstPageIsShownAtOnceAndTheRestFollowsAsTheWholeLayoutWouldDrawIt) {
+    auto pageTexts = [](const rep::Document& doc) {
+        QList<QStringList> out;
+        for (const rep::Page& p : doc.pages)
+            out << p.texts();
+        return out;
+    };
+    TFrm_Tpl_Preview whole;
+    whole.TlBtnExport->setProperty("xkShown", true);
+    ASSERT_TRUE(whole.Template().Load({}, SystemCode, 1));
+    whole.RenderAllPages();
+    const QList<QStringList> all = pageTexts(whole.Document());
+    ASSERT_GT(all.size(), 3);
+
+    TFrm_Tpl_Preview w;
+    w.TlBtnExport->setProperty("xkShown", true);
+    ASSERT_TRUE(w.Template().Load({}, SystemCode, 1));
+    w.ShowFirstPage();
+    EXPECT_FALSE(w.LayoutDone());
+    ASSERT_EQ(w.Preview->pageCount(), 1);
+    EXPECT_EQ(w.Preview->currentPage(), 1);
+    EXPECT_EQ(pageTexts(w.Preview->document()).first(), all.first());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("打印预览 - 创建打印页..."));
+    // the rest while the window waits for the user
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LayoutDone(); }, 10000));
+    EXPECT_EQ(pageTexts(w.Preview->document()), all);
+    EXPECT_EQ(w.Preview->currentPage(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("打印预览"));
+    EXPECT_EQ(w.ExportSheet().maxCol(), whole.ExportSheet().maxCol());
+    EXPECT_EQ(w.ExportSheet().pageBreaks, whole.ExportSheet().pageBreaks);
+
+    // The last page asked for before the layout is done: it finishes first.
+    TFrm_Tpl_Preview early;
+    ASSERT_TRUE(early.Template().Load({}, SystemCode, 1));
+    early.ShowFirstPage();
+    ASSERT_FALSE(early.LayoutDone());
+    early.actLast->trigger();
+    EXPECT_TRUE(early.LayoutDone());
+    EXPECT_EQ(early.Preview->currentPage(), int(all.size()));
+    EXPECT_EQ(early.EdtPage->text(), QString::number(all.size()));
 }
 
 TEST_F(TemplatePreviewTest, RefreshingShowsTheTemplateAgainAfterTheWindowCloses) {
