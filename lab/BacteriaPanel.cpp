@@ -271,6 +271,8 @@ void TBacteriaMode::clear() {
         lookup->clear();
         lookup->ResultList.clear();
     }
+    if (ipeFZLB->ResultList.isEmpty())
+        ipeFZLB->clear(); // it showed the genus of a bacteria row; a chosen group stays
     m_commentsLoaded = false;
     for (QPlainTextEdit* m : {mmoLCPY, mmoZJPY, mmoBZ, mmoQryZJPY})
         m->clear();

@@ -577,6 +577,7 @@ TEST_F(Bacteria, AReloadOntoASampleThatCannotBeShownKeepsNothingAndTakesNoWrites
         EXPECT_TRUE(b->mmoLCPY->toPlainText().isEmpty());
         EXPECT_TRUE(b->IPEDt_xj->text().isEmpty());
         EXPECT_TRUE(b->IPEDt_xjfl->text().isEmpty());
+        EXPECT_TRUE(b->ipeFZLB->text().isEmpty());
     }
 
     // Each writer: the antibiotics button, a candidate's tick, the bacteria lookup's Enter, the
