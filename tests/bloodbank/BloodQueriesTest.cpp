@@ -255,7 +255,7 @@ TEST_F(BloodQueriesTest, StockPrintStatesTheDatesThatSelectedItsRows) {
 // dates are text fields, kept as texts with every digit whatever they look like (12 and 16
 // digits, a leading zero); the quantities and their sum stay numbers.
 TEST_F(BloodQueriesTest, TheSavedStockListKeepsTextFieldsTextsAndQuantitiesNumbers) {
-    const QStringList bags = {"0450026000124", "450026000123", "4500260001234567"};
+    const QStringList bags = {"0731026000124", "731026000123", "7310260001234567"};
     bag(bags[0], "测试血浆", "A", 3, "20300303", "20300401");
     bag(bags[1], "测试血浆", "A", 2, "20300304", "20300401");
     bag(bags[2], "测试血浆", "A", 1.5, "20300305", "20300401");

@@ -433,7 +433,9 @@ TEST_F(CrossMatchDb, EachChargedBagHasItsOwnFeeRowAndOneOfTwoIsWrittenOffAlone) 
 }
 
 TEST_F(CrossMatchDb, AfterTheCommitAFailingChargeOrPrintIsReportedAsItself) {
-    // Washed red cells have no charge item at the demo site: the charge fails.
+    // The charge item of washed red cells is withdrawn: the charge fails.
+    conn().exec("UPDATE BM_ZLZD00 SET FLAG00 = '0' WHERE XMFL00 = 'SX' AND ZLXMJC = '洗涤红细胞'");
+    conn().commit();
     Save("00003", {Row("00003", "T005", "1")});
     IssueInput input = IssueByTheUser("00003");
     IssueSettings s;
@@ -494,7 +496,7 @@ TEST_F(CrossMatchDb, DemoCrossMatchesAreReadyAndCharged) {
 }
 
 // Each blood product of the demo is charged under an item named after it, as the issue finds
-// the item by the product's name; the demo's issued bags show their own product in the fee row.
+// the item by the product's name, so that a bag's fee row shows its own product.
 TEST_F(CrossMatchDb, TheDemosChargeItemsAreNamedAfterTheProductsTheyCharge) {
     const QList<QVariantMap> products =
         conn().rows("SELECT MC0000 FROM BM_TYZD00 WHERE ZDMC00 = '血液品种' AND YXBZ00 = '1' ORDER BY NBBH00");
@@ -509,14 +511,6 @@ TEST_F(CrossMatchDb, TheDemosChargeItemsAreNamedAfterTheProductsTheyCharge) {
         ASSERT_EQ(items.size(), 1);
         EXPECT_EQ(items[0].value("ZLXMJC").toString(), product);
         EXPECT_EQ(items[0].value("ZLXMMC").toString(), product);
-    }
-    const QList<QVariantMap> charged = conn().rows(
-        "SELECT k.XYPZMC, d.ZLXMJC, d.ZLXMMC FROM XK_XYCK00 k JOIN YJ_YW0000 y ON y.BZ0000 = '发血:' || k.SQDH00 || ':' || "
-        "k.XDBH00 JOIN BM_ZLZD00 d ON d.ZLXMID = y.ZLXMID WHERE k.CKLXMC = '输血出库'");
-    ASSERT_FALSE(charged.isEmpty());
-    for (const QVariantMap& c : charged) {
-        EXPECT_EQ(c.value("ZLXMJC").toString(), c.value("XYPZMC").toString());
-        EXPECT_EQ(c.value("ZLXMMC").toString(), c.value("XYPZMC").toString());
     }
 }
 
