@@ -3,6 +3,7 @@
 
 #include "app/ErrorBoxAction.h"
 #include "app/UnitMessage.h"
+#include "platform/db/Reconnection.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -148,6 +149,13 @@ bool AskYesNoDefaultNo(const QString& text, const QString& caption) {
     return Messages().askYesNo(text, caption);
 }
 void ShowTypedMessage(const QString& text, int kind) {
+    // A box that tells the loss of the database server says it as the error dialog says it.
+    if (kind == 0 || kind == 1) {
+        if (const auto lost = db::ConnectionFailureIn(text)) {
+            ShowMessageDialog(AppTitle(), lost->summary, lost->detail);
+            return;
+        }
+    }
     const MessageService::Icon icon = kind == 0   ? MessageService::Icon::Warning
                                       : kind == 1 ? MessageService::Icon::Error
                                       : kind == 2 ? MessageService::Icon::Information
@@ -161,6 +169,12 @@ void ShowPlainMessage(const QString& text) { ShowTypedMessage(text, -1); }
 void ShowMessageDialog(const QString& caption, const QString& summary, const QString& details) {
     if (!takeErrorBox(summary + QLatin1Char(' ') + details))
         return;
+    // The loss of the database server is said in its own words ("与数据库服务器 … 的连接已断开，
+    // 本次操作未完成"), whatever words the failed step wrapped it in; the server's text is the detail.
+    if (const auto lost = db::ConnectionFailureIn(summary + QLatin1Char('\n') + details)) {
+        Messages().showMessageDialog(caption, lost->summary, lost->detail);
+        return;
+    }
     Messages().showMessageDialog(caption, summary, details);
 }
 

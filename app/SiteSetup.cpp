@@ -64,3 +64,19 @@ void CreateSiteRows(db::Connection& c, const SiteSetup& s) {
         throw;
     }
 }
+
+void SetDemoMainPassword(db::Connection& c, const QString& password) {
+    if (password.isEmpty())
+        throw db::DbError(QStringLiteral("主账户口令不能为空"));
+    try {
+        const int rows = c.exec(QStringLiteral("UPDATE XT_DBMS00 SET SJKMM0 = :P WHERE SJKYH0 = 'HIS'"),
+                                {{QStringLiteral("P"), Encrypt(password)}})
+                             .numRowsAffected();
+        if (rows < 1)
+            throw db::DbError(QStringLiteral("数据库中没有演示数据的主账户 HIS"));
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+}

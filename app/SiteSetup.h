@@ -21,3 +21,9 @@ struct SiteSetup {
     QString departmentName = QStringLiteral("血库");
 };
 void CreateSiteRows(db::Connection& c, const SiteSetup& setup);
+
+// The demo hospital's main account (HIS) takes the password of the server's role, stored
+// enciphered in its XT_DBMS00 row in place of the demo's own, so that workstations log in to a
+// demo database made on a server with the role's password. Commits; throws when the database
+// has no such row.
+void SetDemoMainPassword(db::Connection& c, const QString& password);

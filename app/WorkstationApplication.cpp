@@ -4,6 +4,7 @@
 #include "app/ErrorBoxAction.h"
 #include "app/MessageService.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbFailure.h"
 #include "platform/db/Reconnection.h"
 
 #include <QLoggingCategory>
@@ -72,8 +73,16 @@ void ReportUnhandledError(const std::exception& error) {
         return;
     g_reporting = true;
     try {
-        ShowMessageDialog(QStringLiteral("错误"), fromDatabase ? QStringLiteral("数据库操作失败") : QStringLiteral("操作失败"),
-                          text);
+        // The server lost or out of reach says so itself; other failures of the database are
+        // told as such, with their text as the detail.
+        const auto* failure = dynamic_cast<const db::DbFailure*>(&error);
+        if (failure && (failure->kind() == db::DbFailure::Kind::ConnectionLost ||
+                        failure->kind() == db::DbFailure::Kind::Unreachable))
+            ShowMessageDialog(QStringLiteral("错误"), failure->summary(), failure->detail());
+        else
+            ShowMessageDialog(QStringLiteral("错误"),
+                              fromDatabase ? QStringLiteral("数据库操作失败") : QStringLiteral("操作失败"),
+                              text);
     } catch (...) {
         g_reporting = false;
         throw;

@@ -19,7 +19,8 @@ private:
 
 // Reports an error for which the failed step has no message of its own: the main connection's
 // pending work is rolled back and one box says "数据库操作失败" (or "操作失败" for an error not
-// of the database) with the error's text as the detail. While that box is open, further such
+// of the database) with the error's text as the detail; a server lost or out of reach says so in
+// its own words, with the server's text as the detail. While that box is open, further such
 // errors go to the log only; so do errors of an action that said its error already.
 void ReportUnhandledError(const std::exception& error);
 

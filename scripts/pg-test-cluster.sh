@@ -23,7 +23,8 @@ setup)
     psql=(psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres)
     "${psql[@]}" -d postgres -c 'CREATE ROLE "HIS" LOGIN SUPERUSER' -c 'CREATE ROLE "LOGIN" LOGIN SUPERUSER' \
         -c 'CREATE DATABASE xk_demo' -c 'CREATE DATABASE xk_empty'
-    PGUSER=postgres "$createdb_tool" --demo "$dir:$port/xk_demo"
+    # the demo's main account keeps its own password, "his", as on the embedded database
+    PGUSER=postgres PGPASSWORD=his "$createdb_tool" --demo "$dir:$port/xk_demo"
     PGUSER=postgres "$createdb_tool" --schema-only "$dir:$port/xk_empty"
     # the templates stay as they are: no one connects to them again but to copy them
     "${psql[@]}" -d postgres -c "ALTER DATABASE xk_demo IS_TEMPLATE true" -c "ALTER DATABASE xk_empty IS_TEMPLATE true"

@@ -12,7 +12,10 @@
 // and an administrator): the main account is the --user account and its password, stored
 // enciphered with the CipherKey of the site.ini beside the tool (or XK_SITE_INI), comes from
 // --password-file or PGPASSWORD; the administrator's first password from
-// --admin-password-file or XK_ADMIN_PASSWORD. --schema-only makes the schema alone.
+// --admin-password-file or XK_ADMIN_PASSWORD. With --demo a new database gets the demo
+// hospital instead, and the main account's password, taken as without --demo, replaces the
+// demo's own in its XT_DBMS00 row, so that the workstations log in with the role's password;
+// the demo's logins keep theirs. --schema-only makes the schema alone.
 #include "app/SiteSettings.h"
 #include "app/SiteSetup.h"
 #include "database/DatabaseLibrary.h"
@@ -72,26 +75,35 @@ int main(int argc, char** argv) {
     try {
         // the demo's passwords are enciphered with the site's key
         SiteSettings::get();
+        SiteSetup setup;
+        if (!schemaOnly) {
+            // the workstations read the main account's password from XT_DBMS00, the demo's too
+            setup.mainAccount = user.isEmpty() ? SiteSettings::get().defaultUserName : user;
+            setup.mainPassword = passwordFrom(passwordFile, "PGPASSWORD");
+            if (setup.mainPassword.isEmpty()) {
+                std::fprintf(stderr, "the main account's password (--password-file or PGPASSWORD) is needed\n");
+                return 2;
+            }
+        }
+        if (!demo && !schemaOnly) {
+            setup.adminBadge = admin;
+            setup.adminPassword = passwordFrom(adminPasswordFile, "XK_ADMIN_PASSWORD");
+            if (setup.adminPassword.isEmpty()) {
+                std::fprintf(stderr, "the administrator's first password (--admin-password-file or XK_ADMIN_PASSWORD) "
+                                     "is needed\n");
+                return 2;
+            }
+        }
         db::Connection c(QStringLiteral("create"));
         db::ConnectionSettings s;
         s.driver = QStringLiteral("QPSQL");
         s.database = server;
         s.user = user;
         c.open(s);
-        SiteSetup setup;
-        if (!demo && !schemaOnly) {
-            setup.mainAccount = user.isEmpty() ? SiteSettings::get().defaultUserName : user;
-            setup.mainPassword = passwordFrom(passwordFile, "PGPASSWORD");
-            setup.adminBadge = admin;
-            setup.adminPassword = passwordFrom(adminPasswordFile, "XK_ADMIN_PASSWORD");
-            if (setup.mainPassword.isEmpty() || setup.adminPassword.isEmpty()) {
-                std::fprintf(stderr, "the main account's password (--password-file or PGPASSWORD) and the "
-                                     "administrator's (--admin-password-file or XK_ADMIN_PASSWORD) are needed\n");
-                return 2;
-            }
-        }
         const auto result = db::Schema::ensure(c, demo);
-        if (result.created && !demo && !schemaOnly) {
+        if (result.created && demo && !schemaOnly) {
+            SetDemoMainPassword(c, setup.mainPassword);
+        } else if (result.created && !schemaOnly) {
             CreateSiteRows(c, setup);
             std::printf("site rows made: administrator %s\n", qPrintable(setup.adminBadge.toUpper()));
         }

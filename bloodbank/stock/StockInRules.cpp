@@ -1,6 +1,7 @@
 #include "bloodbank/stock/StockInRules.h"
 
 #include "app/Decimal.h"
+#include "platform/db/DbFailure.h"
 
 namespace stockin {
 
@@ -104,6 +105,26 @@ CheckResult CheckBag(Bag& bag) {
     return {};
 }
 
+namespace {
+
+// The stock's unique key on the bag number refused a row: another workstation stocked the bag
+// in since this one's check. Said in the stock-in's own words, with the database's text as the
+// detail; any other refusal stays as it is.
+[[noreturn]] void rethrowInStockWords(const db::DbFailure& e, const QString& bagNo) {
+    if (e.kind() == db::DbFailure::Kind::Duplicate && e.table() == QLatin1String("XK_XYRK00") &&
+        e.column() == QLatin1String("XDBH00"))
+        throw db::DbFailure(db::DbFailure::Kind::Duplicate,
+                            InStockRefusal(e.value().isEmpty() ? bagNo.trimmed() : e.value()), e.detail(),
+                            e.table(), e.column(), e.value());
+    throw e;
+}
+
+} // namespace
+
+QString InStockRefusal(const QString& bagNo) {
+    return QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(bagNo);
+}
+
 QString NewStockInNumber(db::Connection& c) {
     return c.scalar(QStringLiteral("select SF_XK_GETLSH('XKRKDH') from DUAL")).toString();
 }
@@ -119,14 +140,18 @@ void InsertBagInto(db::Connection& c, const QString& table, const QString& numbe
         values += QStringLiteral(", :") + it.key();
         p.insert(it.key(), it.value());
     }
-    c.exec(QStringLiteral("insert into ") + table + QStringLiteral(
+    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(
                " (RKDH00, XYLYMC, XYLYDW, XYPZMC, XX0000, RHXX00, XXZXM0, XDBH00, CXRQ00, RKSL00, "
                "RKDW00, XKBMBH, CXZXM0, DJ0000, JE0000, LRYGBH, LRRQ00, LRSJ00, RKRQ00, RKSJ00, RKZT00, CKZT00, CKLXMC, "
                "YXRQ00, CFWZ00, BZ0000") + columns + QStringLiteral(") values (:RKDH00, :XYLYMC, :XYLYDW, :XYPZMC, :XX0000, :RHXX00, :XXZXM0, :XDBH00, "
                ":CXRQ00, :RKSL00, :RKDW00, :XKBMBH, :CXZXM0, :DJ0000, :JE0000, :LRYGBH, TO_CHAR(SYSDATE, 'YYYYMMDD'), "
                "TO_CHAR(SYSDATE, 'HH24:MI:SS'), TO_CHAR(SYSDATE, 'YYYYMMDD'), TO_CHAR(SYSDATE, 'HH24:MI:SS'), '1', '0', "
-               "NULL, :YXRQ00, :CFWZ00, :BZ0000") + values + QStringLiteral(")"),
-           p);
+               "NULL, :YXRQ00, :CFWZ00, :BZ0000") + values + QStringLiteral(")");
+    try {
+        c.exec(insert, p);
+    } catch (const db::DbFailure& e) {
+        rethrowInStockWords(e, bag.bagNo);
+    }
 }
 
 void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 deptId, qint64 userId) {
@@ -134,12 +159,17 @@ void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 
 }
 
 int UpdateBag(db::Connection& c, const QString& number, const Bag& bag) {
-    QSqlQuery q = c.exec(QStringLiteral(
-                             "update XK_XYRK00 set XYLYMC = :XYLYMC, XYLYDW = :XYLYDW, XYPZMC = :XYPZMC, XX0000 = :XX0000, "
-                             "RHXX00 = :RHXX00, XXZXM0 = :XXZXM0, YXRQ00 = :YXRQ00, XDBH00 = :XDBH00, CXRQ00 = :CXRQ00, "
-                             "RKSL00 = :RKSL00, RKDW00 = :RKDW00, CXZXM0 = :CXZXM0, DJ0000 = :DJ0000, JE0000 = :JE0000, "
-                             "CFWZ00 = :CFWZ00, BZ0000 = :BZ0000 where RKDH00 = :RKDH00"),
-                         bagParams(number, bag));
+    QSqlQuery q;
+    try {
+        q = c.exec(QStringLiteral(
+                       "update XK_XYRK00 set XYLYMC = :XYLYMC, XYLYDW = :XYLYDW, XYPZMC = :XYPZMC, XX0000 = :XX0000, "
+                       "RHXX00 = :RHXX00, XXZXM0 = :XXZXM0, YXRQ00 = :YXRQ00, XDBH00 = :XDBH00, CXRQ00 = :CXRQ00, "
+                       "RKSL00 = :RKSL00, RKDW00 = :RKDW00, CXZXM0 = :CXZXM0, DJ0000 = :DJ0000, JE0000 = :JE0000, "
+                       "CFWZ00 = :CFWZ00, BZ0000 = :BZ0000 where RKDH00 = :RKDH00"),
+                   bagParams(number, bag));
+    } catch (const db::DbFailure& e) {
+        rethrowInStockWords(e, bag.bagNo);
+    }
     return q.numRowsAffected();
 }
 
@@ -157,7 +187,7 @@ QString BagNumberRefusal(db::Connection& c, const QString& bagNo, const QString&
     if (c.scalar(QStringLiteral("select count(*) from XK_XYRK00 where XDBH00 = :XDBH00 and CKZT00 = '0' "
                                 "and RKDH00 <> COALESCE(:RKDH00, '')"),
                  p).toInt() > 0)
-        return QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(bag);
+        return InStockRefusal(bag);
     // the row being edited keeps the bag number it has
     if (c.scalar(QStringLiteral("select count(*) from XK_XYRK00 where RKDH00 = :RKDH00 and XDBH00 = :XDBH00"), p).toInt() > 0)
         return {};

@@ -67,9 +67,14 @@ struct CheckResult {
 // ("自身贮血") gets price and amount 0.
 CheckResult CheckBag(Bag& bag);
 
+// The refusal of a bag number in stock already: "血袋编号"…"已在库存中，不能重复入库!".
+QString InStockRefusal(const QString& bagNo);
 // A new stock-in number from SF_XK_GETLSH('XKRKDH').
 QString NewStockInNumber(db::Connection& c);
 // Inserts the bag under the number (entry and stock-in date and time from the server clock).
+// A bag number that another workstation stocked in since the check is refused by the database
+// as a db::DbFailure (Duplicate) whose summary is InStockRefusal's, the database's text its
+// detail; so is UpdateBag's.
 void InsertBag(db::Connection& c, const QString& number, const Bag& bag, qint64 deptId, qint64 userId);
 // The same into a table of the stock-in columns named by the program (the import's holding table),
 // with further columns of that table (column name -> value, names given by the program).

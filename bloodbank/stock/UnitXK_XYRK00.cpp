@@ -418,10 +418,8 @@ void TfrmXK_XYRK00::TBtnSaveClick() {
     } catch (const db::DbFailure& e) {
         c.rollback(); // before the message, so nothing of the failed save stays pending
         if (e.kind() == db::DbFailure::Kind::Duplicate && e.column() == QLatin1String("XDBH00")) {
-            // another workstation stocked the same bag in meanwhile
-            const QString bagNo = e.value().isEmpty() ? EdtXDBH->text().trimmed() : e.value();
-            ShowMessageDialog(QStringLiteral("错误"), QStringLiteral("血袋编号\"%1\"已在库存中，不能重复入库!").arg(bagNo),
-                              e.detail());
+            // another workstation stocked the same bag in meanwhile: the stock-in's own words
+            ShowMessageDialog(QStringLiteral("错误"), e.summary(), e.detail());
         } else {
             ShowMessageDialog(QStringLiteral("错误"), e.message());
         }

@@ -7,10 +7,12 @@
 #include "platform/db/Transaction.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
+#include <atomic>
 #include <optional>
 #include "platform/db/ServerClock.h"
 #include <QSqlDriver>
@@ -76,6 +78,30 @@ struct LostState {
     QString pending;
     std::function<void()> reopened;
 };
+
+// When each connection last ran a statement, and in which action: a server connection idle for
+// a while is asked first whether its session is still there (SetIdleCheckAfter).
+struct UseState {
+    QElapsedTimer last;
+    quint64 action = 0;
+};
+QMutex g_useMutex;
+QHash<const Connection*, UseState> g_uses;
+std::atomic<quint64> g_action{0};
+std::atomic<int> g_idleCheckAfterMs{5000};
+
+// The connection failure last told, until the next action begins.
+QMutex g_failureMutex;
+std::optional<ConnectionFailure> g_lastFailure;
+
+// Throws a failure of the connection to its server, remembered for the messages of the action.
+[[noreturn]] void throwConnectionFailure(const DbFailure& failure) {
+    {
+        QMutexLocker lock(&g_failureMutex);
+        g_lastFailure = ConnectionFailure{failure.summary(), failure.detail()};
+    }
+    throw failure;
+}
 
 QHash<const Connection*, LostState>& lostStates() {
     static QHash<const Connection*, LostState> states;
@@ -235,6 +261,8 @@ Connection::Connection(const QString& name) : m_name(name) {}
 Connection::~Connection() {
     close();
     lostStates().remove(this);
+    QMutexLocker lock(&g_useMutex);
+    g_uses.remove(this);
 }
 
 void SetReopenedHook(Connection& connection, std::function<void()> hook) {
@@ -244,6 +272,18 @@ void SetReopenedHook(Connection& connection, std::function<void()> hook) {
 void ActionEnded() {
     for (LostState& s : lostStates())
         s.pending.clear();
+    ++g_action;
+    QMutexLocker lock(&g_failureMutex);
+    g_lastFailure.reset();
+}
+
+void SetIdleCheckAfter(int milliseconds) { g_idleCheckAfterMs = milliseconds; }
+
+std::optional<ConnectionFailure> ConnectionFailureIn(const QString& text) {
+    QMutexLocker lock(&g_failureMutex);
+    if (g_lastFailure && !g_lastFailure->summary.isEmpty() && text.contains(g_lastFailure->summary))
+        return g_lastFailure;
+    return std::nullopt;
 }
 
 namespace {
@@ -257,9 +297,9 @@ void reopen(Connection& c) {
         // Still gone: the next action tries again.
         lostStates()[&c].lost = true;
         const auto* failure = dynamic_cast<const DbFailure*>(&e);
-        throw DbFailure(DbFailure::Kind::Unreachable,
-                        (failure ? failure->summary() : e.message()) + QStringLiteral("，本次操作未完成"),
-                        failure ? failure->detail() : QString());
+        throwConnectionFailure(DbFailure(DbFailure::Kind::Unreachable,
+                                         (failure ? failure->summary() : e.message()) + QStringLiteral("，本次操作未完成"),
+                                         failure ? failure->detail() : QString()));
     }
     qCInfo(lcDb).noquote() << c.name() << "connected again to" << c.serverLabel();
     if (const LostState* s = lostStateOf(&c); s && s->reopened)
@@ -273,9 +313,9 @@ void checkUsable(Connection& c) {
     if (!s)
         return;
     if (!s->pending.isEmpty())
-        throw DbFailure(DbFailure::Kind::ConnectionLost,
-                        QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(c.serverLabel()),
-                        s->pending);
+        throwConnectionFailure(DbFailure(DbFailure::Kind::ConnectionLost,
+                                         QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(c.serverLabel()),
+                                         s->pending));
     if (s->lost)
         reopen(c);
 }
@@ -283,6 +323,35 @@ void checkUsable(Connection& c) {
 bool isLost(const Connection& c) {
     const LostState* s = lostStateOf(&c);
     return s && (s->lost || !s->pending.isEmpty());
+}
+
+// Before the first statement of an action on a server connection that lay idle for a while,
+// with nothing pending: one trivial statement asks whether the session is still there, and a
+// session the server lost meanwhile is opened again. Nothing of the action has run yet, so
+// nothing is lost or run twice; a failure of the action's own statements is told as always.
+void checkIdle(Connection& c) {
+    if (c.isEmbedded())
+        return;
+    const quint64 action = g_action.load();
+    bool check = false;
+    {
+        QMutexLocker lock(&g_useMutex);
+        UseState& use = g_uses[&c];
+        check = use.action != action && use.last.isValid() && use.last.elapsed() > g_idleCheckAfterMs.load();
+        use.action = action;
+        use.last.start();
+    }
+    if (!check || !c.isOpen() || c.inTransaction() || isLost(c))
+        return;
+    QSqlQuery probe(c.database());
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return;
+    qCInfo(lcDb).noquote() << c.name() << "found its session on" << c.serverLabel()
+                           << "gone after lying idle:" << SqlErrorText(probe.lastError());
+    probe = QSqlQuery();
+    c.database().close();
+    lostStates()[&c].lost = true;
+    reopen(c);
 }
 
 } // namespace
@@ -427,6 +496,7 @@ QString Connection::prepareText(const QString& sql) {
 
 QSqlQuery Connection::exec(const QString& sql, const Params& params) {
     checkUsable(*this);
+    checkIdle(*this);
     const QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库连接 %1 未打开").arg(m_name));
@@ -491,10 +561,11 @@ void Connection::failStatement(const QString& message, const QString& sql) {
             lost.lost = true;
             if (pending)
                 lost.pending = message;
-            throw DbFailure(DbFailure::Kind::ConnectionLost,
-                          pending ? QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(serverLabel())
-                                  : QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成").arg(serverLabel()),
-                          message);
+            throwConnectionFailure(DbFailure(
+                DbFailure::Kind::ConnectionLost,
+                pending ? QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(serverLabel())
+                        : QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成").arg(serverLabel()),
+                message));
         }
     }
     qCWarning(lcDb).noquote() << m_name << "statement failed:" << message << "in" << sql;

@@ -6,6 +6,7 @@
 #include "bloodbank/stock/UnitXK_XYRK00.h"
 #include "controls/ExpandComboBox.h"
 #include "platform/db/DbFailure.h"
+#include "platform/db/Reconnection.h"
 #include "platform/db/Schema.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
@@ -76,6 +77,7 @@ protected:
         messages().clear();
     }
     void TearDown() override {
+        db::SetIdleCheckAfter(5000);
         db::ServerClock::setFixed({});
         m_window.reset();
         m_dm.reset();
@@ -118,9 +120,9 @@ TEST_F(ServerRestart, TheSaveAfterARestartFailsOnceNamingTheServerAndTheNextOneI
     w.TBtnSaveClick();
     ASSERT_EQ(messages().shown.size(), 1) << messages().texts().join(" | ").toStdString();
     const auto& failed = messages().shown.first();
-    EXPECT_TRUE(failed.text.contains(QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成").arg(conn().serverLabel())))
-        << failed.text.toStdString();
-    EXPECT_TRUE(failed.text.contains(QStringLiteral("terminating connection"))) << failed.text.toStdString();
+    // the loss in its own words; the server's text is the detail
+    EXPECT_EQ(failed.text, QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成").arg(conn().serverLabel()));
+    EXPECT_TRUE(failed.details.contains(QStringLiteral("terminating connection"))) << failed.details.toStdString();
     EXPECT_FALSE(failed.text.contains(QStringLiteral("His_DB")));
     EXPECT_EQ(w.State(), 1); // the typed bag stays for the next try
     EXPECT_EQ(bags(QStringLiteral("RESTART0001")), 0);
@@ -181,6 +183,59 @@ TEST_F(ServerRestart, WhileTheServerIsDownEveryActionAndTheLoginSaySoInChinese) 
     w.TBtnSaveClick();
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("保存成功！")});
     EXPECT_EQ(bags(QStringLiteral("RESTART0002")), 1);
+}
+
+// The server restarted while the workstation lay idle (the night's maintenance): the first read
+// of the next action finds the session gone before it runs, connects again and is served.
+TEST_F(ServerRestart, AReadAfterTheServerRestartedWhileIdleIsServed) {
+    db::SetIdleCheckAfter(0); // however short the idle time, the check is made
+    const int connections = count(QStringLiteral("select count(*) from XT_XTLJ00"));
+    const int bagsInStock = count(QStringLiteral("select count(*) from XK_XYRK00 where CKZT00 = '0'"));
+    restart();
+    db::ActionEnded(); // the user's next action
+    EXPECT_EQ(count(QStringLiteral("select count(*) from XK_XYRK00 where CKZT00 = '0'")), bagsInStock);
+    EXPECT_TRUE(messages().shown.isEmpty()) << messages().texts().join(" | ").toStdString();
+    // a session of its own, recorded as the workstation's
+    EXPECT_EQ(count(QStringLiteral("select count(*) from XT_XTLJ00")), connections + 1);
+
+    // Through a window: a save after the idle restart is saved at once.
+    TfrmXK_XYRK00& w = typeBag(QStringLiteral("RESTART0003"));
+    restart();
+    db::ActionEnded();
+    w.TBtnSaveClick();
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(bags(QStringLiteral("RESTART0003")), 1);
+}
+
+// The server goes in the middle of a save (its session ends while the bag's row is being
+// written), after the idle check passed: the save fails once, says so in the loss's own words,
+// writes nothing and is not run again; the next save is saved.
+TEST_F(ServerRestart, AWriteWhoseServerGoesInTheMiddleFailsOnceAndWritesNothing) {
+    db::SetIdleCheckAfter(0);
+    conn().exec(QStringLiteral("CREATE FUNCTION TR_TEST_GONE() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                               "IF NEW.XDBH00 = 'GONE0001' THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+                               "RETURN NEW; END $$"));
+    conn().exec(QStringLiteral("CREATE TRIGGER TR_TEST_GONE BEFORE INSERT ON XK_XYRK00 FOR EACH ROW EXECUTE FUNCTION TR_TEST_GONE()"));
+    conn().commit();
+    const int rows = count(QStringLiteral("select count(*) from XK_XYRK00"));
+    TfrmXK_XYRK00& w = typeBag(QStringLiteral("GONE0001"));
+    db::ActionEnded();
+    w.TBtnSaveClick();
+    ASSERT_EQ(messages().shown.size(), 1) << messages().texts().join(" | ").toStdString();
+    EXPECT_EQ(messages().shown[0].text,
+              QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作未完成，未提交的修改已撤销").arg(conn().serverLabel()));
+    EXPECT_FALSE(messages().shown[0].details.isEmpty());
+    EXPECT_EQ(w.State(), 1);
+
+    db::ActionEnded();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from XK_XYRK00")), rows);
+    conn().exec(QStringLiteral("DROP TRIGGER TR_TEST_GONE ON XK_XYRK00"));
+    conn().commit();
+    messages().clear();
+    db::ActionEnded();
+    w.TBtnSaveClick();
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(bags(QStringLiteral("GONE0001")), 1);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
+#include "bloodbank/stock/StockInRules.h"
+#include "platform/db/DbFailure.h"
+#include "platform/db/Transaction.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,7 +21,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -306,6 +312,131 @@ TEST_F(StockInWindowTest, ABagStockedInElsewhereSinceTheCheckIsRefusedInTheWindo
     EXPECT_EQ(messages().shown[0].text, QStringLiteral("血袋编号\"RACE0001\"已在库存中，不能重复入库!"));
     EXPECT_EQ(w->State(), 1);
     EXPECT_EQ(bagCount(), before);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+// Two workstations stock in one bag number at the same moment: the first has inserted it and not
+// committed yet; the second's check passes (the first's row is not committed), and its insert
+// waits on the first. The first commits; the second is refused by the database's unique key on
+// the bags in stock, in the stock-in's own words: no table, column, constraint or server text in
+// the message, which keeps the database's text as its detail.
+class StockInRaceTest : public StockInWindowTest {
+protected:
+    static stockin::Bag bagNumbered(const QString& bagNo) {
+        stockin::Bag b;
+        b.source = QStringLiteral("血站送血");
+        b.sourceUnit = QStringLiteral("血站");
+        b.product = QStringLiteral("悬浮红细胞");
+        b.abo = QStringLiteral("O");
+        b.rh = QStringLiteral("阳性");
+        b.bagNo = bagNo;
+        b.collected = QStringLiteral("20261201");
+        b.expiry = QStringLiteral("20301231");
+        b.quantity = QStringLiteral("1");
+        b.unit = QStringLiteral("U");
+        b.price = QStringLiteral("220");
+        b.amount = QStringLiteral("220");
+        return b;
+    }
+    // Until the other workstation waits for this one's lock: on the server its session shows
+    // it; the embedded database's busy wait shows nowhere, so the other is given the time to
+    // reach it (the outcome is the same if it has not: its insert finds the bag committed).
+    bool otherWaits(const std::atomic<bool>& started) {
+        while (!started)
+            QThread::msleep(5);
+        if (onServer())
+            return waitForBlockedSession();
+        QThread::msleep(300);
+        return true;
+    }
+    static void expectTheRulesWords(const QString& summary, const QString& detail, const QString& bagNo) {
+        EXPECT_EQ(summary, stockin::InStockRefusal(bagNo));
+        for (const char* internal : {"XK_XYRK00", "XDBH00", "ux_", "UX_", "duplicate", "UNIQUE"})
+            EXPECT_FALSE(summary.contains(QLatin1String(internal))) << summary.toStdString();
+        // the server refuses the second row by its unique key and says so in its detail; the
+        // embedded database's trigger, which holds the same rule, refuses it in the rule's words
+        if (onServer())
+            EXPECT_TRUE(detail.contains(QStringLiteral("duplicate key"))) << detail.toStdString();
+    }
+};
+
+TEST_F(StockInRaceTest, TheSecondWorkstationsSaveIsRefusedInTheStockInsWords) {
+    const QString bagNo = QStringLiteral("RACE1001");
+    const int before = bagCount();
+    // this workstation (the first) holds its insert
+    stockin::InsertBag(conn(), stockin::NewStockInNumber(conn()), bagNumbered(bagNo), 101, 1001);
+    ASSERT_TRUE(conn().inTransaction());
+    std::atomic<bool> started{false};
+    QString checked = QStringLiteral("not run"), summary, detail;
+    std::thread second([&] {
+        db::Connection other(QStringLiteral("workstation2"));
+        other.open(settings());
+        checked = stockin::BagNumberRefusal(other, bagNo);
+        started = true;
+        try {
+            db::RunTransaction(other, [&] {
+                stockin::InsertBag(other, stockin::NewStockInNumber(other), bagNumbered(bagNo), 101, 1002);
+            });
+        } catch (const db::DbFailure& e) {
+            summary = e.summary();
+            detail = e.detail();
+        } catch (const db::DbError& e) {
+            summary = e.message();
+        }
+        EXPECT_FALSE(other.inTransaction());
+        other.close();
+    });
+    const bool waited = otherWaits(started);
+    conn().commit();
+    second.join();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(checked.isEmpty()) << checked.toStdString();
+    expectTheRulesWords(summary, detail, bagNo);
+    EXPECT_EQ(bagCount(), before + 1);
+}
+
+TEST_F(StockInRaceTest, TheStockInWindowOfTheSecondWorkstationSaysTheStockInsWords) {
+    const QString bagNo = QStringLiteral("RACE1002");
+    const int before = bagCount();
+    auto w = open();
+    w->TBtnAddClick();
+    choose(w->ECmbXYLY, "血站送血");
+    w->EdtXDBH->setText(bagNo);
+    w->EdtRKSL->setText("1");
+    // the first workstation inserts the bag and holds its transaction until this one waits
+    std::atomic<bool> held{false}, started{false};
+    std::thread first([&] {
+        db::Connection other(QStringLiteral("workstation2"));
+        other.open(settings());
+        stockin::InsertBag(other, stockin::NewStockInNumber(other), bagNumbered(bagNo), 101, 1002);
+        held = true;
+        while (!started)
+            QThread::msleep(5);
+        if (other.isEmbedded()) {
+            QThread::msleep(300);
+        } else {
+            for (int i = 0; i < 1500; ++i) {
+                if (other.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                "AND wait_event_type = 'Lock'"))
+                        .toInt() > 0)
+                    break;
+                QThread::msleep(10);
+            }
+        }
+        other.commit();
+        other.close();
+    });
+    while (!held)
+        QThread::msleep(5);
+    messages().clear();
+    started = true;
+    w->TBtnSaveClick();
+    first.join();
+    ASSERT_EQ(messages().shown.size(), 1) << messages().texts().join(" | ").toStdString();
+    EXPECT_EQ(messages().shown[0].kind, RecordingMessageService::Shown::Dialog);
+    expectTheRulesWords(messages().shown[0].text, messages().shown[0].details, bagNo);
+    EXPECT_EQ(w->State(), 1);
+    EXPECT_EQ(bagCount(), before + 1);
     EXPECT_FALSE(conn().inTransaction());
 }
 
