@@ -19,8 +19,9 @@
 struct BenchDatabase {
     QTemporaryDir dir;
     db::Connection conn;
+    db::ConnectionSettings settings; // what conn opened, for another process to open it too
     BenchDatabase(const QString& connectionName, bool withDemoData) : conn(connectionName) {
-        db::ConnectionSettings s;
+        db::ConnectionSettings& s = settings;
         const QString server = qEnvironmentVariable("XK_BENCH_PG");
         if (server.isEmpty()) {
             s.database = dir.filePath(QStringLiteral("bench.db"));

@@ -3,11 +3,21 @@
 // stock-in, issue and clinical-use windows must answer within 100 ms, read whole as the grid
 // reads it. Each is run for a while before it is timed: a workstation in use finds its
 // connection's page cache (and the server its buffers) holding what the last queries read.
+// Beside that figure, each query's first use: its first run in a process of its own that opens
+// the database the benchmarks built, as a workstation started in the morning finds it (its
+// connection's caches empty; the server's buffers and the operating system's file cache as they
+// are). XK_BENCH_FIRST_USE=0 leaves it out.
 #include "bench/BenchDatabase.h"
 #include "bloodbank/queries/BloodQueries.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QSqlQuery>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 
 using namespace bloodquery;
 
@@ -72,11 +82,6 @@ struct Fixture : BenchDatabase {
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
 // Reads every row, as the query grids do.
 int readAll(db::Connection& c, const Select& s) {
     QSqlQuery q = c.exec(s.sql, s.params);
@@ -86,14 +91,6 @@ int readAll(db::Connection& c, const Select& s) {
         ++n;
     }
     return n;
-}
-
-void run(benchmark::State& state, const Select& s) {
-    Fixture& f = fixture();
-    int rows = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rows = readAll(f.conn, s));
-    state.counters["rows"] = rows;
 }
 
 StockFilter stockRange(const QString& from, const QString& to) {
@@ -114,38 +111,123 @@ const UseFilter kUseMonth{"20261101", "20261130", "", ""};
 const UseFilter kUseYear{"20260101", "20261231", "", ""};
 const PeriodFilter kMonth{"20261101", "20261130", ""};
 
+// A query as its window runs it: the rows it reads.
+struct Query {
+    const char* name;
+    std::function<int(db::Connection&)> read;
+};
+
+Query grid(const char* name, const Select& s) {
+    return {name, [s](db::Connection& c) { return readAll(c, s); }};
+}
+
+const QList<Query>& queries() {
+    static const QList<Query> all = {
+        grid("StockDetailDay", StockDetailSelect(stockRange("20261215", "20261215"))),
+        grid("StockDetailMonth", StockDetailSelect(stockRange("20261101", "20261130"))),
+        grid("StockSummaryYear", StockSummarySelect(stockRange("20260101", "20261231"))),
+        grid("StockAtRecentDay", StockDetailSelect(stockAt("20261201"))),
+        grid("StockAtDayAYearBack", StockDetailSelect(stockAt("20251201"))),
+        grid("StockAtDaySummary", StockSummarySelect(stockAt("20260601"))),
+        grid("ExpiryWithinAWeek", ExpirySelect({"20261224", "20261217", false, false, "", ""})),
+        grid("StockInDetailMonth", StockInDetailSelect(kMonth)),
+        grid("StockInStatisticMonth", StockInStatisticSelect(kMonth)),
+        grid("StockInSummaryYear", StockInSummarySelect({"20260101", "20261231", "血站"})),
+        grid("IssueDetailMonth", IssueDetailSelect(kMonth)),
+        grid("IssueStatisticYear", IssueStatisticSelect({"20260101", "20261231", ""})),
+        grid("UseDetailMonth", UseDetailSelect(kUseMonth)),
+        grid("UseDetailBag", UseDetailSelect({"20250101", "20261231", "", "X00000123457"})),
+        grid("UseByDepartmentMonth", UseByDepartmentSelect(kUseMonth)),
+        grid("UseByDepartmentYear", UseByDepartmentSelect(kUseYear)),
+        grid("UseCrossTabYear", UseUnitsByProductSelect(kUseYear)),
+        grid("UseOneDepartmentYear", UseByDepartmentSelect({"20260101", "20261231", "科室7", ""})),
+        {"ComponentShareYear", [](db::Connection& c) { return int(ComponentShareRows(c, kUseYear).size()); }},
+    };
+    return all;
+}
+
+const Query* findQuery(const QString& name) {
+    for (const Query& q : queries())
+        if (QLatin1String(q.name) == name)
+            return &q;
+    return nullptr;
+}
+
+// The first use of each query, in milliseconds, each in a process of its own on the database
+// just built; -1 where the process failed.
+QHash<QString, double> firstUses(const BenchDatabase& bench) {
+    QHash<QString, double> ms;
+    if (qEnvironmentVariable("XK_BENCH_FIRST_USE") == QLatin1String("0"))
+        return ms;
+    for (const Query& q : queries()) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--first-use"), QString::fromLatin1(q.name), bench.settings.database});
+        bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const double value = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
+        ms.insert(QString::fromLatin1(q.name), ok ? value : -1);
+    }
+    return ms;
+}
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+const QHash<QString, double>& firstUse() {
+    static const QHash<QString, double> ms = firstUses(fixture());
+    return ms;
+}
+
+void run(benchmark::State& state, const Query& query) {
+    Fixture& f = fixture();
+    const auto first = firstUse().constFind(QString::fromLatin1(query.name));
+    int rows = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rows = query.read(f.conn));
+    state.counters["rows"] = rows;
+    if (first != firstUse().constEnd())
+        state.counters["first_use_ms"] = *first;
+}
+
 constexpr double kWarmUpSeconds = 0.3;
+
+// The process of one first use: opens the database, runs the query once and prints its time.
+int firstUseProcess(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    RegisterLibraries();
+    const Query* query = findQuery(QString::fromLocal8Bit(argv[2]));
+    if (!query)
+        return 2;
+    db::ConnectionSettings s;
+    s.database = QString::fromLocal8Bit(argv[3]);
+    if (!qEnvironmentVariableIsEmpty("XK_BENCH_PG")) {
+        s.driver = QStringLiteral("QPSQL");
+        s.user = QStringLiteral("postgres");
+    }
+    db::Connection c(QStringLiteral("bench_first_use"));
+    c.open(s);
+    QElapsedTimer clock;
+    clock.start();
+    query->read(c);
+    std::printf("%.3f\n", double(clock.nsecsElapsed()) / 1e6);
+    return 0;
+}
 
 } // namespace
 
-// A query read whole, in milliseconds, timed after its warm-up; registered as "run/NAME".
-#define QUERY_BENCHMARK(name, ...) \
-    BENCHMARK_CAPTURE(run, name, __VA_ARGS__)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds)
-
-QUERY_BENCHMARK(StockDetailDay, StockDetailSelect(stockRange("20261215", "20261215")));
-QUERY_BENCHMARK(StockDetailMonth, StockDetailSelect(stockRange("20261101", "20261130")));
-QUERY_BENCHMARK(StockSummaryYear, StockSummarySelect(stockRange("20260101", "20261231")));
-QUERY_BENCHMARK(StockAtRecentDay, StockDetailSelect(stockAt("20261201")));
-QUERY_BENCHMARK(StockAtDayAYearBack, StockDetailSelect(stockAt("20251201")));
-QUERY_BENCHMARK(StockAtDaySummary, StockSummarySelect(stockAt("20260601")));
-QUERY_BENCHMARK(ExpiryWithinAWeek, ExpirySelect({"20261224", "20261217", false, false, "", ""}));
-QUERY_BENCHMARK(StockInDetailMonth, StockInDetailSelect(kMonth));
-QUERY_BENCHMARK(StockInStatisticMonth, StockInStatisticSelect(kMonth));
-QUERY_BENCHMARK(StockInSummaryYear, StockInSummarySelect({"20260101", "20261231", "血站"}));
-QUERY_BENCHMARK(IssueDetailMonth, IssueDetailSelect(kMonth));
-QUERY_BENCHMARK(IssueStatisticYear, IssueStatisticSelect({"20260101", "20261231", ""}));
-QUERY_BENCHMARK(UseDetailMonth, UseDetailSelect(kUseMonth));
-QUERY_BENCHMARK(UseDetailBag, UseDetailSelect({"20250101", "20261231", "", "X00000123457"}));
-QUERY_BENCHMARK(UseByDepartmentMonth, UseByDepartmentSelect(kUseMonth));
-QUERY_BENCHMARK(UseByDepartmentYear, UseByDepartmentSelect(kUseYear));
-QUERY_BENCHMARK(UseCrossTabYear, UseUnitsByProductSelect(kUseYear));
-QUERY_BENCHMARK(UseOneDepartmentYear, UseByDepartmentSelect({"20260101", "20261231", "科室7", ""}));
-
-void ComponentShareYear(benchmark::State& state) {
-    Fixture& f = fixture();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ComponentShareRows(f.conn, kUseYear));
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--first-use") == 0)
+        return firstUseProcess(argc, argv);
+    // Each registered as it was: "run/NAME" timed after its warm-up, the component share by its name.
+    for (const Query& q : queries()) {
+        const std::string name = std::strcmp(q.name, "ComponentShareYear") == 0 ? std::string(q.name)
+                                                                                  : std::string("run/") + q.name;
+        benchmark::RegisterBenchmark(name.c_str(), [&q](benchmark::State& s) { run(s, q); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(kWarmUpSeconds);
+    }
+    return RunBenchmarks(argc, argv);
 }
-BENCHMARK(ComponentShareYear)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
-
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
