@@ -103,20 +103,13 @@ QString useWhere(const UseFilter& f, db::Params& p) {
 const QString kUnits = QStringLiteral(
     "CASE WHEN p.DWXS00 IS NULL OR p.DWXS00 = 0 THEN t.CKSL00 ELSE t.CKSL00 * 1.0 / p.DWXS00 END");
 
-// The clinical-use statistics of all departments name their groups with the product first:
-// grouped by department first, the embedded database would read the requests of the period
-// department by department (its index by department and date, skipped through), which costs
-// more than the one range of its index by date; the groups and their sums are the same.
-const QString kGroupsProductFirst = QStringLiteral("c.XYPZMC, s.KSMC00");
-
 // The issued quantity of each department and product of the transfusion issues (the
-// quantities are summed before they are converted, each product having one factor), grouped
-// by `groups`.
-QString useByProduct(const UseFilter& f, db::Params& p, const QString& groups) {
+// quantities are summed before they are converted, each product having one factor).
+QString useByProduct(const UseFilter& f, db::Params& p) {
     return QStringLiteral("(SELECT s.KSMC00, c.XYPZMC, SUM(c.CKSL00) AS CKSL00 FROM XK_XYCK00 c "
                           "JOIN XK_SXSQ00 s ON s.SQDH00 = c.SQDH00 ") +
-           useWhere(f, p) + QStringLiteral(" AND c.CKLXMC = '输血出库' GROUP BY ") + groups +
-           QStringLiteral(") t LEFT JOIN VW_XYPZBM p ON p.PZMC00 = t.XYPZMC");
+           useWhere(f, p) + QStringLiteral(" AND c.CKLXMC = '输血出库' GROUP BY s.KSMC00, c.XYPZMC) t "
+                                           "LEFT JOIN VW_XYPZBM p ON p.PZMC00 = t.XYPZMC");
 }
 
 } // namespace
@@ -231,20 +224,19 @@ Select UseDetailSelect(const UseFilter& f) {
 Select UseByDepartmentSelect(const UseFilter& f) {
     Select s;
     // Every issue row of a request whose patient is known; the issuing user (BM_YGBM00 by its
-    // key FXRBH0) can neither add nor remove a row and is not read. The groups are named product
-    // first (kGroupsProductFirst), then listed by department.
+    // key FXRBH0) can neither add nor remove a row and is not read.
     s.sql = QStringLiteral("SELECT s.KSMC00, c.XYPZMC, SUM(c.CKSL00) AS CKSL00, c.CKDW00 FROM XK_XYCK00 c "
                            "JOIN XK_SXSQ00 s ON s.SQDH00 = c.SQDH00 "
                            "JOIN XK_BRXX00 b ON b.BRID00 = s.BRID00") +
             useWhere(f, s.params) +
-            QStringLiteral(" GROUP BY c.XYPZMC, c.CKDW00, s.KSMC00 ORDER BY s.KSMC00, c.XYPZMC, c.CKDW00");
+            QStringLiteral(" GROUP BY s.KSMC00, c.XYPZMC, c.CKDW00 ORDER BY s.KSMC00, c.XYPZMC, c.CKDW00");
     return s;
 }
 
 Select UseUnitsByProductSelect(const UseFilter& f) {
     Select s;
     s.sql = QStringLiteral("SELECT t.KSMC00, CASE WHEN p.CFXYBZ = 0 THEN '成分血' ELSE '非成分血' END AS LBMC00, t.XYPZMC, ") +
-            kUnits + QStringLiteral(" AS SL0000 FROM ") + useByProduct(f, s.params, kGroupsProductFirst);
+            kUnits + QStringLiteral(" AS SL0000 FROM ") + useByProduct(f, s.params);
     return s;
 }
 
@@ -258,8 +250,7 @@ QList<QVariantMap> ComponentShareRows(db::Connection& c, const UseFilter& f) {
     Select s;
     s.sql = QStringLiteral("SELECT t.KSMC00, SUM(") + kUnits + QStringLiteral(") AS ZCKSL0, "
             "SUM(CASE WHEN p.CFXYBZ = 0 THEN ") + kUnits + QStringLiteral(" ELSE 0 END) AS CFYXSL FROM ") +
-            useByProduct(f, s.params, QStringLiteral("s.KSMC00, c.XYPZMC")) +
-            QStringLiteral(" GROUP BY t.KSMC00 ORDER BY t.KSMC00");
+            useByProduct(f, s.params) + QStringLiteral(" GROUP BY t.KSMC00 ORDER BY t.KSMC00");
     QList<QVariantMap> rows = Rows(c, s);
     for (QVariantMap& r : rows)
         r.insert(QStringLiteral("CFYXL0"), ShareText(r.value(QStringLiteral("CFYXSL")).toDouble(),

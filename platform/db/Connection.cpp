@@ -507,8 +507,8 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params) {
         syncServerClock();
     QSqlQuery query(db);
     // Every reader goes through its rows once, first to last: the embedded driver then keeps
-    // only the row in hand instead of a copy of every row read (20,000 rows of a stock list
-    // are read a third faster). The server's driver keeps its result as it is.
+    // only the row in hand instead of a copy of every row read, which a long list spends most
+    // of its time allocating and freeing. The server's driver keeps its result as it is.
     if (isEmbedded())
         query.setForwardOnly(true);
     if (!m_serverTransaction || !m_dialect->needsStatementSavepoints()) {
