@@ -7,6 +7,7 @@
 #include "controls/SkinInputEdit.h"
 #include "platform/db/ServerClock.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/DeliveredBag.h"
 #include "tests/support/ForcedFailure.h"
 #include "tests/support/RecordingMessageService.h"
 #include "bloodbank/stock/StockInRules.h"
@@ -322,22 +323,6 @@ TEST_F(StockInWindowTest, ABagStockedInElsewhereSinceTheCheckIsRefusedInTheWindo
 // the message, which keeps the database's text as its detail.
 class StockInRaceTest : public StockInWindowTest {
 protected:
-    static stockin::Bag bagNumbered(const QString& bagNo) {
-        stockin::Bag b;
-        b.source = QStringLiteral("血站送血");
-        b.sourceUnit = QStringLiteral("血站");
-        b.product = QStringLiteral("悬浮红细胞");
-        b.abo = QStringLiteral("O");
-        b.rh = QStringLiteral("阳性");
-        b.bagNo = bagNo;
-        b.collected = QStringLiteral("20261201");
-        b.expiry = QStringLiteral("20301231");
-        b.quantity = QStringLiteral("1");
-        b.unit = QStringLiteral("U");
-        b.price = QStringLiteral("220");
-        b.amount = QStringLiteral("220");
-        return b;
-    }
     // Until the other workstation waits for this one's lock: on the server its session shows
     // it; the embedded database's busy wait shows nowhere, so the other is given the time to
     // reach it (the outcome is the same if it has not: its insert finds the bag committed).
@@ -364,7 +349,7 @@ TEST_F(StockInRaceTest, TheSecondWorkstationsSaveIsRefusedInTheStockInsWords) {
     const QString bagNo = QStringLiteral("RACE1001");
     const int before = bagCount();
     // this workstation (the first) holds its insert
-    stockin::InsertBag(conn(), stockin::NewStockInNumber(conn()), bagNumbered(bagNo), 101, 1001);
+    stockin::InsertBag(conn(), stockin::NewStockInNumber(conn()), DeliveredBag(bagNo, 1), 101, 1001);
     ASSERT_TRUE(conn().inTransaction());
     std::atomic<bool> started{false};
     QString checked = QStringLiteral("not run"), summary, detail;
@@ -375,7 +360,7 @@ TEST_F(StockInRaceTest, TheSecondWorkstationsSaveIsRefusedInTheStockInsWords) {
         started = true;
         try {
             db::RunTransaction(other, [&] {
-                stockin::InsertBag(other, stockin::NewStockInNumber(other), bagNumbered(bagNo), 101, 1002);
+                stockin::InsertBag(other, stockin::NewStockInNumber(other), DeliveredBag(bagNo, 1), 101, 1002);
             });
         } catch (const db::DbFailure& e) {
             summary = e.summary();
@@ -408,7 +393,7 @@ TEST_F(StockInRaceTest, TheStockInWindowOfTheSecondWorkstationSaysTheStockInsWor
     std::thread first([&] {
         db::Connection other(QStringLiteral("workstation2"));
         other.open(settings());
-        stockin::InsertBag(other, stockin::NewStockInNumber(other), bagNumbered(bagNo), 101, 1002);
+        stockin::InsertBag(other, stockin::NewStockInNumber(other), DeliveredBag(bagNo, 1), 101, 1002);
         held = true;
         while (!started)
             QThread::msleep(5);

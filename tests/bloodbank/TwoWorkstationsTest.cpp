@@ -9,6 +9,7 @@
 #include "bloodbank/stock/StockInRules.h"
 #include "platform/db/Dialect.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/DeliveredBag.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,23 +26,6 @@ using namespace stockin;
 constexpr char kDatabaseVariable[] = "XK_OTHER_WORKSTATION_DB";
 // The other workstation's answers begin with this mark; the test program's own output does not.
 constexpr char kMark[] = "@@ ";
-
-Bag BagNumbered(const QString& bagNo) {
-    Bag b;
-    b.source = QStringLiteral("血站送血");
-    b.sourceUnit = QStringLiteral("血站");
-    b.product = QStringLiteral("悬浮红细胞");
-    b.abo = QStringLiteral("O");
-    b.rh = QStringLiteral("阳性");
-    b.bagNo = bagNo;
-    b.collected = QStringLiteral("20261201");
-    b.expiry = QStringLiteral("20301231");
-    b.quantity = QStringLiteral("2");
-    b.unit = QStringLiteral("U");
-    b.price = QStringLiteral("220");
-    b.amount = QStringLiteral("440");
-    return b;
-}
 
 // One save as a window makes it: its statements, the commit; on an error everything is rolled
 // back and the message is what the user would see.
@@ -62,7 +46,7 @@ QString Save(db::Connection& c, const std::function<void()>& body) {
 QString StockIn(db::Connection& c, const QString& bagNo) {
     return Save(c, [&] {
         const QString number = NewStockInNumber(c);
-        InsertBag(c, number, BagNumbered(bagNo), 101, 1001);
+        InsertBag(c, number, DeliveredBag(bagNo, 2), 101, 1001);
         QThread::msleep(5); // a save that takes its time holds the other workstation back
     });
 }
@@ -272,7 +256,7 @@ TEST(OtherWorkstation, AnswersTheTwoWorkstationTest) {
             say(QueryFirstValue(rest));
         } else if (command == QLatin1String("hold")) {
             const QString message = Save(c, [&] {
-                InsertBag(c, QStringLiteral("HOLD"), BagNumbered(QStringLiteral("HOLD")), 101, 1001);
+                InsertBag(c, QStringLiteral("HOLD"), DeliveredBag(QStringLiteral("HOLD"), 2), 101, 1001);
                 say(QStringLiteral("held"));
                 QThread::msleep(rest.toUInt());
                 throw db::DbError(QStringLiteral("released"));
