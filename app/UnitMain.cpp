@@ -86,6 +86,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 TfrmMain::~TfrmMain() {
     if (frmMain == this)
         frmMain = nullptr;
+    // The child area outlives this part of the window (it goes with the window's children) and
+    // still tells of the children it closes then: nothing of it may reach this window any more.
+    MdiArea->disconnect(this);
+    MdiArea->viewport()->removeEventFilter(this);
 }
 
 QAction* TfrmMain::addAction(const QString& name, const QString& category, const QString& caption,

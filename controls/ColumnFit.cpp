@@ -8,7 +8,8 @@ namespace {
 
 class ColumnFitter : public QObject {
 public:
-    ColumnFitter(QTableView* view, const QList<int>& widths) : QObject(view), m_view(view), m_widths(widths) {
+    ColumnFitter(QTableView* view, const QList<int>& widths)
+        : QObject(view), m_view(view), m_viewport(view->viewport()), m_widths(widths) {
         setObjectName(QStringLiteral("ColumnFitter"));
         view->viewport()->installEventFilter(this);
     }
@@ -58,13 +59,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        // The viewport is known by its address: while the view is being destroyed its events
+        // still come here, and the view is no table view any more.
+        if (watched == m_viewport && event->type() == QEvent::Resize)
             fit();
         return false;
     }
 
 private:
     QTableView* m_view;
+    const QObject* m_viewport;
     QList<int> m_widths;
 };
 
